@@ -1,0 +1,45 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+
+bool Log::Contains(std::string_view text) const {
+    for (const LogLine& line : lines_) {
+        if (line.text == text) return true;
+    }
+    return false;
+}
+
+bool Log::OpenFileSink(const std::string& path) {
+    if (sink_.is_open()) sink_.close();
+    sink_.open(path, std::ios::out | std::ios::app);
+    if (!sink_.is_open()) {
+        Warning("Cannot open log file --> " + path);
+        return false;
+    }
+    return true;
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    const char* prefix = level == LogLevel::Warning ? "[warning] " : "[info] ";
+    if (sink_.is_open()) {
+        sink_ << prefix << text << '\n';
+        sink_.flush();  // a crash must not lose the lines that led to it
+    }
+    if (echo_) {
+        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+    }
+    lines_.push_back(LogLine{level, std::string(text)});
+    while (lines_.size() > kKeptLines) lines_.pop_front();
+}
+
+}  // namespace engine
