@@ -1,0 +1,61 @@
+#include "engine/data/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+std::optional<Json> ParseJson(std::string_view text) {
+    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+std::string DumpJson(const Json& value) {
+    // Replace rather than throw on a string that is not UTF-8; parsed text never has one.
+    return value.dump(4, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
+}
+
+Json JsonFromFloat(float value) {
+    // The float's shortest text, held as the double nearest to that text: the JSON writer
+    // prints that double as the same short text, and it converts back to the same float.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = static_cast<double>(value);
+    if (written.ec == std::errc()) {
+        const auto read = std::from_chars(text, written.ptr, shortest);
+        if (read.ec != std::errc()) shortest = static_cast<double>(value);
+    }
+    return Json(shortest);
+}
+
+std::optional<float> JsonToFloat(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    // Halfway between FLT_MAX and the next power of two: from there on a float would be
+    // infinite.
+    constexpr double kFloatLimit = 0x1.ffffffp127;
+    if (!std::isfinite(number) || std::fabs(number) >= kFloatLimit) return std::nullopt;
+    return static_cast<float>(number);
+}
+
+std::optional<std::int32_t> JsonToInt32(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine
