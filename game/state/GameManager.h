@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+namespace game {
+
+// Transient flags and counters shared by the behaviours of every scene. One instance per run,
+// made on first use; nothing here is saved.
+class GameManager {
+public:
+    // The single instance, made with the start values below on first use.
+    static GameManager& Instance();
+
+    // Drops the instance so that the next Instance() makes a fresh one. Tests only: a
+    // reference taken before is dangling afterwards.
+    static void ResetForTests();
+
+    bool Initialized = false;
+    int CurrentGun = 1;
+    int SessionStatus = 0;
+    int BallCounter = 0;
+    bool LevelUp = false;
+    bool net = false;
+    bool UseGun = false;
+    bool FreezeTutorial = false;
+    bool NetTutorial = false;
+    bool DeaAccTutorial = false;
+    bool GunUse = false;
+    bool HookUse = false;
+    bool BallSize = false;
+    bool finish = false;
+    bool BallCatch = false;
+    int prev = 0;
+    bool Hit = false;
+    bool repaired = false;
+    int BallMaterial = 0;
+    int BallMissed = 0;
+    int SideBarValue = 0;
+    bool Over = false;
+    bool SpecialballCount = false;
+    int RandomBgValue = 0;
+
+private:
+    static std::unique_ptr<GameManager> instance;
+};
+
+}  // namespace game
