@@ -1,0 +1,111 @@
+#include "engine/services/Preferences.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::int32_t> AsInt32(const Json& value) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(kMax)) return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number < kMin || number > kMax) return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+bool IsStorable(const Json& value) {
+    return value.is_string() || AsInt32(value).has_value();
+}
+
+}  // namespace
+
+Preferences::Preferences(DataFolder folder, Log& log, std::string fileName)
+    : folder_(std::move(folder)), log_(log), fileName_(std::move(fileName)) {
+    Load();
+}
+
+void Preferences::Load() {
+    if (!folder_.Exists(fileName_)) return;  // first run
+    const std::optional<std::string> text = folder_.ReadAllText(fileName_);
+    if (!text) {
+        log_.Warning("Preferences " + fileName_ + " cannot be read; starting with no preferences");
+        return;
+    }
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        log_.Warning("Preferences " + fileName_ + " is not a JSON object; starting with no preferences");
+        return;
+    }
+    for (const auto& [key, value] : parsed.items()) {
+        if (!IsStorable(value)) {
+            // The keys are meant to be read together (a timer's marker and its anchor), so a
+            // half-kept store would be worse than a fresh one.
+            log_.Warning("Preferences " + fileName_ + " has a bad value under \"" + key +
+                         "\"; starting with no preferences");
+            return;
+        }
+    }
+    values_ = std::move(parsed);
+}
+
+bool Preferences::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+void Preferences::SetInt(const std::string& key, std::int32_t value) {
+    Set(key, Json(value));
+}
+
+std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return defaultValue;
+    return AsInt32(*found).value_or(defaultValue);
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+    Set(key, Json(value));
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !found->is_string()) return defaultValue;
+    return found->get<std::string>();
+}
+
+void Preferences::Set(const std::string& key, Json value) {
+    Json& slot = values_[key];
+    if (slot != value) {
+        slot = std::move(value);
+        unsaved_ = true;
+    }
+    Save();
+}
+
+bool Preferences::Save() {
+    if (!unsaved_) return true;
+    // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
+    const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!folder_.WriteAllText(fileName_, text, &error)) {
+        log_.Warning("Preferences " + fileName_ + " cannot be written (" + error +
+                     "); kept in memory for now");
+        return false;
+    }
+    unsaved_ = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+// The key-value preference store: a few small values that outlive a run of the game, kept as
+// one JSON object in the data folder. Each key holds either an integer or a text. The keys
+// change rarely, so every change is written at once (durably and atomically); a write that
+// fails is logged, kept in memory and tried again at the next change or Save.
+// Main thread only.
+class Preferences {
+public:
+    static constexpr const char* kFileName = "preferences.json";
+
+    // Reads the file now. A missing file is an empty store; a damaged one is logged as a
+    // warning and treated as empty (it is replaced by the next write).
+    Preferences(DataFolder folder, Log& log, std::string fileName = kFileName);
+
+    bool HasKey(const std::string& key) const;
+
+    void SetInt(const std::string& key, std::int32_t value);
+    // The key's integer, or defaultValue when the key is missing or holds a text.
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+
+    void SetString(const std::string& key, const std::string& value);
+    // The key's text, or defaultValue when the key is missing or holds an integer.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+    // Writes any change that has not reached the file yet. False when that write fails.
+    bool Save();
+
+private:
+    void Load();
+    void Set(const std::string& key, nlohmann::ordered_json value);
+
+    DataFolder folder_;
+    Log& log_;
+    std::string fileName_;
+    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    bool unsaved_ = false;
+};
+
+}  // namespace engine
