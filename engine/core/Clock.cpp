@@ -1,0 +1,24 @@
+#include "engine/core/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+int Clock::BeginFrame(std::int64_t realDeltaUs) {
+    realDeltaUs = std::clamp<std::int64_t>(realDeltaUs, 0, kMaxFrameUs);
+    float scale = std::max(0.0f, timeScale);
+    frameRealUs_ = realDeltaUs;
+    frameGameUs_ = scale == 1.0f ? realDeltaUs : std::llround(static_cast<double>(realDeltaUs) * scale);
+    realUs_ += frameRealUs_;
+    gameUs_ += frameGameUs_;
+    ++frames_;
+    if (frameGameUs_ == 0) return 0;
+    fixedAccumulatorUs_ += frameGameUs_;
+    int steps = static_cast<int>(fixedAccumulatorUs_ / kFixedStepUs);
+    fixedAccumulatorUs_ -= static_cast<std::int64_t>(steps) * kFixedStepUs;
+    if (steps > kMaxFixedStepsPerFrame) steps = kMaxFixedStepsPerFrame;  // drop the rest rather than spiral
+    return steps;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The one game clock. Time is kept in integer microseconds, because summing float frame
+// times drifts (eight frames of 0.05 s sum to 0.3999...).
+class Clock {
+public:
+    static constexpr std::int64_t kFixedStepUs = 20000;  // 0.02 s
+    static constexpr std::int64_t kMaxFrameUs = 250000;  // a stalled frame catches up at most this much
+    static constexpr int kMaxFixedStepsPerFrame = 12;
+
+    float timeScale = 1.0f;
+
+    // Seconds, for game code.
+    float DeltaTime() const { return inFixedStep_ ? FixedDeltaTime() : static_cast<float>(frameGameUs_) * 1e-6f; }
+    float UnscaledDeltaTime() const { return static_cast<float>(frameRealUs_) * 1e-6f; }
+    static constexpr float FixedDeltaTime() { return static_cast<float>(kFixedStepUs) * 1e-6f; }
+    double Time() const { return static_cast<double>(gameUs_) * 1e-6; }
+    double RealTime() const { return static_cast<double>(realUs_) * 1e-6; }
+
+    std::int64_t GameMicros() const { return gameUs_; }
+    std::int64_t RealMicros() const { return realUs_; }
+    std::int64_t FrameGameMicros() const { return frameGameUs_; }
+    std::int64_t FrameRealMicros() const { return frameRealUs_; }
+    std::uint64_t FrameCount() const { return frames_; }
+
+    // Advances by one frame of real time; returns how many fixed steps are due.
+    int BeginFrame(std::int64_t realDeltaUs);
+    void SetInFixedStep(bool in) { inFixedStep_ = in; }
+
+private:
+    std::int64_t gameUs_ = 0;
+    std::int64_t realUs_ = 0;
+    std::int64_t frameGameUs_ = 0;
+    std::int64_t frameRealUs_ = 0;
+    std::int64_t fixedAccumulatorUs_ = 0;
+    std::uint64_t frames_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace engine

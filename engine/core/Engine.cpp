@@ -1,0 +1,64 @@
+#include "engine/core/Engine.h"
+
+#include "engine/platform/Files.h"
+
+namespace engine {
+
+namespace {
+std::string ResolveDataFolder(const std::string& requested) {
+    return requested.empty() ? platform::DefaultDataFolder() : requested;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      data_(ResolveDataFolder(options.dataFolder)),
+      sequences_(clock_),
+      scenes_(*this),
+      world_(std::make_unique<World>(*this)) {}
+
+Engine::~Engine() {
+    // Objects first (their components unregister from the services), then the services.
+    world_.reset();
+    sequences_.StopAll();
+    while (!systems_.empty()) systems_.pop_back();
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    int order = system->Order();
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [order](const SystemEntry& e) { return e.system->Order() > order; });
+    systems_.insert(at, SystemEntry{type, std::move(system)});
+}
+
+void Engine::RunFrame(std::int64_t realDeltaUs) {
+    dispatcher_.RunPending();
+    const int fixedSteps = clock_.BeginFrame(realDeltaUs);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+    world_->RunStarts();
+    for (int step = 0; step < fixedSteps; ++step) {
+        clock_.SetInFixedStep(true);
+        world_->RunFixedUpdates();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep();
+        clock_.SetInFixedStep(false);
+        if (clock_.timeScale <= 0.0f) break;  // a step that paused the game ends the catch-up
+    }
+    world_->RunUpdates();
+    sequences_.ResumeDue();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnLateFrame();
+    world_->FlushDestroys();
+    scenes_.ApplyPending();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    world_->RunQuit();
+    world_->FlushDestroys();
+}
+
+void Engine::NotifySceneUnloaded() {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded();
+}
+
+}  // namespace engine

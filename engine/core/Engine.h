@@ -1,0 +1,95 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct EngineOptions {
+    std::string dataFolder;  // empty: the platform's default data folder
+    std::uint64_t seed = 1;
+};
+
+// The engine object: owns the clock, random generator, log, data folder, objects, timed
+// sequences, scenes and every service. A test makes a fresh one; nothing here is global.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Clock& Time() { return clock_; }
+    Random& Rng() { return random_; }
+    Log& Logger() { return log_; }
+    const DataFolder& Data() const { return data_; }
+    World& Objects() { return *world_; }
+    SequenceScheduler& Sequences() { return sequences_; }
+    SceneManager& Scenes() { return scenes_; }
+    MainThreadDispatcher& Dispatcher() { return dispatcher_; }
+
+    // The service of that type, made on first use with T(Engine&).
+    template <class T>
+    T& Service() {
+        const std::type_index type(typeid(T));
+        for (auto& s : systems_)
+            if (s.type == type) return static_cast<T&>(*s.system);
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        AddSystem(type, std::move(made));
+        return ref;
+    }
+    template <class T>
+    T* FindService() {
+        const std::type_index type(typeid(T));
+        for (auto& s : systems_)
+            if (s.type == type) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    // One frame in the documented order, advancing real time by realDeltaUs.
+    void RunFrame(std::int64_t realDeltaUs);
+
+    // Asks the host to end the application; quit calls run at Shutdown.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Runs every behaviour's quit call once.
+    void Shutdown();
+
+    void NotifySceneUnloaded();
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+
+    Clock clock_;
+    Random random_;
+    Log log_;
+    DataFolder data_;
+    MainThreadDispatcher dispatcher_;
+    SequenceScheduler sequences_;
+    SceneManager scenes_;
+    std::vector<SystemEntry> systems_;
+    std::unique_ptr<World> world_;  // last member: objects go before the services they use
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine

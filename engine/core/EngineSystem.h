@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+// A service that takes part in the frame (physics, particles, tweens, input...). Services are
+// made on first use through Engine::Service<T>() and run in the order of Order() within each
+// phase, so no central list has to know them all.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual int Order() const { return 0; }
+
+    virtual void OnInput() {}           // after queued main-thread work, before starts
+    virtual void OnFixedStep() {}       // after the behaviours' fixed-step calls
+    virtual void OnLateFrame() {}       // after timed sequences
+    virtual void OnSceneUnloaded() {}   // after the old scene's objects are gone
+};
+
+}  // namespace engine

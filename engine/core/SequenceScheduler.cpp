@@ -1,0 +1,142 @@
+#include "engine/core/SequenceScheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+bool Later(const auto& a, const auto& b) { return a.wakeUs != b.wakeUs ? a.wakeUs > b.wakeUs : a.order > b.order; }
+}  // namespace
+
+SequenceScheduler::~SequenceScheduler() { StopAll(); }
+
+void SequenceScheduler::PushTimed(Timed t) {
+    heap_.push_back(t);
+    std::push_heap(heap_.begin(), heap_.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
+}
+
+SequenceScheduler::Timed SequenceScheduler::PopTimed() {
+    std::pop_heap(heap_.begin(), heap_.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
+    Timed t = heap_.back();
+    heap_.pop_back();
+    return t;
+}
+
+void SequenceScheduler::Start(Behaviour& owner, Sequence sequence, std::string_view name) {
+    Sequence::Handle handle = sequence.Release();
+    if (!handle) return;
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[slot];
+    e.handle = handle;
+    e.owner = &owner;
+    e.object = &owner.Owner();
+    e.name.assign(name);
+    e.serial = ++serial_;
+    e.running = false;
+    e.cancelled = false;
+    ++liveCount_;
+    Resume(slot);
+}
+
+void SequenceScheduler::Resume(std::uint32_t slot) {
+    Sequence::Handle h = entries_[slot].handle;
+    entries_[slot].running = true;
+    h.promise().wait = Sequence::WaitKind::None;
+    h.resume();  // may start or stop other sequences: entries_ can grow, so index again below
+    Entry& e = entries_[slot];
+    e.running = false;
+    if (e.cancelled || h.done()) {
+        Free(slot);
+        return;
+    }
+    Reschedule(slot);
+}
+
+void SequenceScheduler::Reschedule(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    auto& promise = e.handle.promise();
+    if (promise.wait == Sequence::WaitKind::Seconds) {
+        double us = std::max(0.0, promise.waitSeconds) * 1e6;
+        std::int64_t wake = clock_.GameMicros() + static_cast<std::int64_t>(std::llround(us));
+        PushTimed({wake, ++order_, slot, e.serial});
+    } else {
+        // A frame wait, or a plain co_await of something else: next frame.
+        nextFrame_.emplace_back(slot, e.serial);
+    }
+}
+
+void SequenceScheduler::ResumeDue() {
+    if (liveCount_ == 0) return;
+    const std::int64_t now = clock_.GameMicros();
+    passOrder_ = order_;
+    // Frame waits first, in the order they were made.
+    nextFrameSwap_.swap(nextFrame_);
+    for (auto [slot, serial] : nextFrameSwap_)
+        if (entries_[slot].serial == serial && entries_[slot].handle) Resume(slot);
+    nextFrameSwap_.clear();
+    while (!heap_.empty() && heap_.front().wakeUs <= now) {
+        Timed t = PopTimed();
+        if (entries_[t.slot].serial != t.serial || !entries_[t.slot].handle) continue;
+        if (t.order > passOrder_) {  // queued during this pass (a zero wait): next frame
+            deferred_.push_back(t);
+            continue;
+        }
+        Resume(t.slot);
+    }
+    for (const Timed& t : deferred_) PushTimed(t);
+    deferred_.clear();
+    passOrder_ = UINT64_MAX;
+}
+
+void SequenceScheduler::Cancel(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.handle) return;
+    if (e.running) {
+        e.cancelled = true;  // it is on the stack: freed when it next suspends
+        return;
+    }
+    Free(slot);
+}
+
+void SequenceScheduler::Free(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    Sequence::Handle h = std::exchange(e.handle, {});
+    e.owner = nullptr;
+    e.object = nullptr;
+    e.serial = 0;
+    e.cancelled = false;
+    freeSlots_.push_back(slot);
+    --liveCount_;
+    if (h) h.destroy();
+}
+
+void SequenceScheduler::StopOwnedBy(const Behaviour& owner, std::string_view name, bool anyName) {
+    if (liveCount_ == 0) return;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].handle && entries_[i].owner == &owner && (anyName || entries_[i].name == name)) Cancel(i);
+}
+
+void SequenceScheduler::StopOwnedBy(const GameObject& object) {
+    if (liveCount_ == 0) return;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].handle && entries_[i].object == &object) Cancel(i);
+}
+
+void SequenceScheduler::StopAll() {
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].handle) Cancel(i);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Behaviour;
+class Clock;
+class GameObject;
+
+// Runs the timed sequences of all behaviours. Entries live in a slot table; waits in game
+// time sit in a binary heap keyed by wake-up time (ties in start order), frame waits in a list.
+// A sequence ends when it returns, or when its object is destroyed or hidden.
+class SequenceScheduler {
+public:
+    explicit SequenceScheduler(const Clock& clock) : clock_(clock) {}
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+    ~SequenceScheduler();
+
+    // Runs the sequence at once up to its first wait, then keeps it.
+    void Start(Behaviour& owner, Sequence sequence, std::string_view name);
+    // Resumes every sequence whose wait is over (once per frame).
+    void ResumeDue();
+
+    void StopOwnedBy(const Behaviour& owner, std::string_view name = {}, bool anyName = true);
+    void StopOwnedBy(const GameObject& object);
+    void StopAll();
+
+    std::size_t LiveCount() const { return liveCount_; }
+
+private:
+    struct Entry {
+        Sequence::Handle handle{};
+        Behaviour* owner = nullptr;
+        const GameObject* object = nullptr;
+        std::string name;
+        std::uint32_t serial = 0;  // tells a live entry from a stale heap item
+        bool running = false;
+        bool cancelled = false;
+    };
+    struct Timed {
+        std::int64_t wakeUs;
+        std::uint64_t order;
+        std::uint32_t slot;
+        std::uint32_t serial;
+    };
+
+    void Resume(std::uint32_t slot);
+    void Reschedule(std::uint32_t slot);
+    void Cancel(std::uint32_t slot);
+    void Free(std::uint32_t slot);
+    void PushTimed(Timed t);
+    Timed PopTimed();
+
+    const Clock& clock_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Timed> heap_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nextFrame_, nextFrameSwap_;
+    std::vector<Timed> deferred_;
+    std::uint64_t order_ = 0;
+    std::uint64_t passOrder_ = UINT64_MAX;  // items queued during a pass wait for the next frame
+    std::uint32_t serial_ = 0;
+    std::size_t liveCount_ = 0;
+};
+
+}  // namespace engine
