@@ -22,6 +22,11 @@ bool Behaviour::StartSequence(std::string_view name) {
     return StartSequence(std::move(sequence), name);
 }
 
+bool Behaviour::TryStartSequence(std::string_view name) {
+    Sequence sequence = CreateSequence(name);
+    return sequence.Valid() && StartSequence(std::move(sequence), name);
+}
+
 bool Behaviour::StartSequence(Sequence sequence, std::string_view name) {
     if (!sequence.Valid()) return false;
     if (!Owner().ActiveInHierarchy() || Owner().PendingDestroy()) {

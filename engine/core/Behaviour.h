@@ -44,6 +44,9 @@ public:
     // once up to its first wait. False, with a warning, when there is none or the object is hidden.
     bool StartSequence(std::string_view name);
     bool StartSequence(Sequence sequence, std::string_view name = {});
+    // Like StartSequence(name), but silent when this behaviour has no sequence of that name
+    // (a tween's completion asks every behaviour of its target object).
+    bool TryStartSequence(std::string_view name);
     void StopSequences(std::string_view name);
     void StopAllSequences();
 
