@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    std::string dataDir;  // empty: the default data folder
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::string scene;  // name or index; empty: the splash
+    std::string logFile;
+};
+
+struct ParseResult {
+    std::optional<HostOptions> options;  // set when the game should run
+    int exitCode = 0;                    // otherwise: exit with this (help/version 0, bad arguments 2)
+    std::string output;                  // text for standard output (help, version)
+    std::string error;                   // one-line error for standard error
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace host

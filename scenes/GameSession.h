@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace scenes {
+
+// Scene indices of the application's scene list.
+inline constexpr int kSplashSceneIndex = 0;
+inline constexpr int kMainMenuSceneIndex = 1;
+inline constexpr int kPlaySceneIndex = 2;
+inline constexpr int kTutorialSceneIndex = 3;
+
+// Registers every scene of the game with the engine's scene list.
+void RegisterScenes(engine::Engine& engine);
+
+// One run of the game: an engine with the scene list and the save store bound to its data
+// folder and log. Hosts, tests and benchmarks all start the game through this.
+class GameSession {
+public:
+    struct Options {
+        std::string dataFolder;
+        std::uint64_t seed = 1;
+        // A fresh process state (game manager and save record), as at a new launch. Tests
+        // that make several sessions in one process want this.
+        bool freshProcessState = true;
+    };
+
+    explicit GameSession(const Options& options);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+    ~GameSession();
+
+    engine::Engine& Engine() { return engine_; }
+
+    // Opens the first scene: the splash, or the given one (index or name). False when unknown.
+    bool Boot(const std::string& scene = {});
+
+private:
+    engine::Engine engine_;
+};
+
+}  // namespace scenes
