@@ -16,11 +16,33 @@ bool Later(const auto& a, const auto& b) { return a.wakeUs != b.wakeUs ? a.wakeU
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
 
 void SequenceScheduler::PushTimed(Timed t) {
+    if (runHead_ == run_.size() || !Later(run_.back(), t)) {
+        if (runHead_ == run_.size()) {
+            run_.clear();
+            runHead_ = 0;
+        }
+        run_.push_back(t);
+        return;
+    }
     heap_.push_back(t);
     std::push_heap(heap_.begin(), heap_.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
 }
 
+const SequenceScheduler::Timed& SequenceScheduler::EarliestTimed() const {
+    if (runHead_ == run_.size()) return heap_.front();
+    if (heap_.empty()) return run_[runHead_];
+    return Later(run_[runHead_], heap_.front()) ? heap_.front() : run_[runHead_];
+}
+
 SequenceScheduler::Timed SequenceScheduler::PopTimed() {
+    if (runHead_ < run_.size() && (heap_.empty() || !Later(run_[runHead_], heap_.front()))) {
+        Timed t = run_[runHead_++];
+        if (runHead_ > 64 && runHead_ * 2 > run_.size()) {  // drop the used prefix now and then
+            run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(runHead_));
+            runHead_ = 0;
+        }
+        return t;
+    }
     std::pop_heap(heap_.begin(), heap_.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
     Timed t = heap_.back();
     heap_.pop_back();
@@ -86,7 +108,7 @@ void SequenceScheduler::ResumeDue() {
     for (auto [slot, serial] : nextFrameSwap_)
         if (entries_[slot].serial == serial && entries_[slot].handle) Resume(slot);
     nextFrameSwap_.clear();
-    while (!heap_.empty() && heap_.front().wakeUs <= now) {
+    while (HasTimed() && EarliestTimed().wakeUs <= now) {
         Timed t = PopTimed();
         if (entries_[t.slot].serial != t.serial || !entries_[t.slot].handle) continue;
         if (t.order > passOrder_) {  // queued during this pass (a zero wait): next frame

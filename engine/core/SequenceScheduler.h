@@ -14,7 +14,9 @@ class Clock;
 class GameObject;
 
 // Runs the timed sequences of all behaviours. Entries live in a slot table; waits in game
-// time sit in a binary heap keyed by wake-up time (ties in start order), frame waits in a list.
+// time are ordered by wake-up time (ties in start order), frame waits sit in a list.
+// Most waits arrive in wake-up order (sequences of the same rhythm), so they go to a sorted
+// run that costs O(1) per push and pop; only out-of-order waits go to a binary heap.
 // A sequence ends when it returns, or when its object is destroyed or hidden.
 class SequenceScheduler {
 public:
@@ -56,12 +58,16 @@ private:
     void Cancel(std::uint32_t slot);
     void Free(std::uint32_t slot);
     void PushTimed(Timed t);
+    bool HasTimed() const { return runHead_ < run_.size() || !heap_.empty(); }
+    const Timed& EarliestTimed() const;
     Timed PopTimed();
 
     const Clock& clock_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Timed> heap_;
+    std::vector<Timed> run_;  // sorted; live part from runHead_
+    std::size_t runHead_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nextFrame_, nextFrameSwap_;
     std::vector<Timed> deferred_;
     std::uint64_t order_ = 0;

@@ -295,3 +295,35 @@ TEST(RandomDraws, IncludeBothBoundsAndRepeatForASeed) {
     EXPECT_TRUE(sawMin && sawMax);
     EXPECT_EQ(a.Range(3, 3), 3);
 }
+
+namespace {
+struct Stepper : Cloneable<Stepper, Behaviour> {
+    std::vector<std::pair<int, double>>* log = nullptr;
+    Sequence Run(int id, std::vector<double> waits) {
+        for (double w : waits) {
+            co_await WaitSeconds(w);
+            log->emplace_back(id, Time().Time());
+        }
+    }
+};
+}  // namespace
+
+TEST(Sequences, MixedWaitsResumeInWakeOrderThenStartOrder) {
+    Engine engine = MakeEngine();
+    std::vector<std::pair<int, double>> log;
+    auto& s = engine.Objects().Create("s").AddComponent<Stepper>();
+    s.log = &log;
+    s.StartSequence(s.Run(1, {0.3, 0.1}), "a");
+    s.StartSequence(s.Run(2, {0.1, 0.1, 0.1}), "b");
+    s.StartSequence(s.Run(3, {0.2, 0.05}), "c");
+    s.StartSequence(s.Run(4, {0.1}), "d");
+    for (int f = 0; f < 20; ++f) engine.RunFrame(kFrame);
+    // Same wake time: the wait made first goes first.
+    const std::vector<std::pair<int, double>> expected{{2, 0.1}, {4, 0.1},  {3, 0.2}, {2, 0.2},
+                                                       {3, 0.25}, {1, 0.3}, {2, 0.3}, {1, 0.4}};
+    ASSERT_EQ(log.size(), expected.size());
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].first, expected[i].first) << i;
+        EXPECT_NEAR(log[i].second, expected[i].second, 1e-9) << i;
+    }
+}
