@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The per-application persistent data folder, with whole-file operations.
+class DataFolder {
+public:
+    static constexpr std::size_t kMaxReadBytes = 1 << 20;  // no real file of ours is larger
+
+    explicit DataFolder(std::string path);
+
+    const std::string& Path() const { return path_; }
+    std::string Join(const std::string& name) const;
+
+    bool Exists(const std::string& name) const;
+    std::optional<std::string> ReadAllText(const std::string& name) const;
+    // Atomic and durable (see platform::WriteFileAtomically).
+    bool WriteAllText(const std::string& name, std::string_view text, std::string* error = nullptr) const;
+    bool Delete(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The engine log: every information and warning line goes here, in order.
+// Recent lines stay in memory (tests and --dump-state read them); an optional
+// file sink receives every line as it is written.
+class Log {
+public:
+    static constexpr std::size_t kKeptLines = 20000;
+
+    void Info(std::string_view text);
+    void Warning(std::string_view text);
+
+    const std::deque<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+    // Appends every later line to the file at path; false (and a warning) if it cannot be opened.
+    bool OpenFileSink(const std::string& path);
+    // Also echo lines to standard error (the desktop host's console).
+    void SetEcho(bool echo) { echo_ = echo; }
+
+private:
+    void Write(LogLevel level, std::string_view text);
+
+    std::deque<LogLine> lines_;
+    std::ofstream sink_;
+    bool echo_ = false;
+};
+
+}  // namespace engine
