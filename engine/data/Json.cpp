@@ -1,5 +1,6 @@
 #include "engine/data/Json.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,12 +24,14 @@ Json JsonFromFloat(float value) {
     // prints that double as the same short text, and it converts back to the same float.
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = static_cast<double>(value);
-    if (written.ec == std::errc()) {
-        const auto read = std::from_chars(text, written.ptr, shortest);
-        if (read.ec != std::errc()) shortest = static_cast<double>(value);
+    double shortest = 0.0;
+    if (written.ec == std::errc() && std::from_chars(text, written.ptr, shortest).ec == std::errc() &&
+        std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(value)) {
+        return Json(shortest);
     }
-    return Json(shortest);
+    // Rounding twice (text to double to float) can land on the neighbouring float; it does
+    // for 7.038531e-26. Such a float is written as its exact double, longer but exact.
+    return Json(static_cast<double>(value));
 }
 
 std::optional<float> JsonToFloat(const Json& value) {
