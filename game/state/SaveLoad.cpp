@@ -28,16 +28,22 @@ void SaveLoad::Use(const engine::DataFolder* folder, engine::Log* log) {
 
 void SaveLoad::SaveProgress() {
     if (!Bound("SaveProgress")) return;
-    SaveData& record = SaveData::Instance;
-    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    const std::string text = SaveFileText();
     std::string error;
-    if (record.hashOfSaveData.size() != 64) {
-        // Writing a file that cannot pass its own check would cost the player the progress.
+    if (text.empty()) {
+        // A file that cannot pass its own check would cost the player the progress.
         error = "cannot compute the digest";
-    } else if (boundFolder->WriteAllText(kFileName, record.ToJsonText(), &error)) {
+    } else if (boundFolder->WriteAllText(kFileName, text, &error)) {
         return;
     }
     boundLog->Warning("Save failed, previous save kept --> " + GetSavePath() + ": " + error);
+}
+
+std::string SaveLoad::SaveFileText() {
+    SaveData& record = SaveData::Instance;
+    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    if (record.hashOfSaveData.size() != 64) return {};
+    return record.ToJsonText();
 }
 
 void SaveLoad::LoadProgress() {

@@ -28,6 +28,9 @@ public:
     // Digests the live record, stores the digest in it and writes the file. If the write
     // fails, the previous file stays as it was and a warning is logged.
     static void SaveProgress();
+    // The in-memory part of SaveProgress: digests the live record, stores the digest in it
+    // and returns the text the file gets; empty if no digest could be made.
+    static std::string SaveFileText();
     // Reads the file over the live record and checks its digest; makes the file when there is
     // none, and resets the progress when the digest does not match or the file is unusable.
     static void LoadProgress();
