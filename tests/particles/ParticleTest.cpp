@@ -76,7 +76,7 @@ TEST_P(ParticleHits, AreReportedWithTheObjectInTheirPath) {
 
 INSTANTIATE_TEST_SUITE_P(TwoBoxes, ParticleHits,
                          ::testing::Values(AimCase{{1, 0}, "right"}, AimCase{{0, 1}, "up"}),
-                         [](const auto& info) { return std::string(info.param.expected); });
+                         [](const auto& param) { return std::string(param.param.expected); });
 
 TEST(Particles, AHitParticleDiesAndIsReportedOnce) {
     Field f;
@@ -202,7 +202,7 @@ TEST_P(OwnCollider, IsSkippedUnlessAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Emitter, OwnCollider,
                          ::testing::Values(OwnColliderCase{false, "target"}, OwnColliderCase{true, "own"}),
-                         [](const auto& info) { return std::string(info.param.expected); });
+                         [](const auto& param) { return std::string(param.param.expected); });
 
 TEST(Particles, SpreadRepeatsForASeedAndGravityPulls) {
     auto run = [] {
