@@ -124,12 +124,16 @@ SaveData::SaveData(bool ads, int levels, int coins, int b_count, bool first, flo
 
 engine::Json SaveData::ToJson() const {
     engine::Json json = engine::Json::object();
-    ForEachField(*this, [&json](const char* name, const auto& field) {
+    // The names are unique, so members are appended without the map's search for an
+    // existing key (saving is frequent).
+    auto& members = static_cast<engine::Json::object_t::Container&>(json.get_ref<engine::Json::object_t&>());
+    members.reserve(37);
+    ForEachField(*this, [&members](const char* name, const auto& field) {
         using Field = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<Field, float>) {
-            json[name] = engine::JsonFromFloat(field);
+            members.emplace_back(name, engine::JsonFromFloat(field));
         } else {
-            json[name] = field;
+            members.emplace_back(name, field);
         }
     });
     return json;

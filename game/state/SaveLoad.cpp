@@ -41,9 +41,14 @@ void SaveLoad::SaveProgress() {
 
 std::string SaveLoad::SaveFileText() {
     SaveData& record = SaveData::Instance;
-    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    // The file differs from the digested text only in Zone and hashOfSaveData, so one JSON
+    // value serves for both texts.
+    engine::Json json = SaveObjectCreator().ToJson();
+    record.hashOfSaveData = HashGenerator(engine::DumpJson(json));
     if (record.hashOfSaveData.size() != 64) return {};
-    return record.ToJsonText();
+    json["Zone"] = record.Zone;
+    json["hashOfSaveData"] = record.hashOfSaveData;
+    return engine::DumpJson(json);
 }
 
 void SaveLoad::LoadProgress() {
