@@ -1,0 +1,181 @@
+#include "engine/input/InputService.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiService.h"
+
+namespace engine {
+
+namespace {
+
+bool Shown(const GameObject& object) {
+    return object.ActiveInHierarchy() && !object.PendingDestroy();
+}
+
+// Calls the pointer hook on every enabled behaviour of the object. Index loop and a weak
+// reference: a handler may add components, hide the object or destroy it at once.
+void SendToBehaviours(GameObject& object, void (Behaviour::*hook)()) {
+    ObjectRef ref = object.Handle();
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        if (!ref.Alive() || !Shown(object)) return;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(object.Components()[i].get());
+            behaviour && behaviour->enabled)
+            (behaviour->*hook)();
+    }
+}
+
+}  // namespace
+
+InputService::InputService(Engine& engine) : engine_(engine) {}
+
+void InputService::SetScreenSize(Vec2 size) {
+    if (!(size.x > 0 && size.y > 0)) {
+        engine_.Logger().Warning("Input: ignoring a screen size without area");
+        return;
+    }
+    screenSize_ = size;
+}
+
+void InputService::Queue(const PointerEvent& event) {
+    queue_.push_back(event);
+}
+
+void InputService::PointerDown(int id, Vec2 screenPosition) {
+    Queue({PointerPhase::Down, id, screenPosition, false, screenSize_});
+}
+void InputService::PointerMove(int id, Vec2 screenPosition) {
+    Queue({PointerPhase::Move, id, screenPosition, false, screenSize_});
+}
+void InputService::PointerUp(int id, Vec2 screenPosition) {
+    Queue({PointerPhase::Up, id, screenPosition, false, screenSize_});
+}
+void InputService::PointerDownWorld(int id, Vec2 worldPosition) {
+    Queue({PointerPhase::Down, id, worldPosition, true, screenSize_});
+}
+void InputService::PointerMoveWorld(int id, Vec2 worldPosition) {
+    Queue({PointerPhase::Move, id, worldPosition, true, screenSize_});
+}
+void InputService::PointerUpWorld(int id, Vec2 worldPosition) {
+    Queue({PointerPhase::Up, id, worldPosition, true, screenSize_});
+}
+
+CameraView InputService::MainView() const {
+    const auto* cameras = engine_.FindService<CameraService>();
+    return cameras ? cameras->MainView() : CameraView{};
+}
+
+Vec2 InputService::ScreenToWorld(Vec2 screenPosition) const {
+    return MainView().ScreenToWorld({screenPosition.x, screenPosition.y, 0}, screenSize_).XY();
+}
+
+Vec2 InputService::WorldToScreen(Vec2 worldPosition) const {
+    return MainView().WorldToScreen({worldPosition.x, worldPosition.y, 0}, screenSize_).XY();
+}
+
+bool InputService::IsPointerDown(int id) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
+}
+
+void InputService::OnInput() {
+    backPressed_ = backQueued_;
+    backQueued_ = false;
+    if (backPressed_) onBack.Invoke();
+
+    // Events queued by the handlers themselves wait for the next frame.
+    std::vector<PointerEvent> events;
+    events.swap(queue_);
+    for (const PointerEvent& event : events) Handle(event);
+}
+
+void InputService::Handle(const PointerEvent& event) {
+    if (event.inWorld) {
+        lastWorld_ = event.position;
+        lastScreen_ = WorldToScreen(event.position);
+    } else {
+        lastScreen_ = event.position;
+        lastWorld_ = MainView().ScreenToWorld({event.position.x, event.position.y, 0}, event.screenSize).XY();
+    }
+    switch (event.phase) {
+        case PointerPhase::Down:
+            Press(event.id, lastWorld_);
+            break;
+        case PointerPhase::Move:
+            for (const Pointer& p : pointers_)
+                if (p.id == event.id) {
+                    Pointer pointer = p;  // the drag call may press or release others
+                    Drag(pointer);
+                    break;
+                }
+            break;
+        case PointerPhase::Up:
+            Release(event.id, lastWorld_);
+            break;
+    }
+}
+
+void InputService::Press(int id, Vec2 world) {
+    // A press of a pointer that is still down means its release was lost: let go first, so
+    // a held control is not stuck.
+    if (IsPointerDown(id)) Release(id, world);
+
+    Pointer pointer;
+    pointer.id = id;
+    if (const auto* ui = engine_.FindService<UiService>(); ui) {
+        if (UiHit hit = ui->HitTest(world)) {
+            if (hit.button->Receives()) pointer.button = Ref<Button>(hit.button);
+            pointers_.push_back(pointer);
+            if (Button* button = pointer.button.Get()) button->onPointerDown.Invoke();
+            return;
+        }
+    }
+    GameObject* object = TopColliderAt(world);
+    if (object) pointer.object = ObjectRef(object);
+    pointers_.push_back(pointer);
+    if (object) SendToBehaviours(*object, &Behaviour::OnMouseDown);
+}
+
+void InputService::Drag(const Pointer& pointer) {
+    if (GameObject* object = pointer.object.Get(); object && Shown(*object))
+        SendToBehaviours(*object, &Behaviour::OnMouseDrag);
+}
+
+void InputService::Release(int id, Vec2 world) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
+    if (it == pointers_.end()) return;
+    Pointer pointer = *it;
+    pointers_.erase(it);
+
+    if (Button* button = pointer.button.Get(); button && button->Receives()) {
+        button->onPointerUp.Invoke();
+        // A click is a press and a release on the same control.
+        if (const auto* ui = engine_.FindService<UiService>(); ui && pointer.button.Get() == button) {
+            UiHit hit = ui->HitTest(world);
+            if (hit.button == button && button->Receives()) button->onClick.Invoke();
+        }
+    }
+    if (GameObject* object = pointer.object.Get(); object && Shown(*object))
+        SendToBehaviours(*object, &Behaviour::OnMouseUp);
+}
+
+GameObject* InputService::TopColliderAt(Vec2 world) const {
+    auto* physics = engine_.FindService<PhysicsWorld>();
+    if (!physics) return nullptr;
+    GameObject* top = nullptr;
+    float topZ = 0;
+    for (GameObject* object : physics->CollidersAt(world)) {
+        if (!object || !Shown(*object)) continue;
+        float z = object->transform().Position().z;
+        if (!top || z < topZ) {
+            top = object;
+            topZ = z;
+        }
+    }
+    return top;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Button;
+class Engine;
+class GameObject;
+
+enum class PointerPhase { Down, Move, Up };
+
+// One queued pointer event: in screen pixels (y down) on a screen of screenSize, or directly
+// in world units (replays and the bot).
+struct PointerEvent {
+    PointerPhase phase = PointerPhase::Down;
+    int id = 0;
+    Vec2 position{};
+    bool inWorld = false;
+    Vec2 screenSize{};
+};
+
+// Pointers (fingers, the mouse) and the back key. The host, a test or the bot queues events;
+// they are handled in order at the input phase of the next frame.
+//
+// A press goes to the UI first: the topmost control under the point takes the pointer (a
+// control that does not receive swallows it). Otherwise the topmost shown collider under the
+// point (smallest z, nearest the camera) takes it: every enabled behaviour of its object gets
+// OnMouseDown, OnMouseDrag when that pointer moves, and OnMouseUp at its release, wherever it
+// is lifted. Several pointers work at once, each with its own target.
+class InputService : public EngineSystem {
+public:
+    static constexpr float kReferenceScreenWidth = 1080.0f;
+    static constexpr float kReferenceScreenHeight = 1920.0f;
+
+    explicit InputService(Engine& engine);
+
+    int Order() const override { return 0; }
+    void OnInput() override;
+
+    // The host's drawable size in pixels; screen events are read against it.
+    void SetScreenSize(Vec2 size);
+    Vec2 ScreenSize() const { return screenSize_; }
+
+    void PointerDown(int id, Vec2 screenPosition);
+    void PointerMove(int id, Vec2 screenPosition);
+    void PointerUp(int id, Vec2 screenPosition);
+    void PointerDownWorld(int id, Vec2 worldPosition);
+    void PointerMoveWorld(int id, Vec2 worldPosition);
+    void PointerUpWorld(int id, Vec2 worldPosition);
+    void Queue(const PointerEvent& event);
+    std::size_t PendingEvents() const { return queue_.size(); }
+
+    // The back key (Escape, Android's back button): true through the frame whose input phase
+    // handled a press; onBack listeners are called then.
+    void BackKey() { backQueued_ = true; }
+    bool WasBackPressed() const { return backPressed_; }
+    UiEvent onBack;
+
+    // Whether the host shows the system cursor.
+    void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
+    bool CursorVisible() const { return cursorVisible_; }
+
+    // Where the pointer of the latest event was, in screen pixels and in world units: inside
+    // a pointer call, the position of the pointer being handled.
+    Vec2 LastPointerScreenPosition() const { return lastScreen_; }
+    Vec2 LastPointerWorldPosition() const { return lastWorld_; }
+
+    bool IsPointerDown(int id) const;
+    std::size_t PointersDown() const { return pointers_.size(); }
+
+    // Conversions through the main camera on the current screen.
+    Vec2 ScreenToWorld(Vec2 screenPosition) const;
+    Vec2 WorldToScreen(Vec2 worldPosition) const;
+
+private:
+    struct Pointer {
+        int id = 0;
+        Ref<Button> button;  // the pressed control, if it took the press
+        ObjectRef object;    // the collider object that got OnMouseDown
+    };
+
+    void Handle(const PointerEvent& event);
+    void Press(int id, Vec2 world);
+    void Drag(const Pointer& pointer);
+    void Release(int id, Vec2 world);
+    GameObject* TopColliderAt(Vec2 world) const;
+    CameraView MainView() const;
+
+    Engine& engine_;
+    Vec2 screenSize_{kReferenceScreenWidth, kReferenceScreenHeight};
+    std::vector<PointerEvent> queue_;
+    std::vector<Pointer> pointers_;
+    Vec2 lastScreen_{};
+    Vec2 lastWorld_{};
+    bool backQueued_ = false;
+    bool backPressed_ = false;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Engine;
+class GameObject;
+class UiElement;
+
+// What the pointer hits in the UI at a world point.
+struct UiHit {
+    UiElement* element = nullptr;  // the topmost raycast target that belongs to a button
+    Button* button = nullptr;      // that button; it may not receive (disabled, non-interactable)
+    explicit operator bool() const { return button != nullptr; }
+};
+
+// Knows the canvases. Gives the host the UI in draw order and input the topmost control under
+// a point; registers the real-time rule for UI tweens with the tween service.
+class UiService : public EngineSystem {
+public:
+    explicit UiService(Engine& engine);
+
+    // Root canvases (those not inside another canvas), back to front.
+    std::vector<Canvas*> Canvases() const;
+
+    // Every drawn element, back to front: canvases in order, each tree depth first with a
+    // parent before its children and earlier siblings before later ones. Hidden objects
+    // (and their children), objects being destroyed and disabled elements are left out.
+    void ForEachElement(const std::function<void(UiElement&)>& visit) const;
+
+    // The topmost raycast target under the point that sits on a button or inside one.
+    // Elements that belong to no button (labels, backgrounds) let the pointer through.
+    UiHit HitTest(Vec2 worldPoint) const;
+
+    // The rule the tween service asks: an object with a UI element marked realTimeTweens and
+    // no collider or rigid body.
+    static bool IsRealTimeUi(const GameObject& object);
+
+    void Register(Canvas& canvas);
+    void Unregister(const Canvas& canvas);
+
+private:
+    struct Entry {
+        Ref<Canvas> canvas;
+        std::uint64_t serial;
+    };
+    std::vector<Entry> canvases_;
+    std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace engine
