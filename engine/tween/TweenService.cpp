@@ -72,10 +72,7 @@ TweenId TweenService::Add(GameObject& object, Kind kind, Vec3 target, float seco
 }
 
 bool TweenService::UsesRealTime(const GameObject& object) const {
-    if (!realTimePredicate_) return false;
-    for (const Transform* t = &object.transform(); t; t = t->Parent())
-        if (realTimePredicate_(t->Owner())) return true;
-    return false;
+    return realTimePredicate_ && realTimePredicate_(object);
 }
 
 void TweenService::Apply(const Tween& tween, GameObject& object, float eased) const {

@@ -76,8 +76,8 @@ public:
     bool IsTweening(const GameObject& object) const;
     std::size_t ActiveCount() const;
 
-    // Set by the UI: true for an object that tweens in real time. Asked, when a tween is
-    // requested, for the object and each of its parents; any yes means real time.
+    // Set by the UI: true for an object that tweens in real time. Asked once, when a tween is
+    // requested, for the tweened object; the rule itself decides whether parents count.
     void SetRealTimePredicate(std::function<bool(const GameObject&)> predicate);
 
 private:

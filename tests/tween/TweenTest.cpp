@@ -190,8 +190,8 @@ TEST(Tweens, AtTimeScaleZeroFieldObjectsStandAndRealTimeObjectsFinish) {
     auto& ball = engine.Objects().Create("ball");
     auto& optedIn = engine.Objects().Create("optedIn");
     auto& canvas = engine.Objects().Create("canvas");
-    canvas.AddComponent<UiMark>();
     auto& button = engine.Objects().Create("retry", &canvas);
+    button.AddComponent<UiMark>();
 
     engine.Time().timeScale = 0;
     const TweenOptions x{.axes = TweenAxis::X, .ease = "easeInElastic"};
