@@ -10,6 +10,7 @@
 
 namespace engine::platform {
 
+// True when anything is at path, a folder included (the caller then finds it unreadable).
 bool FileExists(const std::string& path);
 
 // The whole file, or nullopt when it cannot be read or is larger than maxBytes
