@@ -65,7 +65,8 @@ TweenId TweenService::Add(GameObject& object, Kind kind, Vec3 target, float seco
     tween.startUs = tween.realTime ? clock.RealMicros() : clock.GameMicros();
     tween.durationUs = ToMicros(seconds);
     tween.oncomplete = std::move(options.oncomplete);
-    tween.oncompletetarget = options.oncompletetarget.Alive() ? options.oncompletetarget : ref;
+    // Unset means the tweened object; a target that has died since keeps failing as itself.
+    tween.oncompletetarget = options.oncompletetarget == ObjectRef{} ? ref : options.oncompletetarget;
     tween.onCompleteCallback = std::move(options.onCompleteCallback);
     tweens_.push_back(std::move(tween));
     return tweens_.back().id;
