@@ -65,7 +65,7 @@ TweenId TweenService::Add(GameObject& object, Kind kind, Vec3 target, float seco
     tween.startUs = tween.realTime ? clock.RealMicros() : clock.GameMicros();
     tween.durationUs = ToMicros(seconds);
     tween.oncomplete = std::move(options.oncomplete);
-    // Unset means the tweened object; a target that has died since keeps failing as itself.
+    // Unset means the tweened object; a given target that has died since gets nothing.
     tween.oncompletetarget = options.oncompletetarget == ObjectRef{} ? ref : options.oncompletetarget;
     tween.onCompleteCallback = std::move(options.onCompleteCallback);
     tweens_.push_back(std::move(tween));
