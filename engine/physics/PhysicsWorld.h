@@ -1,0 +1,121 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+class Engine;
+class GameObject;
+class RigidBody;
+struct PhysicsBody;
+
+// The closest collider a segment meets.
+struct SegmentHit {
+    GameObject* object = nullptr;
+    Vec2 point{};
+    Vec2 normal{};
+    float fraction = 0;  // along the segment, 0 at its start, 1 at its end
+};
+
+// The play plane's rigid-body physics on Box2D. Each object with a RigidBody or a collider gets
+// one Box2D body: dynamic or kinematic for a RigidBody, a transform-following static body for
+// colliders alone. In every fixed step: bodies are brought up to date with their transforms,
+// Box2D steps, dynamic poses go back to the transforms, and the begin-contacts of the step are
+// handed to the behaviours of both objects.
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    int Order() const override { return 100; }
+    void OnFixedStep() override;
+
+    Vec2 Gravity() const;
+    // Wakes every body, so resting balls feel the new gravity at once.
+    void SetGravity(Vec2 gravity);
+
+    // Objects whose enabled colliders contain the point (shown objects only), each once.
+    std::vector<GameObject*> CollidersAt(Vec2 worldPoint);
+    // The closest enabled collider of a shown object that the segment enters, with the poses of
+    // the last step. A segment that starts inside a collider does not hit that collider.
+    std::optional<SegmentHit> RaycastSegment(Vec2 from, Vec2 to) const;
+
+    // Brings every body up to date with its transform now (the step does this by itself).
+    void SyncTransforms();
+
+    // The Box2D world itself, for benchmarks and diagnostics; game code has no business here.
+    b2World& NativeWorld() { return world_; }
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    struct PendingContact {
+        ObjectRef objectA;
+        ObjectRef objectB;
+        Collider* colliderA;
+        Collider* colliderB;
+        Vec2 point;
+        Vec2 normal;  // from A towards B
+    };
+
+    class ContactQueue final : public b2ContactListener {
+    public:
+        explicit ContactQueue(std::vector<PendingContact>& queue) : queue_(queue) {}
+        void BeginContact(b2Contact* contact) override;
+
+    private:
+        std::vector<PendingContact>& queue_;
+    };
+
+    // Registration from the components.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddRigidBody(RigidBody& rigidBody);
+    void RemoveRigidBody(RigidBody& rigidBody);
+    void SetActive(PhysicsBody& body, bool active);
+    void SetColliderEnabled(Collider& collider, bool enabled);
+    void ColliderShapeChanged(Collider& collider);
+    void ColliderMaterialChanged(Collider& collider);
+    void RigidBodySettingsChanged(PhysicsBody& body);
+    void KinematicChanged(PhysicsBody& body);
+
+    PhysicsBody& Acquire(GameObject& object);
+    void ReleaseIfUnused(PhysicsBody& body);
+    void CreateFixture(PhysicsBody& body, Collider& collider);
+    void DestroyFixture(PhysicsBody& body, Collider& collider);
+    void ReshapeFixtures(PhysicsBody& body);
+    void ApplyMass(PhysicsBody& body);
+    void ApplyRigidSettings(PhysicsBody& body);
+    void PlaceAtTransform(PhysicsBody& body);
+    void MoveToPose(PhysicsBody& body, Vec2 position, float degrees);
+    void WakeOverlapping(b2Body& body);
+    void WriteBack();
+    void DeliverContacts();
+    void Deliver(const PendingContact& contact, bool sideA);
+    const std::vector<Behaviour*>& BehavioursOf(PhysicsBody& body);
+
+    Engine& engine_;
+    b2World world_;
+    std::vector<PendingContact> contacts_;    // filled by Box2D during the step
+    std::vector<PendingContact> delivering_;  // swapped in for delivery, so neither reallocates
+    ContactQueue listener_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+};
+
+}  // namespace engine
