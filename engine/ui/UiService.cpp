@@ -120,10 +120,10 @@ UiHit UiService::HitTest(Vec2 worldPoint) const {
 bool UiService::IsRealTimeUi(const GameObject& object) {
     // Objects that take part in physics follow game time even when drawn as UI.
     if (object.GetComponent<Collider>() || object.GetComponent<RigidBody>()) return false;
-    for (const auto& component : object.Components())
-        if (const auto* element = dynamic_cast<const UiElement*>(component.get());
-            element && element->realTimeTweens)
-            return true;
+    // The nearest UI element on the object or above it decides, so a panel's label slides
+    // with its panel; an object with none up to its root is a field object.
+    for (const Transform* t = &object.transform(); t; t = t->Parent())
+        if (const auto* element = t->Owner().GetComponent<UiElement>()) return element->realTimeTweens;
     return false;
 }
 

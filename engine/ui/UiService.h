@@ -41,8 +41,10 @@ public:
     // Elements that belong to no button (labels, backgrounds) let the pointer through.
     UiHit HitTest(Vec2 worldPoint) const;
 
-    // The rule the tween service asks: an object with a UI element marked realTimeTweens and
-    // no collider or rigid body.
+    // The rule the tween service asks: an object without collider or rigid body whose
+    // nearest UI element (on itself, else on the closest parent with one) is marked
+    // realTimeTweens. A bare container of UI with no element above it counts as a field
+    // object; give it a UiElement of its own to make it UI.
     static bool IsRealTimeUi(const GameObject& object);
 
     void Register(Canvas& canvas);
