@@ -27,8 +27,8 @@ struct PointerEvent {
     Vec2 screenSize{};
 };
 
-// Pointers (fingers, the mouse) and the back key. The host, a test or the bot queues events;
-// they are handled in order at the input phase of the next frame.
+// Pointers (fingers, the mouse) and the back key. The host, a test or the bot queues events on
+// the main thread; they are handled in order at the input phase of the next frame.
 //
 // A press goes to the UI first: the topmost control under the point takes the pointer (a
 // control that does not receive swallows it). Otherwise the topmost shown collider under the
