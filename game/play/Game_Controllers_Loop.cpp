@@ -1,0 +1,170 @@
+// The level loop: the level step at every physics step, the level-complete panel and the
+// hand-over to the next level.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Slider.h"
+#include "game/play/Game_Controllers.h"
+#include "game/play/Game_Controllers_Util.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+using namespace play;
+
+namespace {
+
+void Play(const engine::ObjectRef& object) {
+    if (engine::GameObject* o = object.Get())
+        if (auto* emitter = o->GetComponent<engine::ParticleEmitter>()) emitter->Play();
+}
+
+// The world position of preset i, if the scene has it.
+engine::GameObject* Preset(const std::vector<engine::ObjectRef>& presets, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= presets.size()) return nullptr;
+    return presets[static_cast<std::size_t>(i)].Get();
+}
+
+void AskForInterstitial(engine::Engine& engine) {
+    engine.Logger().Warning("Level complete: no advertising in this scene");
+}
+
+void RunGameOver(engine::Engine& engine) {
+    engine.Logger().Warning("Level lost: no hook in this scene");
+}
+
+void PlayWinSound(engine::Engine& engine) {
+    engine.Logger().Warning("Level complete: no sounds in this scene");
+}
+
+}  // namespace
+
+void Game_Controllers::FixedUpdate() {
+    LevelStep();
+}
+
+void Game_Controllers::LevelStep() {
+    SaveData& save = SaveData::Instance;
+    GameManager& gm = GameManager::Instance();
+
+    // The level as it stood when the step began, even after a completion raises it.
+    const int L = save.Level;
+    const int target = L + 2;
+
+    SetText(BallShowTxt, std::to_string(gm.BallCounter) + "/" + std::to_string(target));
+    if (engine::Slider* s = slider.Get())
+        s->SetValue(static_cast<float>(gm.BallCounter) / static_cast<float>(target));
+    AllTextShow();
+
+    // The armed special ball joins halfway through the level.
+    if (gm.BallCounter == target / 2 && gm.SpecialballCount) {
+        gm.SpecialballCount = false;
+        if (engine::GameObject* special = SpecialBall.Get()) {
+            special->SetActive(true);
+            SetKinematic(SpecialBall, false);
+            if (auto* collider = special->GetComponent<engine::SphereCollider>()) collider->SetEnabled(true);
+        }
+    }
+
+    // At or above the target: several catches can land between two steps (a full net), and a
+    // count that stepped over the target must still complete the level.
+    if (gm.BallCounter >= target) {
+        gm.BallCounter = 0;
+        gm.LevelUp = true;
+        SetText(LevelCompleteText, std::to_string(save.Level));
+
+        if (adInt >= 3) {
+            AskForInterstitial(GetEngine());
+            adInt = 0;
+        } else {
+            ++adInt;
+        }
+
+        if (gm.LevelUp) {
+            Logger().Info("Level Up");
+            gm.BallMissed = 0;
+            Play(Particle);
+            StartSequence("LevelDelay");
+            if (save.Level == 17) SetActive(SmallBall, true);
+
+            ++save.BallCount;
+            ++save.SawFishCount;
+            ++save.FireBallCount;
+            ++save.Level;
+            ++save.LevelCount;
+            ++save.SlowCounter;
+            ++save.RightWind;
+            ++save.LeftWind;
+            ++save.SpecialCount;
+            SaveLoad::SaveProgress();
+
+            if (save.SideBarSize <= 1.2f) {
+                // Grows from the bar's scale in this scene; the limit tests the saved value.
+                engine::GameObject* bar = sidebar.Get();
+                save.SideBarSize = (bar ? bar->transform().localScale.x : 0.0f) + size;
+                SaveLoad::SaveProgress();
+                const engine::Vec3 grown{save.SideBarSize, save.SideBarSize, 0};
+                SetLocalScale(sidebar, grown);
+                SetLocalScale(pushbar, grown);
+            } else {
+                Logger().Info("size limit end");
+            }
+
+            gm.LevelUp = false;
+            SetLocalPosition(ball, kBallParking);
+        }
+    } else if (gm.BallMissed == L + 1 && !gm.Over) {
+        Logger().Info("Level Miss" + std::to_string(L + 1) + "Ball Missed" + std::to_string(gm.BallMissed));
+        gm.BallMissed = 0;
+        gm.Over = true;
+        Logger().Info("Level Down");
+        RunGameOver(GetEngine());
+    }
+
+    LevelCounterTriggers();
+}
+
+// The level-counter triggers (hazard waves, winds, ball slower, special ball, background)
+// come with their own change; until then the last step of the level step does nothing.
+void Game_Controllers::LevelCounterTriggers() {}
+
+engine::Sequence Game_Controllers::LevelDelay() {
+    co_await engine::WaitSeconds(0.5);
+    PlayWinSound(GetEngine());
+    SetActive(LevelUp, true);
+    SetLocalScale(LevelUp, {1, 1, 1});
+    Time().timeScale = 0;
+}
+
+void Game_Controllers::NextLevel() {
+    SetActive(LevelUp, false);
+
+    GameManager& gm = GameManager::Instance();
+    if (gm.SideBarValue == 3) gm.SideBarValue = 0;
+    if (engine::GameObject* place = Preset(SideBarPosition, gm.SideBarValue); place && sidebar)
+        sidebar->transform().SetPosition(place->transform().Position());
+    if (engine::GameObject* place = Preset(PushBarPosition, gm.SideBarValue); place && pushbar)
+        pushbar->transform().SetPosition(place->transform().Position());
+    ++gm.SideBarValue;
+
+    const int level = SaveData::Instance.Level;
+    SetActive(StartGame, true);
+    SetText(LevelUpText, std::to_string(level));
+
+    const int r = Rng().Range(3, 4);
+    SetText(BallCounterText, std::to_string(level + 2) + " OUT OF " + std::to_string(level + r));
+
+    SetLocalPosition(ball, kBallParking);
+    SetKinematic(ball, true);
+    if (level >= 17) {
+        SetLocalPosition(SmallBall, kSmallBallParking);
+        SetKinematic(SmallBall, true);
+    }
+}
+
+}  // namespace game
