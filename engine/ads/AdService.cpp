@@ -1,0 +1,46 @@
+#include "engine/ads/AdService.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+AdService::AdService(Engine& engine)
+    : engine_(engine), settings_(LoadAdSettings(engine.Data(), engine.Logger())) {}
+
+AdService::~AdService() = default;
+
+void AdService::OnInput() {
+    if (!provider_) return;
+    provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
+    provider_->WaitUntilIdle();
+}
+
+void AdService::OnLateFrame() {
+    if (provider_) provider_->WaitUntilIdle();
+}
+
+bool AdService::Configure(TestAdOptions options) {
+    if (provider_) {
+        engine_.Logger().Warning("Ad provider options ignored: the ad provider is already in use");
+        return false;
+    }
+    options_ = std::move(options);
+    return true;
+}
+
+AdSdk& AdService::Sdk() {
+    return Provider();
+}
+
+TestAdProvider* AdService::TestProvider() {
+    return &Provider();
+}
+
+TestAdProvider& AdService::Provider() {
+    if (!provider_) provider_ = std::make_unique<TestAdProvider>(options_);
+    return *provider_;
+}
+
+}  // namespace engine
