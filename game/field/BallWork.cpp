@@ -1,0 +1,232 @@
+#include "game/field/BallWork.h"
+
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Text.h"
+#include "game/field/Sounds.h"
+#include "game/play/Game_Controllers.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSpawnMarkersDrawn = 9;  // a re-entering ball takes one of markers 0 to 8
+constexpr int kStartMarkersMoved = 4;  // a starting ball moves one of markers 0 to 3
+
+void SetKinematic(engine::GameObject& object, bool kinematic) {
+    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetKinematic(kinematic);
+}
+
+void FreezeRotation(engine::GameObject& object) {
+    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetFreezeRotation(true);
+}
+
+void SetSidebarDepthScale() {
+    Game_Controllers* controller = Game_Controllers::instance.Get();
+    if (!controller) return;
+    if (engine::GameObject* sidebar = controller->sidebar.Get()) sidebar->transform().localScale.z = 1.0f;
+}
+
+void ShowCoins() {
+    Game_Controllers* controller = Game_Controllers::instance.Get();
+    if (!controller) return;
+    if (engine::Text* text = controller->coins.Get()) text->text = std::to_string(SaveData::Instance.Coins);
+}
+
+}  // namespace
+
+void BallWork::Start() {
+    GameManager::Instance().BallMaterial = 0;
+    // The marker comes to the ball, not the ball to the marker.
+    if (engine::GameObject* marker = Marker(Rng().Range(0, kStartMarkersMoved - 1)))
+        marker->transform().localPosition = transform().localPosition;
+    FreezeRotation(gameObject());
+    AcurateSize = transform().localScale.x >= kCatchableScale;
+}
+
+void BallWork::FixedUpdate() {
+    // Wind pushes may loosen the constraints; they hold again from the next step on.
+    FreezeRotation(gameObject());
+    transform().localScale.z = 0.5f;
+}
+
+void BallWork::Update() {
+    GameManager& manager = GameManager::Instance();
+    if (!manager.net) return;
+    // Every ball polls; the first to see the flag hands the whole net back.
+    StartSequence(resetnet(Game_Controllers::instance), "resetnet");
+    manager.net = false;
+}
+
+void BallWork::OnMouseDown() {
+    if (GameManager::Instance().BallCatch) return;
+    if (AcurateSize) return;
+    SaveData& save = SaveData::Instance;
+    if (save.Coins < save.SizeCoins) return;
+
+    const int price = save.SizeCoins;
+    save.Coins -= price;
+    engine::GameObject* coin = Coin.Get();
+    if (coin)
+        if (engine::GameObject* label = coin->Child(0))
+            if (auto* text = label->GetComponent<engine::Text>()) text->text = "-" + std::to_string(price);
+    save.SizeCoins += kResizePriceStep;
+    SaveLoad::SaveProgress();
+
+    if (coin) {
+        coin->SetActive(true);
+        coin->transform().SetPosition(transform().Position() + engine::Vec3{0, 1, 0});
+    }
+    SetKinematic(gameObject(), true);
+    AcurateSize = true;
+    engine::TweenOptions grow;
+    grow.axes = engine::TweenAxis::XY;
+    grow.ease = "linear";
+    GetEngine().Service<engine::TweenService>().ScaleTo(gameObject(), {kCatchableScale, kCatchableScale, 0},
+                                                        static_cast<float>(kResizeSeconds), grow);
+    StartSequence("SizeDelay");
+}
+
+void BallWork::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject) return;
+    StartSequence(ContactSequence(engine::ObjectRef(collision.gameObject)), "OnCollisionEnter");
+}
+
+engine::Sequence BallWork::CreateSequence(std::string_view name) {
+    if (name == "SizeDelay") return SizeDelay();
+    return {};
+}
+
+engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
+    GameManager& manager = GameManager::Instance();
+    engine::GameObject* touched = other.Get();
+    if (!touched) co_return;
+
+    if (touched->tag == "wall") {
+        manager.BallMissed += 1;
+        WallReopen::SwitchOffFor(*touched, kWallOpenSeconds);
+        if (!BallTexture.empty()) {
+            // Several misses within one wall wait can carry the counter past the last colour.
+            const std::size_t colour = static_cast<std::size_t>(manager.BallMaterial) % BallTexture.size();
+            if (auto* renderer = gameObject().GetComponent<engine::Renderer>())
+                renderer->material = BallTexture[colour];
+        }
+        MoveToRandomMarker(gameObject());
+        manager.BallMaterial += 1;
+        co_await engine::WaitSeconds(kWallOpenSeconds);
+        if (engine::GameObject* wall = other.Get())
+            if (auto* box = wall->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+        if (manager.BallMaterial == kColourCount) manager.BallMaterial = 0;
+        if (gameObject().tag == "smallball" && !AcurateSize)
+            transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
+    } else if (touched->tag == "hook" && AcurateSize) {
+        manager.BallCatch = true;
+        Sounds::PlayBallCatchSound(Logger());
+        SetSidebarDepthScale();
+        if (auto* sphere = touched->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
+        manager.BallCounter += 1;
+        if (engine::GameObject* hook = GetEngine().Objects().FindWithTag("hook")) {
+            transform().SetParent(&hook->transform(), true);
+            if (engine::GameObject* seat = ballPosition.Get())
+                transform().localPosition = seat->transform().localPosition;
+        }
+        SetKinematic(gameObject(), true);
+        StartSequence(reset(engine::ObjectRef(&gameObject())), "reset");
+    } else if (touched->tag == "pushbar") {
+        Logger().Info("azab");
+        const engine::Vec3 right =
+            engine::Mat3::FromEulerDegrees(transform().EulerAngles()) * engine::Vec3{1, 0, 0};
+        if (auto* body = gameObject().GetComponent<engine::RigidBody>())
+            body->AddForce(right.XY() * kPushForce, engine::ForceMode::Force);
+    } else if (touched->tag == "net") {
+        manager.BallCounter += 1;
+        if (engine::GameObject* net = GetEngine().Objects().FindWithTag("net"))
+            transform().SetParent(&net->transform(), true);
+        SetKinematic(gameObject(), true);
+        if (Game_Controllers* controller = Game_Controllers::instance.Get())
+            controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
+        SaveData::Instance.Coins += kCatchCoins;
+        SaveLoad::SaveProgress();
+        ShowCoins();
+    }
+}
+
+engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
+    co_await engine::WaitSeconds(kReleaseSeconds);
+    GameManager::Instance().BallCatch = false;
+    if (engine::GameObject* released = ballObject.Get()) {
+        released->transform().SetParent(nullptr, true);
+        MoveToRandomMarker(*released);
+        FreezeRotation(*released);
+        SetKinematic(*released, false);
+    }
+    PayCatch();
+    SetSidebarDepthScale();
+}
+
+engine::Sequence BallWork::resetnet(engine::Ref<Game_Controllers> controller) {
+    co_await engine::WaitSeconds(kNetHandBackSeconds);
+    // The controller's own list, read after the wait: balls that entered meanwhile go too.
+    Game_Controllers* live = controller.Get();
+    if (!live) co_return;
+    for (const engine::ObjectRef& ref : live->NetBalls) {
+        engine::GameObject* held = ref.Get();
+        if (!held) continue;
+        held->transform().SetParent(nullptr, true);
+        MoveToRandomMarker(*held);
+        SetKinematic(*held, false);
+    }
+    live->NetBalls.clear();
+}
+
+engine::Sequence BallWork::SizeDelay() {
+    co_await engine::WaitSeconds(kResizeSeconds);
+    SetKinematic(gameObject(), false);
+    if (engine::GameObject* coin = Coin.Get()) coin->SetActive(false);
+}
+
+engine::GameObject* BallWork::Marker(int i) const {
+    if (i >= 0 && i < static_cast<int>(OriginalPosition.size()))
+        if (engine::GameObject* marker = OriginalPosition[static_cast<std::size_t>(i)].Get()) return marker;
+    Logger().Warning("BallWork on " + Owner().name + ": no spawn marker " + std::to_string(i));
+    return nullptr;
+}
+
+void BallWork::MoveToRandomMarker(engine::GameObject& ballObject) {
+    if (engine::GameObject* marker = Marker(Rng().Range(0, kSpawnMarkersDrawn - 1)))
+        ballObject.transform().localPosition = marker->transform().localPosition;
+}
+
+void BallWork::PayCatch() {
+    SaveData::Instance.Coins += kCatchCoins;
+    SaveLoad::SaveProgress();
+    ShowCoins();
+}
+
+void WallReopen::SwitchOffFor(engine::GameObject& wall, double seconds) {
+    auto* box = wall.GetComponent<engine::BoxCollider>();
+    if (!box) return;
+    box->SetEnabled(false);
+    WallReopen* reopen = wall.GetComponent<WallReopen>();
+    if (!reopen) reopen = &wall.AddComponent<WallReopen>();
+    reopen->StartSequence(reopen->Reopen(seconds), "Reopen");
+}
+
+engine::Sequence WallReopen::Reopen(double seconds) {
+    co_await engine::WaitSeconds(seconds);
+    if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+}
+
+}  // namespace game

@@ -1,0 +1,188 @@
+#include "game/field/Hook_Health.h"
+
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/Sounds.h"
+#include "game/frontend/AdManager.h"
+#include "game/play/Game_Controllers.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+engine::Ref<Hook_Health> Hook_Health::instance;
+
+namespace {
+
+constexpr const char* kElastic = "easeInElastic";
+
+engine::TweenOptions Slide(const char* ease, std::uint8_t axes = engine::TweenAxis::X) {
+    engine::TweenOptions options;
+    options.axes = axes;
+    options.ease = ease;
+    options.isLocal = true;
+    return options;
+}
+
+void SetLocalPosition(const engine::ObjectRef& ref, engine::Vec3 position) {
+    if (engine::GameObject* object = ref.Get()) object->transform().localPosition = position;
+}
+
+void SetUniformScale(const engine::ObjectRef& ref, float size) {
+    if (engine::GameObject* object = ref.Get()) object->transform().localScale = {size, size, size};
+}
+
+}  // namespace
+
+void Hook_Health::Start() {
+    const SaveData& save = SaveData::Instance;
+    Logger().Info("Hook Health in start" + std::to_string(save.Hookhealth));
+    if (!instance) instance = this;
+
+    if (save.Health < 0.9f) {
+        Logger().Info("Health < 0.9 ");
+        Health = save.Health;
+        if (engine::Image* bar = Healthbar.Get()) bar->SetFillAmount(save.Health);
+    }
+
+    switch (save.Hookhealth) {
+        case 0:
+            Logger().Info("Health == 0 ");
+            SetHookSprite(hook);
+            break;
+        case 1:
+            Logger().Info("Health == 1 ");
+            SetHookSprite(hookDamage[0]);
+            SlideRepairButtonIn();
+            break;
+        case 2:
+            Logger().Info("Health == 2");
+            SetHookSprite(hookDamage[1]);
+            break;
+        case 3:
+            Logger().Info("Health == 3");
+            SetHookSprite(hookDamage[2]);
+            break;
+        default:
+            break;
+    }
+
+    if (save.Size >= kCrackShownFrom) {
+        Logger().Info("Health > 0.3");
+        SetUniformScale(Crack, save.Size);
+    }
+}
+
+void Hook_Health::Update() {
+    GameManager& manager = GameManager::Instance();
+    engine::Image* bar = Healthbar.Get();
+    if (manager.Hit) {
+        // A repair raised in the same frame waits for the next one.
+        manager.Hit = false;
+        if (bar) bar->SetFillAmount(bar->FillAmount() - kBarStep);
+    } else if (manager.repaired) {
+        manager.repaired = false;
+        if (bar) bar->SetFillAmount(Health);
+    }
+}
+
+void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject) return;
+    const std::string& tag = collision.gameObject->tag;
+    if (tag != "stone" && tag != "sawball") return;
+
+    SaveData& save = SaveData::Instance;
+    GameManager::Instance().Hit = true;
+    // The crack shows the size before this hit's growth.
+    SetUniformScale(Crack, save.Size);
+    save.Size += kCrackGrowth;
+    Health -= kHitDamage;
+    save.Health = Health;
+    SaveLoad::SaveProgress();
+
+    if (Health <= kDamagedHealth) {
+        save.Hookhealth = 1;
+        SetHookSprite(hookDamage[0]);
+        SlideRepairButtonIn();
+    }
+    if (Health <= kBrokenHealth) {
+        SetHookSprite(hookDamage[3]);
+        save.Energy -= 1;
+        SaveLoad::SaveProgress();
+        Logger().Info("Hook Health zero");
+        GameOver();
+    }
+}
+
+void Hook_Health::GameOver() {
+    AdManager::ShowInterstitialIfAny(Logger());
+    Logger().Info("game over");
+
+    auto& tweens = GetEngine().Service<engine::TweenService>();
+    Game_Controllers* controller = Game_Controllers::instance.Get();
+    engine::GameObject* gun = controller ? controller->Gun.Get() : nullptr;
+    if (gun) {
+        tweens.MoveTo(*gun, {-4.3f, -2.2f, 0}, 0.01f, Slide("linear", engine::TweenAxis::XY));
+        gun->SetActive(false);
+    }
+    if (engine::GameObject* menu = Menubtn.Get()) tweens.MoveTo(*menu, {-5, 0, 0}, 0.5f, Slide(kElastic));
+    SetLocalPosition(specialball, {1.44f, 6.36f, 100});
+    Sounds::PlayLoseSound(Logger());
+
+    if (controller) {
+        if (engine::GameObject* panel = controller->GameOverPanel.Get()) {
+            panel->SetActive(true);
+            if (engine::GameObject* label = panel->Child(0))
+                if (auto* text = label->GetComponent<engine::Text>()) text->text = "YOU MISSED THE BALL";
+        }
+    }
+    if (SaveData::Instance.Energy >= 1)
+        if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));
+
+    if (controller) {
+        controller->InstantiatedBalls.clear();
+        for (const engine::ObjectRef& ref : controller->StonesPool)
+            if (engine::GameObject* stone = ref.Get()) GetEngine().Objects().Destroy(*stone);
+        controller->StonesPool.clear();
+    }
+    if (gun) tweens.MoveTo(*gun, {-859, 0, 0}, 0.2f, Slide("linear"));
+    StartSequence("GameOverDelay");
+}
+
+engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
+    if (name == "GameOverDelay") return GameOverDelay();
+    return {};
+}
+
+engine::Sequence Hook_Health::GameOverDelay() {
+    co_await engine::WaitSeconds(kGameOverDelaySeconds);
+    SaveData::Instance.Energy -= 1;
+    SaveLoad::SaveProgress();
+    if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
+        SetLocalPosition(controller->ball, {1.25f, 5.33f, 100});
+        SetLocalPosition(controller->SmallBall, {1.5f, 5.53f, 100});
+        SetLocalPosition(controller->SpecialBall, {1.44f, 6.36f, 100});
+    }
+    Time().timeScale = 0.0f;
+}
+
+void Hook_Health::SetHookSprite(const std::string& sprite) {
+    if (auto* image = gameObject().GetComponent<engine::Image>()) image->sprite = sprite;
+}
+
+void Hook_Health::SlideRepairButtonIn() {
+    if (engine::GameObject* button = HookRepairBtn.Get())
+        GetEngine().Service<engine::TweenService>().MoveTo(*button, {kRepairButtonInX, 0, 0}, 0.5f,
+                                                           Slide(kElastic));
+}
+
+}  // namespace game
