@@ -9,6 +9,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{"Hookfall: catch the falling balls with your hook.", "hookfall"};
     app.set_version_flag("--version", std::string("hookfall ") + HOOKFALL_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window or audio");
+    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    app.add_option("--screenshot", o.screenshotFile, "At the end, save the last frame to FILE.png");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
     auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of play")->check(CLI::NonNegativeNumber);
