@@ -12,7 +12,7 @@ std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond) {
     return at(frame + 1) - at(frame);
 }
 
-int RunHeadless(const HostOptions& options) {
+int RunHeadless(const HostOptions& options, const HeadlessEndHook& atEnd) {
     scenes::GameSession session({options.dataDir, options.seed, false});
     engine::Engine& engine = session.Engine();
     if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
@@ -27,6 +27,7 @@ int RunHeadless(const HostOptions& options) {
     if (options.frames) frames = *options.frames;
     if (options.seconds) frames = static_cast<std::int64_t>(std::ceil(*options.seconds * kHeadlessFramesPerSecond));
     for (std::int64_t f = 0; f < frames && !engine.QuitRequested(); ++f) engine.RunFrame(FrameDeltaMicros(f));
+    if (atEnd) return atEnd(engine);
     return 0;
 }
 

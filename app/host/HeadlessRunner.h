@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/host/CommandLine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace host {
 
@@ -13,7 +18,9 @@ inline constexpr int kHeadlessFramesPerSecond = 60;
 std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond = kHeadlessFramesPerSecond);
 
 // Runs the game without a window for the frames or seconds asked for (one second when neither
-// is given); returns the process exit code.
-int RunHeadless(const HostOptions& options);
+// is given); returns the process exit code. atEnd, when given, runs after the last frame with
+// the engine still alive (the desktop library's screenshot); a non-zero result is the exit code.
+using HeadlessEndHook = std::function<int(engine::Engine&)>;
+int RunHeadless(const HostOptions& options, const HeadlessEndHook& atEnd = {});
 
 }  // namespace host
