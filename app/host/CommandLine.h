@@ -15,8 +15,13 @@ struct HostOptions {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;
-    std::string scene;  // name or index; empty: the splash
+    bool seedGiven = false;  // --seed was on the command line; a replay otherwise takes the recorded seed
+    std::string scene;       // name or index; empty: the splash
     std::string logFile;
+    bool autoplay = false;      // a bot presses the controls as a player would
+    std::string recordFile;     // --record: every handled input event, with its frame number
+    std::string replayFile;     // --replay: feed a recording's events at their frames
+    std::string dumpStateFile;  // --dump-state: scene objects, texts, save record and log at the end
 };
 
 struct ParseResult {
