@@ -128,7 +128,8 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         co_await engine::WaitSeconds(kWallOpenSeconds);
         if (engine::GameObject* wall = other.Get())
             if (auto* box = wall->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
-        if (manager.BallMaterial == kColourCount) manager.BallMaterial = 0;
+        GameManager& later = GameManager::Instance();
+        if (later.BallMaterial == kColourCount) later.BallMaterial = 0;
         if (gameObject().tag == "smallball" && !AcurateSize)
             transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
     } else if (touched->tag == "hook" && AcurateSize) {
