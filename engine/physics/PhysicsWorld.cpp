@@ -225,8 +225,10 @@ void PhysicsWorld::Deliver(const PendingContact& c, bool sideA) {
     if (!body) return;
     const Collision collision{&other.Owner(), c.point, sideA ? c.normal : c.normal * -1.0f};
     BehavioursOf(*body);
-    for (std::size_t i = 0; i < body->behaviours.size(); ++i) {
+    for (std::size_t i = 0;; ++i) {
+        // First the check: a call may even have freed the object (and its body record) at once.
         if (i > 0 && !stillTouching()) return;
+        if (i >= body->behaviours.size()) return;
         Behaviour* behaviour = body->behaviours[i];
         if (behaviour->enabled) behaviour->OnCollisionEnter(collision);
     }

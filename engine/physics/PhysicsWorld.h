@@ -34,6 +34,8 @@ struct SegmentHit {
 // handed to the behaviours of both objects.
 class PhysicsWorld final : public EngineSystem {
 public:
+    using SegmentHit = engine::SegmentHit;
+
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 

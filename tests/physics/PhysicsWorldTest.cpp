@@ -253,6 +253,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, RemovedInAContactCall,
                          ::testing::Values(RemovalCase{"Destroyed", false}, RemovalCase{"Hidden", true}),
                          ByName());
 
+TEST(PhysicsContacts, AnObjectFreedAtOnceByItsOwnCallGetsNoFurtherCall) {
+    Engine engine = MakeEngine();
+    Wall(engine, "floor", {0, 0}, {4, 0.2f});
+    GameObject& ball = Ball(engine, "ball", {0, 0.3f});  // already touching
+    Contacts(ball).onContact = [&engine](ContactLog& self, const Collision&) {
+        engine.Objects().DestroyImmediate(self.Owner());
+    };
+    int laterCalls = 0;
+    ball.AddComponent<ContactLog>().onContact = [&laterCalls](ContactLog&, const Collision&) {
+        ++laterCalls;
+    };
+    ObjectRef ref = &ball;
+    Steps(engine, 1);
+    EXPECT_FALSE(ref.Alive());
+    EXPECT_EQ(laterCalls, 0);
+}
+
 // ---- Forces, gravity, velocity -----------------------------------------------------------------
 
 struct ForceCase {
