@@ -32,6 +32,7 @@ struct SegmentHit {
 // colliders alone. In every fixed step: bodies are brought up to date with their transforms,
 // Box2D steps, dynamic poses go back to the transforms, and the begin-contacts of the step are
 // handed to the behaviours of both objects.
+// Box2D moves a body at most 2 units per step, so speeds above 100 units/s are capped.
 class PhysicsWorld final : public EngineSystem {
 public:
     using SegmentHit = engine::SegmentHit;
