@@ -31,21 +31,36 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
     systems_.insert(at, SystemEntry{type, std::move(system)});
 }
 
+template <class Phase>
+void Engine::RunPhase(Phase phase) {
+    if (inPhase_) {  // a phase inside a phase (a scene switched from a service): its own list
+        std::vector<EngineSystem*> nested;
+        for (const SystemEntry& e : systems_) nested.push_back(e.system.get());
+        for (EngineSystem* system : nested) (system->*phase)();
+        return;
+    }
+    inPhase_ = true;
+    phaseSystems_.clear();
+    for (const SystemEntry& e : systems_) phaseSystems_.push_back(e.system.get());
+    for (EngineSystem* system : phaseSystems_) (system->*phase)();
+    inPhase_ = false;
+}
+
 void Engine::RunFrame(std::int64_t realDeltaUs) {
     dispatcher_.RunPending();
     const int fixedSteps = clock_.BeginFrame(realDeltaUs);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInput();
+    RunPhase(&EngineSystem::OnInput);
     world_->RunStarts();
     for (int step = 0; step < fixedSteps; ++step) {
         clock_.SetInFixedStep(true);
         world_->RunFixedUpdates();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep();
+        RunPhase(&EngineSystem::OnFixedStep);
         clock_.SetInFixedStep(false);
         if (clock_.timeScale <= 0.0f) break;  // a step that paused the game ends the catch-up
     }
     world_->RunUpdates();
     sequences_.ResumeDue();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnLateFrame();
+    RunPhase(&EngineSystem::OnLateFrame);
     world_->FlushDestroys();
     scenes_.ApplyPending();
 }
@@ -58,7 +73,7 @@ void Engine::Shutdown() {
 }
 
 void Engine::NotifySceneUnloaded() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded();
+    RunPhase(&EngineSystem::OnSceneUnloaded);
 }
 
 }  // namespace engine

@@ -78,6 +78,8 @@ private:
         std::unique_ptr<EngineSystem> system;
     };
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    template <class Phase>
+    void RunPhase(Phase phase);
 
     Clock clock_;
     Random random_;
@@ -87,6 +89,9 @@ private:
     SequenceScheduler sequences_;
     SceneManager scenes_;
     std::vector<SystemEntry> systems_;
+    // The systems of the running phase: a service made during a phase joins from the next one.
+    std::vector<EngineSystem*> phaseSystems_;
+    bool inPhase_ = false;
     std::unique_ptr<World> world_;  // last member: objects go before the services they use
     bool quitRequested_ = false;
     bool shutDown_ = false;

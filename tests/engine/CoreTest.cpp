@@ -327,3 +327,33 @@ TEST(Sequences, MixedWaitsResumeInWakeOrderThenStartOrder) {
         EXPECT_NEAR(log[i].second, expected[i].second, 1e-9) << i;
     }
 }
+
+namespace {
+struct LateService : EngineSystem {
+    explicit LateService(Engine&) {}
+    int Order() const override { return 0; }
+    void OnLateFrame() override { ++calls; }
+    int calls = 0;
+};
+struct MakerService : EngineSystem {
+    explicit MakerService(Engine& e) : engine(e) {}
+    int Order() const override { return 10; }
+    void OnLateFrame() override {
+        ++calls;
+        engine.Service<LateService>();  // sorts in front of this one
+    }
+    Engine& engine;
+    int calls = 0;
+};
+}  // namespace
+
+TEST(Services, AServiceMadeDuringAPhaseJoinsFromTheNextOneAndNothingRunsTwice) {
+    Engine engine = MakeEngine();
+    auto& maker = engine.Service<MakerService>();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(maker.calls, 1);
+    EXPECT_EQ(engine.Service<LateService>().calls, 0);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(maker.calls, 2);
+    EXPECT_EQ(engine.Service<LateService>().calls, 1);
+}
