@@ -31,8 +31,9 @@ bool AudioSource::IsPlaying() const {
     return audio && audio->IsPlaying(voice_);
 }
 
-void AudioSource::OnAttached() {
-    if (playOnAwake && Owner().ActiveInHierarchy()) Play();
+void AudioSource::OnAwake() {
+    // At the wake-up rather than on attach, so a scene builder's clip and flag are in place.
+    if (playOnAwake) Play();
 }
 
 void AudioSource::OnDetached() {

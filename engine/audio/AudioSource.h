@@ -24,7 +24,7 @@ public:
     void Stop();
     bool IsPlaying() const;
 
-    void OnAttached() override;
+    void OnAwake() override;
     void OnDetached() override;
     void OnActiveChanged(bool activeInHierarchy) override;
 

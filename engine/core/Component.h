@@ -15,7 +15,7 @@ class GameObject;
 class Component {
 public:
     Component() = default;
-    Component(const Component&) = default;  // copying an object copies its components' state
+    Component(const Component&) {}  // a copy keeps the derived state, and wakes afresh
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -30,10 +30,15 @@ public:
     virtual void OnAttached() {}
     virtual void OnDetached() {}
     virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
+    // Once, when the object first wakes with this component on it (after the scene builder
+    // has set the fields), like a behaviour's wake-up.
+    virtual void OnAwake() {}
 
 private:
     friend class GameObject;
+    friend class World;
     GameObject* owner_ = nullptr;
+    bool awoken_ = false;
 };
 
 // Gives a component its Clone() through its copy constructor.

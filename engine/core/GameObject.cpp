@@ -22,7 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (behaviour) world_->RegisterBehaviour(*behaviour);
     c.OnAttached();
     if (!activeInHierarchy_) c.OnActiveChanged(false);
-    if (behaviour && awake_ && activeInHierarchy_ && !world_->Building()) world_->WakeBehaviour(*behaviour);
+    if (awake_ && activeInHierarchy_ && !world_->Building()) world_->WakeComponent(c);
 }
 
 void GameObject::SetActive(bool active) {

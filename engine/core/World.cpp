@@ -116,12 +116,20 @@ void World::WakeBehaviour(Behaviour& b) {
     startQueue_.push_back(&b);
 }
 
+void World::WakeComponent(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        WakeBehaviour(*b);
+    } else if (!c.awoken_) {
+        c.awoken_ = true;
+        c.OnAwake();
+    }
+}
+
 void World::Wake(GameObject& object) {
     if (!object.activeInHierarchy_ || object.pendingDestroy_) return;
     object.awake_ = true;
     // Index loop: a wake-up may add components or children.
-    for (std::size_t i = 0; i < object.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) WakeBehaviour(*b);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) WakeComponent(*object.components_[i]);
     for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) {
         GameObject& child = object.transform_.children_[i]->Owner();
         if (child.activeSelf_) Wake(child);
@@ -146,8 +154,7 @@ void World::OnActiveChanged(GameObject& object, bool active) {
     if (!active) {
         engine_.Sequences().StopOwnedBy(object);
     } else if (!building_) {
-        for (std::size_t i = 0; i < object.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) WakeBehaviour(*b);
+        for (std::size_t i = 0; i < object.components_.size(); ++i) WakeComponent(*object.components_[i]);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     GameObject& CloneRecursive(const GameObject& original, GameObject* parent);
     void Wake(GameObject& object);
     void WakeBehaviour(Behaviour& behaviour);
+    void WakeComponent(Component& component);
     void RegisterBehaviour(Behaviour& behaviour);
     void OnActiveChanged(GameObject& object, bool active);
     void MarkDestroy(GameObject& object);

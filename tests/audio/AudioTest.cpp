@@ -169,3 +169,19 @@ TEST_F(AudioTest, ANewBackendStartsWithoutTheOldVoices) {
 }
 
 }  // namespace
+
+TEST(AudioSourceWake, PlayOnAwakeSetByASceneBuilderPlaysWhenTheSceneWakes) {
+    engine::Engine engine(engine::EngineOptions{"/tmp/hookfall-audio-wake", 1});
+    auto& backend = engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>());
+    backend.SetClipLength("music", 30.0);
+    engine::AudioSource* source = nullptr;
+    engine.Scenes().Register(0, "Menu", [&](engine::Engine& e) {
+        source = &e.Objects().Create("music").AddComponent<engine::AudioSource>();
+        source->clip = "music";  // set after the component is attached, as builders do
+        source->loop = true;
+        source->playOnAwake = true;
+    });
+    engine.Scenes().LoadImmediately(0);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+}
