@@ -1,10 +1,14 @@
 #include "scenes/GameSession.h"
+#include "scenes/MainMenuSceneBuilder.h"
+#include "scenes/PlaySceneBuilder.h"
 #include "scenes/SplashSceneBuilder.h"
 
 namespace scenes {
 
 void RegisterScenes(engine::Engine& engine) {
     engine.Scenes().Register(kSplashSceneIndex, "SplashScreen", BuildSplashScene);
+    engine.Scenes().Register(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
+    engine.Scenes().Register(kPlaySceneIndex, "GamePlay", BuildPlayScene);
 }
 
 }  // namespace scenes

@@ -7,6 +7,9 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
+#include "game/field/Hook_Health.h"
+#include "game/field/Sounds.h"
+#include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
@@ -30,18 +33,14 @@ engine::GameObject* Preset(const std::vector<engine::ObjectRef>& presets, int i)
     return presets[static_cast<std::size_t>(i)].Get();
 }
 
-void AskForInterstitial(engine::Engine& engine) {
-    engine.Logger().Warning("Level complete: no advertising in this scene");
+// The game-over steps belong to the hook; a scene without one still ends the level quietly.
+void RunGameOver(engine::Log& log) {
+    if (Hook_Health* hook = Hook_Health::instance.Get()) {
+        hook->GameOver();
+        return;
+    }
+    log.Warning("Level lost, but no hook has started in the scene: no game-over steps");
 }
-
-void RunGameOver(engine::Engine& engine) {
-    engine.Logger().Warning("Level lost: no hook in this scene");
-}
-
-void PlayWinSound(engine::Engine& engine) {
-    engine.Logger().Warning("Level complete: no sounds in this scene");
-}
-
 }  // namespace
 
 void Game_Controllers::FixedUpdate() {
@@ -79,7 +78,7 @@ void Game_Controllers::LevelStep() {
         SetText(LevelCompleteText, std::to_string(save.Level));
 
         if (adInt >= 3) {
-            AskForInterstitial(GetEngine());
+            AdManager::ShowInterstitialIfAny(Logger());
             adInt = 0;
         } else {
             ++adInt;
@@ -123,7 +122,7 @@ void Game_Controllers::LevelStep() {
         gm.BallMissed = 0;
         gm.Over = true;
         Logger().Info("Level Down");
-        RunGameOver(GetEngine());
+        RunGameOver(Logger());
     }
 
     LevelCounterTriggers();
@@ -135,7 +134,7 @@ void Game_Controllers::LevelCounterTriggers() {}
 
 engine::Sequence Game_Controllers::LevelDelay() {
     co_await engine::WaitSeconds(0.5);
-    PlayWinSound(GetEngine());
+    Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
     Time().timeScale = 0;

@@ -1,0 +1,528 @@
+#include "scenes/PlaySceneBuilder.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/field/BallWork.h"
+#include "game/field/BgSoundScript.h"
+#include "game/field/Hook_Health.h"
+#include "game/field/Sounds.h"
+#include "game/frontend/AdManager.h"
+#include "game/play/Game_Controllers.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using game::Game_Controllers;
+
+namespace {
+
+// Field objects sit on this plane; the canvas root is nearer the camera.
+constexpr float kFieldZ = 100.0f;
+
+// The ball's mass sets how far the push bar's fixed force shoves it (about 4.8 units/s
+// sideways), enough to carry a ball from the left of the field into the hook's reach.
+constexpr float kBallMass = 2.5f;
+constexpr float kBallBounce = 0.3f;
+
+// Places in canvas units (1080 x 1920 reference screen, origin at the centre).
+constexpr Vec3 kHookTarget{135, -385, 0};    // lowered: the head in the middle of the fall lanes
+constexpr Vec3 kHookOriginal{365, -175, 0};  // raised: tucked up towards the right edge
+constexpr float kHookHeadRadius = 90;
+constexpr float kPushRodLength = 330;
+constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};  // the rod drawn back behind its body
+constexpr Vec3 kPushTarget{0, 0, 0};                  // the rod out across the left lanes
+constexpr Vec3 kSideBarPlaces[3] = {{505, 250, 0}, {505, 100, 0}, {505, 400, 0}};
+constexpr Vec3 kPushBarPlaces[3] = {{-505, 150, 0}, {-505, 260, 0}, {-505, 40, 0}};
+
+// Drop points of the hazard waves and of the ball's placement, just below the top edge.
+constexpr float kStoneSpawnX[9] = {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f};
+constexpr float kStoneSpawnY = 4.8f;
+// Re-entry places of the balls: three lanes for the push bar, the rest within the hook's reach.
+constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
+constexpr float kBallSpawnY = 4.4f;
+
+const Color kPanelColor{0.05f, 0.07f, 0.15f, 0.85f};
+const Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
+const Color kToolColor{0.25f, 0.6f, 0.35f, 1};
+
+GameObject& Node(Engine& engine, std::string name, GameObject* parent, Vec3 local) {
+    GameObject& object = engine.Objects().Create(std::move(name), parent);
+    object.transform().localPosition = local;
+    return object;
+}
+
+engine::Image& AddImage(GameObject& object, Vec2 size, std::string sprite, Color color = Color::White(),
+                        bool raycastTarget = true) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.size = size;
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.raycastTarget = raycastTarget;
+    return image;
+}
+
+engine::Text& AddText(GameObject& object, std::string text, Vec2 size, float fontSize) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.size = size;
+    label.fontSize = fontSize;
+    return label;
+}
+
+engine::Text& Label(Engine& engine, std::string name, GameObject* parent, Vec3 at, std::string text,
+                    Vec2 size = {400, 70}, float fontSize = 44) {
+    return AddText(Node(engine, std::move(name), parent, at), std::move(text), size, fontSize);
+}
+
+engine::Button& MakeButton(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
+                           std::string caption, Color color = kButtonColor) {
+    GameObject& object = Node(engine, name, parent, at);
+    AddImage(object, size, "button", color);
+    auto& button = object.AddComponent<engine::Button>();
+    if (!caption.empty()) Label(engine, name + "Label", &object, {0, 0, 0}, std::move(caption), size, 40);
+    return button;
+}
+
+void Bind(engine::UiEvent& event, Game_Controllers& controller, void (Game_Controllers::*operation)()) {
+    event.Add([ref = engine::Ref<Game_Controllers>(controller), operation] {
+        if (Game_Controllers* c = ref.Get()) (c->*operation)();
+    });
+}
+
+engine::Renderer& AddShape(GameObject& object, engine::RenderShape shape, Color color, std::string material,
+                           int sortingOrder = 0) {
+    auto& renderer = object.AddComponent<engine::Renderer>();
+    renderer.shape = shape;
+    renderer.size = {1, 1};
+    renderer.material = engine::Material{std::move(material), color};
+    renderer.sortingOrder = sortingOrder;
+    return renderer;
+}
+
+// A round field body: a ball, the special ball or a hazard template.
+GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at, Vec3 scale, Color color,
+                      bool kinematic, bool colliderOn) {
+    GameObject& object = Node(engine, std::move(name), nullptr, at);
+    object.tag = std::move(tag);
+    object.transform().localScale = scale;
+    auto& body = object.AddComponent<engine::RigidBody>();
+    body.SetMass(kBallMass);
+    body.SetFreezeRotation(true);
+    body.SetKinematic(kinematic);
+    auto& collider = object.AddComponent<engine::SphereCollider>(0.5f);
+    collider.SetBounciness(kBallBounce);
+    collider.SetFriction(0.2f);
+    collider.SetEnabled(colliderOn);
+    AddShape(object, engine::RenderShape::Circle, color, object.name);
+    return object;
+}
+
+// A body-less box: walls and bounds of the field.
+GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
+    GameObject& object = Node(engine, std::move(name), nullptr, at);
+    object.tag = std::move(tag);
+    object.AddComponent<engine::BoxCollider>(size);
+    return object;
+}
+
+engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed, float spread, float rate,
+                                 float lifetime, Vec2 shape, engine::ParticleColor color) {
+    auto& emitter = object.AddComponent<engine::ParticleEmitter>();
+    emitter.direction = direction;
+    emitter.startSpeed = speed;
+    emitter.spreadAngle = spread;
+    emitter.emissionRate = rate;
+    emitter.lifetime = lifetime;
+    emitter.shapeSize = shape;
+    emitter.color = color;
+    return emitter;
+}
+
+// The colours a ball takes in turn after each miss.
+std::vector<engine::Material> BallColours() {
+    return {{"ball_red", {0.95f, 0.3f, 0.3f, 1}},     {"ball_orange", {1, 0.6f, 0.15f, 1}},
+            {"ball_yellow", {0.95f, 0.9f, 0.25f, 1}}, {"ball_green", {0.35f, 0.85f, 0.4f, 1}},
+            {"ball_blue", {0.3f, 0.55f, 1, 1}},       {"ball_violet", {0.7f, 0.4f, 0.95f, 1}}};
+}
+
+GameObject& SoundObject(Engine& engine, std::string name, GameObject* parent, std::string clip) {
+    GameObject& object = Node(engine, std::move(name), parent, {});
+    object.AddComponent<engine::AudioSource>().clip = std::move(clip);
+    return object;
+}
+
+}  // namespace
+
+void BuildPlayScene(Engine& engine) {
+    GameObject& cameraObject = Node(engine, "Main Camera", nullptr, {0, 0, -10});
+    cameraObject.AddComponent<engine::Camera>();
+
+    GameObject& controllerObject = Node(engine, "GameControllers", nullptr, {});
+    auto& gc = controllerObject.AddComponent<Game_Controllers>();
+
+    // ---- Field (world units) ----------------------------------------------------------------
+    for (int i = 0; i < 9; ++i)
+        gc.StoneSpawn.push_back(&Node(engine, "StoneSpawn" + std::to_string(i), nullptr,
+                                      {kStoneSpawnX[i], kStoneSpawnY, kFieldZ}));
+    std::vector<engine::ObjectRef> ballSpawns;
+    for (int i = 0; i < 9; ++i)
+        ballSpawns.push_back(
+            &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kBallSpawnY, kFieldZ}));
+
+    // A missed ball ends on the bottom wall; the bounds only keep shoved balls in the field.
+    Wall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
+    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+
+    // The balls hang kinematic until the count-in releases them.
+    GameObject& ball = RoundBody(engine, "Ball", "ball", {1.25f, 5.33f, kFieldZ}, {0.5f, 0.5f, 0.5f},
+                                 {0.95f, 0.3f, 0.3f, 1}, true, true);
+    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", {0.5f, 6.25f, kFieldZ},
+                                      {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
+    smallBall.SetActive(false);
+    for (GameObject* b : {&ball, &smallBall}) {
+        auto& work = b->AddComponent<game::BallWork>();
+        work.OriginalPosition = ballSpawns;
+        work.BallTexture = BallColours();
+    }
+
+    // Objects of the hazards and tools wait hidden at their parking places, colliders off.
+    GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", {1.44f, 6.36f, kFieldZ},
+                                        {0.5f, 0.5f, 0.5f}, {1, 0.85f, 0.1f, 1}, true, false);
+    specialBall.SetActive(false);
+    GameObject& stone = RoundBody(engine, "Stone", "stone", {-0.32f, 6.32f, kFieldZ}, {0.35f, 0.35f, 0.5f},
+                                  {0.45f, 0.4f, 0.35f, 1}, true, false);
+    stone.SetActive(false);
+    GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", {0.64f, 6.35f, kFieldZ},
+                                     {0.35f, 0.35f, 0.5f}, {1, 0.45f, 0.05f, 1}, true, false);
+    fireBall.SetActive(false);
+    GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
+                                    {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
+    sawBall.SetActive(false);
+
+    GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
+    gun.transform().localScale = {0.5f, 0.5f, 0};
+    gun.AddComponent<engine::SphereCollider>(0.5f).SetEnabled(false);
+    AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5);
+    gun.SetActive(false);
+
+    GameObject& windR = Node(engine, "windR", nullptr, {2.9f, 0.5f, kFieldZ});
+    Emitter(windR, {-1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    windR.SetActive(false);
+    GameObject& windL = Node(engine, "windL", nullptr, {-2.9f, 0.5f, kFieldZ});
+    Emitter(windL, {1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    windL.SetActive(false);
+
+    // Celebration particles: a burst at each level completion and purchase.
+    GameObject& particle = Node(engine, "Particle", nullptr, {0, 1, kFieldZ});
+    auto& celebration = Emitter(particle, {0, 1}, 4, 360, 0, 1.2f, {2, 0.5f}, {1, 0.9f, 0.2f, 1});
+    celebration.burstOnPlay = 60;
+    celebration.duration = 0.1f;
+    celebration.gravityModifier = 0.5f;
+    celebration.playOnAwake = false;
+
+    // The extinguisher's shower stays shown and idle: it is played, never shown, by a purchase.
+    GameObject& shower = Node(engine, "ShowerParticle", nullptr, {0, 5.2f, kFieldZ});
+    shower.tag = "fireEx";
+    auto& showerEmitter = Emitter(shower, {0, -1}, 4, 20, 80, 2.5f, {5, 0.1f}, {0.5f, 0.8f, 1, 0.8f});
+    showerEmitter.duration = 3;
+    showerEmitter.playOnAwake = false;
+
+    // ---- Sound and advertising --------------------------------------------------------------
+    GameObject& soundsObject = Node(engine, "Sounds", nullptr, {});
+    auto& sounds = soundsObject.AddComponent<game::Sounds>();
+    sounds.WinSound = &SoundObject(engine, "WinSound", &soundsObject, "win");
+    sounds.LoseSound = &SoundObject(engine, "LoseSound", &soundsObject, "lose");
+    sounds.BallCatchSound = &SoundObject(engine, "BallCatchSound", &soundsObject, "catch");
+
+    // The music object survives scene loads; a reload of this scene keeps the one playing
+    // instead of starting a second copy over it.
+    if (!engine.Objects().Find("BgMusic")) {
+        GameObject& music = Node(engine, "BgMusic", nullptr, {});
+        auto& source = music.AddComponent<engine::AudioSource>();
+        source.clip = "music";
+        source.loop = true;
+        source.volume = 0.6f;
+        source.playOnAwake = true;
+        music.AddComponent<game::BgSoundScript>();
+    }
+
+    Node(engine, "AdManager", nullptr, {}).AddComponent<game::AdManager>();
+
+    // ---- Background ---------------------------------------------------------------------------
+    GameObject& backgroundCanvas = engine::CreateCanvas(engine, "BackgroundCanvas");
+    backgroundCanvas.GetComponent<engine::Canvas>()->sortingOrder = -10;
+    GameObject& bg = Node(engine, "Bg", &backgroundCanvas, {});
+    auto& bgImage = AddImage(bg, {1080, 1920}, "bg_0", Color::White(), false);
+
+    // ---- Canvas: bars, hook and net (canvas units) -------------------------------------------
+    GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+
+    GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlaces[0]);
+    AddImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
+    sidebar.AddComponent<engine::BoxCollider>(Vec2{36, 420}).SetBounciness(0.4f);
+
+    GameObject& pushbar = Node(engine, "PushBar", &canvas, kPushBarPlaces[0]);
+    AddImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
+    pushbar.AddComponent<engine::BoxCollider>(Vec2{70, 170});
+    // The rod slides out of its body to the right; its whole length pushes, so a ball anywhere
+    // over the left lanes is shoved towards the hook.
+    GameObject& pushRod = Node(engine, "PushRod", &pushbar, kPushOriginal);
+    GameObject& pushArm = Node(engine, "PushArm", &pushRod, {kPushRodLength / 2, 0, 0});
+    AddImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
+    GameObject& pushHead = Node(engine, "PushHead", &pushArm, {});
+    pushHead.tag = "pushbar";
+    pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40}).SetEnabled(false);
+    GameObject& pushOriginal = Node(engine, "PushOriginal", &pushbar, kPushOriginal);
+    GameObject& pushTarget = Node(engine, "PushTarget", &pushbar, kPushTarget);
+
+    for (int i = 0; i < 3; ++i) {
+        gc.SideBarPosition.push_back(
+            &Node(engine, "SideBarPosition" + std::to_string(i), &canvas, kSideBarPlaces[i]));
+        gc.PushBarPosition.push_back(
+            &Node(engine, "PushBarPosition" + std::to_string(i), &canvas, kPushBarPlaces[i]));
+    }
+
+    GameObject& hookTarget = Node(engine, "HookTarget", &canvas, kHookTarget);
+    GameObject& hookOriginal = Node(engine, "HookOriginal", &canvas, kHookOriginal);
+    GameObject& hook = Node(engine, "Hook", &canvas, kHookOriginal);
+    GameObject& hookArm = Node(engine, "HookArm", &hook, {230, 0, 0});
+    AddImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
+    // The head: the sphere that catches (on only while the hook control is held) and the
+    // image that shows the damage.
+    GameObject& hookRound = Node(engine, "HookRound", &hook, {});
+    hookRound.tag = "hook";
+    AddImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
+    hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius).SetEnabled(false);
+    GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
+    GameObject& crack = Node(engine, "Crack", &hookRound, {});
+    AddImage(crack, {400, 400}, "crack", Color::White(), false);
+    crack.transform().localScale = {0, 0, 0};
+
+    GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
+    net.tag = "net";
+    AddImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
+    net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
+
+    GameObject& ballSlower = Node(engine, "BallSlower", &canvas, {1000, 300, 0});
+    AddImage(ballSlower, {260, 90}, "ballslower", {0.6f, 0.3f, 0.9f, 1}, false);
+    ballSlower.SetActive(false);
+
+    GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
+    Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40);
+    coinPopup.SetActive(false);
+
+    GameObject& repairParticle = Node(engine, "RepairParticle", nullptr, {0.7f, -2.0f, kFieldZ});
+    auto& repairEmitter = Emitter(repairParticle, {0, 1}, 2, 360, 0, 0.8f, {0.6f, 0.6f}, {0.4f, 1, 0.6f, 1});
+    repairEmitter.burstOnPlay = 30;
+    repairEmitter.duration = 0.1f;
+    repairEmitter.playOnAwake = false;
+
+    // ---- Heads-up display ---------------------------------------------------------------------
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 900, 0}, "1", {200, 70});
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 900, 0}, "0", {260, 70});
+    engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 900, 0}, "0", {200, 70});
+    Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 880, 0}, {110, 110}, "MENU").onClick, gc,
+         &Game_Controllers::Menu);
+    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 800, 0});
+    auto& slider = sliderObject.AddComponent<engine::Slider>();
+    slider.size = {640, 28};
+    slider.fillColor = {0.3f, 0.9f, 0.4f, 1};
+    slider.raycastTarget = false;
+    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {420, 800, 0}, "0/0", {160, 60}, 40);
+    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {0, 740, 0});
+    auto& healthBarImage = AddImage(healthBar, {640, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
+    healthBarImage.fillMethod = engine::FillMethod::Horizontal;
+
+    // ---- Controls -------------------------------------------------------------------------------
+    auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -650, 0}, {300, 170}, "PUSH");
+    GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
+    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
+    pushBg.transform().localScale = {0.1f, 1, 1};
+    Bind(pushButton.onPointerDown, gc, &Game_Controllers::PushBarDown);
+    Bind(pushButton.onPointerUp, gc, &Game_Controllers::PushBarUp);
+
+    auto& hookButton = MakeButton(engine, "HookButton", &canvas, {360, -650, 0}, {300, 170}, "HOOK");
+    GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
+    AddImage(hookBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
+    hookBg.transform().localScale = {0, 1, 1};
+    Bind(hookButton.onPointerDown, gc, &Game_Controllers::HookCatcherDown);
+    Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
+
+    auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
+    engine::Text& extinguisherCoins =
+        Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
+
+    // The tools take no press until the count-in enables them.
+    struct ToolSpec {
+        const char* name;
+        float x;
+        const char* caption;
+    };
+    const ToolSpec toolSpecs[4] = {{"FreezeButton", -405, "FREEZE"},
+                                   {"DeaccelerateButton", -135, "SLOW"},
+                                   {"NetButton", 135, "NET"},
+                                   {"GunButton", 405, "GUN"}};
+    std::vector<GameObject*> toolObjects;
+    for (const ToolSpec& spec : toolSpecs) {
+        auto& button = MakeButton(engine, spec.name, &canvas, {spec.x, -860, 0}, {250, 150}, "", kToolColor);
+        button.enabled = false;
+        Label(engine, std::string(spec.name) + "Caption", &button.Owner(), {0, 45, 0}, spec.caption,
+              {240, 50}, 34);
+        toolObjects.push_back(&button.Owner());
+        gc.tools.push_back(&button.Owner());
+    }
+    gc.FreezeText = Label(engine, "FreezeText", toolObjects[0], {0, -40, 0}, "", {240, 50}, 34);
+    gc.DeaccelerationText =
+        Label(engine, "DeaccelerationText", toolObjects[1], {0, -40, 0}, "", {240, 50}, 34);
+    gc.NetCollectorText = Label(engine, "NetCollectorText", toolObjects[2], {0, -40, 0}, "", {240, 50}, 34);
+    gc.GunText = Label(engine, "GunText", toolObjects[3], {0, -40, 0}, "", {240, 50}, 34);
+    gc.freezePercent = Label(engine, "freezePercent", toolObjects[0], {0, 0, 0}, "", {240, 40}, 28);
+    gc.deaccPercent = Label(engine, "deaccPercent", toolObjects[1], {0, 0, 0}, "", {240, 40}, 28);
+    gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
+
+    auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
+    engine::Text& hookRepairText =
+        Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
+
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
+    Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
+    useHookBtn.Owner().SetActive(false);
+
+    // ---- Banners --------------------------------------------------------------------------------
+    GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 560, 0});
+    AddText(hookWarning, "", {900, 80}, 48).color = {1, 0.35f, 0.2f, 1};
+    hookWarning.SetActive(false);
+    GameObject& warning = Node(engine, "Warning", &canvas, {0, 420, 0});
+    AddText(warning, "NOT ENOUGH COINS", {900, 80}, 48).color = {1, 0.8f, 0.2f, 1};
+    warning.SetActive(false);
+    GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 480, 0});
+    AddText(upgradePurchase, "", {900, 80}, 44);
+    upgradePurchase.SetActive(false);
+
+    // ---- Overlays and panels --------------------------------------------------------------------
+    GameObject& paused = Node(engine, "paused", &canvas, {});
+    AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.4f}, false);
+    paused.SetActive(false);
+    auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
+    unpauseBtn.Owner().SetActive(false);
+
+    GameObject& startGame = Node(engine, "StartGame", &canvas, {});
+    AddImage(startGame, {760, 640}, "panel", kPanelColor, false);
+    Label(engine, "StartTitle", &startGame, {0, 220, 0}, "LEVEL", {600, 80}, 56);
+    engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 130, 0}, "", {600, 90}, 72);
+    engine::Text& ballCounterText =
+        Label(engine, "BallCounterText", &startGame, {0, 10, 0}, "", {700, 80}, 52);
+    Bind(MakeButton(engine, "StartButton", &startGame, {0, -180, 0}, {420, 140}, "START").onClick, gc,
+         &Game_Controllers::BallCounterDelay);
+
+    GameObject& levelUp = Node(engine, "LevelUp", &canvas, {});
+    AddImage(levelUp, {760, 640}, "panel", kPanelColor, false);
+    Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
+    engine::Text& levelCompleteText =
+        Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
+    engine::Text& levelNum = Label(engine, "LevelNum", &levelUp, {0, 20, 0}, "", {600, 70}, 48);
+    Bind(MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE").onClick, gc,
+         &Game_Controllers::NextLevel);
+    levelUp.SetActive(false);
+
+    // The game-over controls wait off screen; the game-over steps slide them in.
+    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, {});
+    Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
+    AddImage(gameOverPanel, {860, 720}, "panel", kPanelColor, false);
+    auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");
+    Bind(retry.onClick, gc, &Game_Controllers::Restart);
+    auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");
+    Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);
+    gameOverPanel.SetActive(false);
+
+    // ---- Ball and hook behaviours' scene values -------------------------------------------------
+    for (GameObject* b : {&ball, &smallBall}) {
+        auto* work = b->GetComponent<game::BallWork>();
+        work->ballPosition = &ballSeat;
+        work->Coin = &coinPopup;
+    }
+    auto& hookHealth = hookRound.AddComponent<game::Hook_Health>();
+    hookHealth.Healthbar = healthBarImage;
+    hookHealth.hook = "hook";
+    hookHealth.hookDamage = {"hook_damage1", "hook_damage2", "hook_damage3", "hook_broken"};
+    hookHealth.Crack = &crack;
+    hookHealth.HookRepairBtn = &hookRepairBtn.Owner();
+    hookHealth.RepairParticle = &repairParticle;
+    hookHealth.retry = &retry.Owner();
+    hookHealth.Menubtn = &menuBtn.Owner();
+    hookHealth.specialball = &specialBall;
+    hookHealth.originalhook = &hook;
+    hookHealth.Mainslider = &sliderObject;
+    hookHealth.shower = &shower;
+
+    // ---- The controller's fields ------------------------------------------------------------
+    gc.BallPool = {&ball, &smallBall};
+    gc.ball = &ball;
+    gc.SmallBall = &smallBall;
+    gc.levelup = levelText;
+    gc.sidebar = &sidebar;
+    gc.pushbar = &pushbar;
+    gc.net = &net;
+    gc.coins = coinsText;
+    gc.Gun = &gun;
+    gc.stone = &stone;
+    gc.BallSlower = &ballSlower;
+    gc.GameOverPanel = &gameOverPanel;
+    gc.Hook = &hook;
+    gc.HookTarget = &hookTarget;
+    gc.HookOriginal = &hookOriginal;
+    gc.PushRod = &pushRod;
+    gc.PushTarget = &pushTarget;
+    gc.PushOriginal = &pushOriginal;
+    gc.WindR = &windR;
+    gc.WindL = &windL;
+    gc.hookBg = &hookBg;
+    gc.UseHookBtn = &useHookBtn.Owner();
+    gc.slider = slider;
+    gc.LevelUp = &levelUp;
+    gc.Warning = &warning;
+    gc.PushBg = &pushBg;
+    gc.HookRound = &hookRound;
+    gc.UpgradePurchase = &upgradePurchase;
+    gc.FireBall = &fireBall;
+    gc.SawBall = &sawBall;
+    gc.ShowerParticle = &shower;
+    gc.ExtinguisherCoins = extinguisherCoins;
+    gc.HookRepairText = hookRepairText;
+    gc.HookWarning = &hookWarning;
+    gc.Particle = &particle;
+    gc.EnergyTxt = energyText;
+    gc.BallShowTxt = ballShowText;
+    gc.SpecialBall = &specialBall;
+    gc.BallCounterText = ballCounterText;
+    gc.LevelNum = levelNum;
+    gc.LevelUpText = levelUpText;
+    gc.LevelCompleteText = levelCompleteText;
+    gc.StartGame = &startGame;
+    gc.paused = &paused;
+    gc.UnpauseBtn = &unpauseBtn.Owner();
+    gc.RandomBg = {"bg_1", "bg_2", "bg_3", "bg_4", "bg_5"};
+    gc.Bg = bgImage;
+    (void)cameraObject;
+}
+
+}  // namespace scenes
