@@ -84,7 +84,10 @@ bool InputService::IsPointerDown(int id) const {
 void InputService::OnInput() {
     backPressed_ = backQueued_;
     backQueued_ = false;
-    if (backPressed_) onBack.Invoke();
+    if (backPressed_) {
+        if (observer_.back) observer_.back();
+        onBack.Invoke();
+    }
 
     // Events queued by the handlers themselves wait for the next frame.
     std::vector<PointerEvent> events;
@@ -100,6 +103,7 @@ void InputService::Handle(const PointerEvent& event) {
         lastScreen_ = event.position;
         lastWorld_ = MainView().ScreenToWorld({event.position.x, event.position.y, 0}, event.screenSize).XY();
     }
+    if (observer_.pointer) observer_.pointer(event, lastWorld_);
     switch (event.phase) {
         case PointerPhase::Down:
             Press(event.id, lastWorld_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -25,6 +27,14 @@ struct PointerEvent {
     Vec2 position{};
     bool inWorld = false;
     Vec2 screenSize{};
+};
+
+// Watches what the input phase handles, for recorders: each pointer event with the world point
+// it resolved to, and each back-key press, in the order they are handled and before any
+// control or behaviour reacts. Either member may be empty.
+struct InputObserver {
+    std::function<void(const PointerEvent& event, Vec2 world)> pointer;
+    std::function<void()> back;
 };
 
 // Pointers (fingers, the mouse) and the back key. The host, a test or the bot queues events on
@@ -63,6 +73,9 @@ public:
     void BackKey() { backQueued_ = true; }
     bool WasBackPressed() const { return backPressed_; }
     UiEvent onBack;
+
+    // One observer at a time; an empty InputObserver stops observing.
+    void SetObserver(InputObserver observer) { observer_ = std::move(observer); }
 
     // Whether the host shows the system cursor.
     void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
@@ -103,6 +116,7 @@ private:
     bool backQueued_ = false;
     bool backPressed_ = false;
     bool cursorVisible_ = true;
+    InputObserver observer_;
 };
 
 }  // namespace engine
