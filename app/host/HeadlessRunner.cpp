@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 
+#include "app/host/InputRecording.h"
+#include "app/host/StateDump.h"
+#include "engine/input/InputService.h"
 #include "scenes/GameSession.h"
 
 namespace host {
@@ -13,22 +17,79 @@ std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond) {
 }
 
 int RunHeadless(const HostOptions& options, const HeadlessEndHook& atEnd) {
-    scenes::GameSession session({options.dataDir, options.seed, false});
+    HeadlessHooks hooks;
+    hooks.atEnd = atEnd;
+    return RunHeadless(options, hooks);
+}
+
+int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
+    std::ostream& errors = hooks.errors ? *hooks.errors : std::cerr;
+
+    // A bad replay file stops the run before anything starts.
+    std::optional<InputReplayer> replayer;
+    if (!options.replayFile.empty()) {
+        RecordingReadResult read = ReadRecordingFile(options.replayFile);
+        if (!read.recording) {
+            errors << read.error << "\n";
+            return 2;
+        }
+        replayer.emplace(std::move(*read.recording));
+    }
+    // A replay runs with the seed it was recorded with unless one is asked for.
+    const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
+
+    // Each run is a launch: process-wide game state starts fresh (it matters when tests run
+    // several games in one process).
+    scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
     if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
-        std::cerr << "hookfall: cannot write the log file " << options.logFile << "\n";
+        errors << "hookfall: cannot write the log file " << options.logFile << "\n";
+        return 2;
+    }
+    // Made before the scene so that the order of the services is the same with and without
+    // a recording or a replay.
+    engine.Service<engine::InputService>();
+    if (replayer && replayer->Source().seed != seed)
+        engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Source().seed) +
+                                " runs with seed " + std::to_string(seed));
+    InputRecorder recorder;
+    std::string error;
+    if (!options.recordFile.empty() && !recorder.Start(engine, options.recordFile, seed, &error)) {
+        errors << error << "\n";
         return 2;
     }
     if (!session.Boot(options.scene)) {
-        std::cerr << "hookfall: unknown scene " << options.scene << "\n";
+        errors << "hookfall: unknown scene " << options.scene << "\n";
         return 2;
     }
+
     std::int64_t frames = kHeadlessFramesPerSecond;
-    if (options.frames) frames = *options.frames;
-    if (options.seconds) frames = static_cast<std::int64_t>(std::ceil(*options.seconds * kHeadlessFramesPerSecond));
-    for (std::int64_t f = 0; f < frames && !engine.QuitRequested(); ++f) engine.RunFrame(FrameDeltaMicros(f));
-    if (atEnd) return atEnd(engine);
-    return 0;
+    if (options.frames)
+        frames = *options.frames;
+    else if (options.seconds)
+        frames = static_cast<std::int64_t>(std::ceil(*options.seconds * kHeadlessFramesPerSecond));
+    else if (replayer)
+        frames = replayer->Source().Length();  // as long as the recorded run
+    std::int64_t framesRun = 0;
+    for (; framesRun < frames && !engine.QuitRequested(); ++framesRun) {
+        if (replayer) replayer->QueueDue(engine);
+        if (hooks.beforeFrame) hooks.beforeFrame(engine, framesRun);
+        engine.RunFrame(FrameDeltaMicros(framesRun));
+    }
+
+    int exitCode = 0;
+    if (!options.recordFile.empty() && !recorder.Finish(framesRun, &error)) {
+        errors << error << "\n";
+        exitCode = 2;
+    }
+    if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
+        errors << error << "\n";
+        exitCode = 2;
+    }
+    if (hooks.atEnd) {
+        if (int code = hooks.atEnd(engine); code != 0 && exitCode == 0) exitCode = code;
+    }
+    return exitCode;
 }
 
 }  // namespace host

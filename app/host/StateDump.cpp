@@ -1,0 +1,67 @@
+#include "app/host/StateDump.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/ui/Text.h"
+#include "game/state/SaveData.h"
+
+namespace host {
+
+namespace {
+
+engine::Json Vector(engine::Vec3 v) {
+    return engine::Json::array(
+        {engine::JsonFromFloat(v.x), engine::JsonFromFloat(v.y), engine::JsonFromFloat(v.z)});
+}
+
+// Depth first from a root, in child order; a hidden object hides its whole subtree.
+void AddObject(const engine::GameObject& object, const std::string& parentPath, engine::Json& objects) {
+    if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
+    const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
+    engine::Json entry = engine::Json::object();
+    entry["name"] = object.name;
+    entry["path"] = path;
+    entry["tag"] = object.tag;
+    entry["position"] = Vector(object.transform().Position());
+    entry["scale"] = Vector(object.transform().LossyScale());
+    if (const auto* text = object.GetComponent<engine::Text>()) entry["text"] = text->text;
+    objects.push_back(std::move(entry));
+    for (const engine::Transform* child : object.transform().Children())
+        AddObject(child->Owner(), path, objects);
+}
+
+}  // namespace
+
+engine::Json BuildStateDump(engine::Engine& engine) {
+    engine::Json dump = engine::Json::object();
+    dump["scene"] = {{"name", engine.Scenes().CurrentName()}, {"index", engine.Scenes().CurrentIndex()}};
+    dump["frames"] = engine.Time().FrameCount();
+    dump["time"] = engine.Time().Time();
+    dump["timeScale"] = engine::JsonFromFloat(engine.Time().timeScale);
+
+    // Slot order is fixed by the sequence of creations and destroys, so it repeats with the run.
+    engine::Json objects = engine::Json::array();
+    engine.Objects().ForEachObject([&objects](const engine::GameObject& object) {
+        if (!object.transform().Parent()) AddObject(object, "", objects);
+    });
+    dump["objects"] = std::move(objects);
+
+    dump["save"] = game::SaveData::Instance.ToJson();
+
+    engine::Json log = engine::Json::array();
+    for (const engine::LogLine& line : engine.Logger().Lines())
+        log.push_back(
+            {{"level", line.level == engine::LogLevel::Warning ? "warning" : "info"}, {"text", line.text}});
+    dump["log"] = std::move(log);
+    return dump;
+}
+
+bool WriteStateDump(engine::Engine& engine, const std::string& path, std::string* error) {
+    std::string cause;
+    if (engine::platform::WriteFileAtomically(path, engine::DumpJson(BuildStateDump(engine)) + "\n", &cause))
+        return true;
+    if (error) *error = "hookfall: cannot write the state dump " + path + ": " + cause;
+    return false;
+}
+
+}  // namespace host

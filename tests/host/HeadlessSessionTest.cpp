@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/host/CommandLine.h"
+#include "app/host/HeadlessRunner.h"
+#include "app/host/InputRecording.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Json.h"
+#include "engine/input/InputService.h"
+
+namespace host {
+namespace {
+
+using FrameHook = std::function<void(engine::Engine&, std::int64_t)>;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+engine::Json ReadJson(const std::string& path) {
+    auto json = engine::ParseJson(ReadText(path));
+    EXPECT_TRUE(json) << path << " is not JSON";
+    return json.value_or(engine::Json());
+}
+
+const engine::Json* FindObject(const engine::Json& dump, const std::string& path) {
+    for (const auto& object : dump["objects"])
+        if (object["path"] == path) return &object;
+    return nullptr;
+}
+
+// A scripted player: presses and releases named controls, and the back key, at set frames.
+struct Step {
+    std::int64_t frame;
+    enum { Down, Move, Up, Back } what;
+    int pointer = 0;
+    const char* object = "";
+};
+
+FrameHook Script(std::vector<Step> steps, engine::Vec2 screenSize) {
+    return [steps = std::move(steps), screenSize](engine::Engine& engine, std::int64_t frame) {
+        auto& input = engine.Service<engine::InputService>();
+        if (frame == 0) input.SetScreenSize(screenSize);
+        for (const Step& step : steps) {
+            if (step.frame != frame) continue;
+            if (step.what == Step::Back) {
+                input.BackKey();
+                continue;
+            }
+            engine::GameObject* object = engine.Objects().Find(step.object);
+            if (!object) {
+                ADD_FAILURE() << "frame " << frame << ": no object " << step.object << " to press";
+                continue;
+            }
+            // As the desktop host does: a pixel of the window, not a world point.
+            const engine::Vec2 at = input.WorldToScreen(object->transform().Position().XY());
+            if (step.what == Step::Down) input.PointerDown(step.pointer, at);
+            if (step.what == Step::Move) input.PointerMove(step.pointer, at);
+            if (step.what == Step::Up) input.PointerUp(step.pointer, at);
+        }
+    };
+}
+
+class HeadlessSessionTest : public ::testing::Test {
+protected:
+    HeadlessSessionTest() {
+        folder = ::testing::TempDir() + "hookfall-session-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    std::string PathOf(const std::string& name) const { return folder + "/" + name; }
+
+    // The data folder starts empty on every run, so runs are comparable.
+    HostOptions Options() const {
+        std::filesystem::remove_all(PathOf("data"));
+        HostOptions options;
+        options.headless = true;
+        options.dataDir = PathOf("data");
+        return options;
+    }
+
+    int Run(const HostOptions& options, FrameHook beforeFrame = {}) {
+        std::ostringstream errorText;
+        HeadlessHooks hooks;
+        hooks.beforeFrame = std::move(beforeFrame);
+        hooks.errors = &errorText;
+        int code = RunHeadless(options, hooks);
+        errors = errorText.str();
+        return code;
+    }
+
+    std::string folder;
+    std::string errors;
+};
+
+TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
+    // From the menu into a level: start it, hold the hook and the push together with two
+    // fingers, press back. The window is smaller than the reference screen.
+    const std::vector<Step> steps = {{5, Step::Down, 0, "PlayButton"},  {6, Step::Move, 0, "PlayButton"},
+                                     {7, Step::Up, 0, "PlayButton"},    {30, Step::Down, 1, "StartButton"},
+                                     {32, Step::Up, 1, "StartButton"},  {60, Step::Down, 0, "HookButton"},
+                                     {70, Step::Down, 2, "PushButton"}, {80, Step::Up, 2, "PushButton"},
+                                     {100, Step::Up, 0, "HookButton"},  {110, Step::Back}};
+    HostOptions record = Options();
+    record.scene = "MainMenu";
+    record.seed = 5;
+    record.seedGiven = true;
+    record.frames = 150;
+    record.recordFile = PathOf("session.txt");
+    record.dumpStateFile = PathOf("recorded.json");
+    ASSERT_EQ(Run(record, Script(steps, {720, 1280})), 0) << errors;
+
+    // The recording holds every press and release.
+    RecordingReadResult recording = ReadRecordingFile(record.recordFile);
+    ASSERT_TRUE(recording.recording) << recording.error;
+    EXPECT_EQ(recording.recording->seed, 5u);
+    EXPECT_EQ(recording.recording->events.size(), steps.size());
+    EXPECT_EQ(recording.recording->endFrame, 150);
+
+    // Same seed and length taken from the recording; the reference screen size.
+    HostOptions replay = Options();
+    replay.scene = "MainMenu";
+    replay.replayFile = record.recordFile;
+    replay.dumpStateFile = PathOf("replayed.json");
+    ASSERT_EQ(Run(replay), 0) << errors;
+
+    const std::string recorded = ReadText(record.dumpStateFile);
+    EXPECT_EQ(ReadText(replay.dumpStateFile), recorded);
+    const engine::Json dump = ReadJson(replay.dumpStateFile);
+    EXPECT_EQ(dump["scene"]["name"], "GamePlay");
+    EXPECT_EQ(dump["frames"], 150);
+
+    // Without the input the run ends elsewhere: the comparison above means something.
+    HostOptions idle = Options();
+    idle.scene = "MainMenu";
+    idle.seed = 5;
+    idle.frames = 150;
+    idle.dumpStateFile = PathOf("idle.json");
+    ASSERT_EQ(Run(idle), 0) << errors;
+    EXPECT_EQ(ReadJson(idle.dumpStateFile)["scene"]["name"], "MainMenu");
+}
+
+TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
+    HostOptions options = Options();
+    options.scene = "MainMenu";
+    options.frames = 3;
+    options.dumpStateFile = PathOf("dump.json");
+    ASSERT_EQ(Run(options), 0) << errors;
+
+    const engine::Json dump = ReadJson(options.dumpStateFile);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dump.items()) keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save", "log"}));
+    EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
+    EXPECT_EQ(dump["frames"], 3);
+    EXPECT_EQ(dump["timeScale"], 1);
+
+    const engine::Json* label = FindObject(dump, "Canvas/PlayButton/PlayButtonLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ((*label)["name"], "PlayButtonLabel");
+    EXPECT_EQ((*label)["text"], "PLAY");
+    EXPECT_EQ((*label)["position"], engine::Json::array({0, 0, 0}));
+    const engine::Json* camera = FindObject(dump, "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ((*camera)["position"], engine::Json::array({0, 0, -10}));
+    EXPECT_EQ((*camera)["scale"], engine::Json::array({1, 1, 1}));
+    EXPECT_FALSE(camera->contains("text"));
+
+    // A new game's record.
+    EXPECT_EQ(dump["save"]["Level"], 1);
+    EXPECT_EQ(dump["save"]["Coins"], 100);
+    EXPECT_EQ(dump["save"]["Energy"], 5);
+    EXPECT_TRUE(dump["save"].contains("hashOfSaveData"));
+    for (const auto& line : dump["log"]) {
+        EXPECT_TRUE(line["level"] == "info" || line["level"] == "warning") << line;
+        EXPECT_TRUE(line["text"].is_string()) << line;
+    }
+}
+
+TEST_F(HeadlessSessionTest, HiddenObjectsAreLeftOutOfTheDump) {
+    HostOptions options = Options();
+    options.scene = "GamePlay";
+    options.frames = 1;
+    options.dumpStateFile = PathOf("dump.json");
+    ASSERT_EQ(Run(options), 0) << errors;
+    const engine::Json dump = ReadJson(options.dumpStateFile);
+    EXPECT_NE(FindObject(dump, "Canvas/StartGame/StartButton"), nullptr);
+    EXPECT_EQ(FindObject(dump, "Canvas/LevelUp"), nullptr);  // shown only when a level is won
+    EXPECT_EQ(FindObject(dump, "Canvas/LevelUp/ContinueButton"), nullptr);
+}
+
+TEST_F(HeadlessSessionTest, ReplayWithAnotherSeedSaysSoInTheLog) {
+    const std::string recording = PathOf("r.txt");
+    std::ofstream(recording) << "hookfall-input 1 seed 5\nframe 2 back\nframe 4 end\n";
+    HostOptions options = Options();
+    options.scene = "MainMenu";
+    options.replayFile = recording;
+    options.seed = 6;
+    options.seedGiven = true;
+    options.dumpStateFile = PathOf("dump.json");
+    ASSERT_EQ(Run(options), 0) << errors;
+    const engine::Json dump = ReadJson(options.dumpStateFile);
+    EXPECT_EQ(dump["frames"], 4);
+    EXPECT_TRUE(std::count(
+        dump["log"].begin(), dump["log"].end(),
+        engine::Json({{"level", "warning"}, {"text", "Replay recorded with seed 5 runs with seed 6"}})))
+        << dump["log"];
+}
+
+struct BadReplay {
+    const char* name;
+    const char* text;   // null: no file at all
+    const char* error;  // after "hookfall: <path>"
+};
+
+class HeadlessBadReplay : public HeadlessSessionTest, public ::testing::WithParamInterface<BadReplay> {};
+
+TEST_P(HeadlessBadReplay, StopsBeforeTheGameStartsWithExitCode2) {
+    const std::string path = PathOf("replay.txt");
+    std::filesystem::remove(path);
+    if (GetParam().text) std::ofstream(path) << GetParam().text;
+    HostOptions options = Options();
+    options.replayFile = path;
+    options.recordFile = PathOf("recorded.txt");
+    options.dumpStateFile = PathOf("dump.json");
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: " + path + GetParam().error + "\n");
+    // Nothing ran: no save file, no dump, and the recording was not even started.
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data/SavedGame.json")));
+    EXPECT_FALSE(std::filesystem::exists(options.dumpStateFile));
+    EXPECT_FALSE(std::filesystem::exists(options.recordFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeadlessBadReplay,
+    ::testing::Values(BadReplay{"Missing", nullptr, ": no such replay file"},
+                      BadReplay{
+                          "BadLine",
+                          "hookfall-input 1 seed 1\nframe 1 down 0 0 0\nframe 2 move 0 0 0\n#\n\nframe 3 "
+                          "move 0\nframe 4 up 0 0 0\n",
+                          " line 6: expected 'frame N down|move|up ID X Y'"},
+                      BadReplay{"FramesGoBackwards", "hookfall-input 1 seed 1\nframe 9 back\nframe 8 back\n",
+                                " line 3: frame 8 comes after frame 9: frames must not go backwards"}),
+    [](const ::testing::TestParamInfo<BadReplay>& param) { return std::string(param.param.name); });
+
+TEST_F(HeadlessSessionTest, UnwritableOutputFilesGiveExitCode2) {
+    HostOptions record = Options();
+    record.recordFile = PathOf("no-folder/r.txt");
+    EXPECT_EQ(Run(record), 2);
+    EXPECT_EQ(errors, "hookfall: cannot write the recording file " + record.recordFile + "\n");
+
+    HostOptions dump = Options();
+    dump.frames = 1;
+    dump.dumpStateFile = PathOf("no-folder/dump.json");
+    EXPECT_EQ(Run(dump), 2);
+    EXPECT_EQ(errors.rfind("hookfall: cannot write the state dump " + dump.dumpStateFile + ": ", 0), 0u)
+        << errors;
+}
+
+TEST(HostCommandLine, ReadsTheRecordingAndInspectionOptions) {
+    ParseResult parsed = ParseCommandLine({"--headless", "--record", "r.txt", "--replay", "p.txt",
+                                           "--dump-state", "d.json", "--autoplay", "--seed", "9"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->recordFile, "r.txt");
+    EXPECT_EQ(parsed.options->replayFile, "p.txt");
+    EXPECT_EQ(parsed.options->dumpStateFile, "d.json");
+    EXPECT_TRUE(parsed.options->autoplay);
+    EXPECT_EQ(parsed.options->seed, 9u);
+    EXPECT_TRUE(parsed.options->seedGiven);
+
+    parsed = ParseCommandLine({"--headless"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_FALSE(parsed.options->autoplay);
+    EXPECT_FALSE(parsed.options->seedGiven);
+    EXPECT_TRUE(parsed.options->replayFile.empty());
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,242 @@
+#include "app/host/InputRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputService.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
+
+namespace host {
+namespace {
+
+constexpr std::int64_t kFrameUs = 16667;
+
+std::string TempPath(const std::string& name) {
+    const std::string folder = ::testing::TempDir() + "hookfall-input-recording";
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name;
+}
+
+TEST(InputRecordingFormat, WritesOneReadableLinePerEvent) {
+    Recording recording;
+    recording.seed = 42;
+    recording.events = {{120, RecordedKind::Down, 0, {-0.53f, -4.21f}},
+                        {121, RecordedKind::Move, 0, {-0.5f, -4.1f}},
+                        {135, RecordedKind::Up, 0, {-0.5f, -4.1f}},
+                        {200, RecordedKind::Back, 0, {}}};
+    recording.endFrame = 600;
+    EXPECT_EQ(FormatRecording(recording),
+              "hookfall-input 1 seed 42\n"
+              "frame 120 down 0 -0.53 -4.21\n"
+              "frame 121 move 0 -0.5 -4.1\n"
+              "frame 135 up 0 -0.5 -4.1\n"
+              "frame 200 back\n"
+              "frame 600 end\n");
+}
+
+TEST(InputRecordingFormat, ReadsBackExactlyWhatWasWritten) {
+    Recording recording;
+    recording.seed = 18446744073709551615u;
+    // Floats whose short decimal text is easy to get wrong: all must come back bit for bit.
+    recording.events = {{0, RecordedKind::Down, 3, {0.1f, -0.0f}},
+                        {0, RecordedKind::Down, -1, {1e-7f, 3.4028235e38f}},
+                        {7, RecordedKind::Move, 3, {2.7182817f, -1159.0001f}},
+                        {7, RecordedKind::Back, 0, {}},
+                        {9, RecordedKind::Up, 3, {1.0f / 3.0f, 5.33f}}};
+    recording.endFrame = 9;
+    RecordingReadResult read = ParseRecording(FormatRecording(recording), "r.txt");
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(*read.recording, recording);
+    EXPECT_EQ(read.recording->Length(), 9);
+}
+
+TEST(InputRecordingFormat, AcceptsCommentsBlankLinesAndWindowsLineEnds) {
+    RecordingReadResult read = ParseRecording(
+        "hookfall-input 1 seed 7\r\n# tap the play button\r\n\r\n  frame 5   down 0 0 0\r\nframe 7 up 0 0 0",
+        "r.txt");
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(read.recording->seed, 7u);
+    ASSERT_EQ(read.recording->events.size(), 2u);
+    EXPECT_EQ(read.recording->events[1], (RecordedEvent{7, RecordedKind::Up, 0, {0, 0}}));
+    EXPECT_FALSE(read.recording->endFrame);
+    EXPECT_EQ(read.recording->Length(), 8);  // through the last event
+}
+
+struct BadRecording {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class InputRecordingBadFile : public ::testing::TestWithParam<BadRecording> {};
+
+TEST_P(InputRecordingBadFile, NamesTheLine) {
+    RecordingReadResult read = ParseRecording(GetParam().text, "replay.txt");
+    EXPECT_FALSE(read.recording);
+    EXPECT_EQ(read.error, GetParam().error);
+}
+
+#define AFTER_HEADER(lines) "hookfall-input 1 seed 1\n" lines
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputRecordingBadFile,
+    ::testing::Values(
+        BadRecording{"Empty", "",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
+        BadRecording{"NotARecording", "frame 1 back\n",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
+        BadRecording{"SeedNotANumber", "hookfall-input 1 seed x\n",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
+        BadRecording{
+            "LaterVersion", "hookfall-input 2 seed 1\n",
+            "hookfall: replay.txt line 1: recording format version 2 is not supported (this build reads "
+            "version 1)"},
+        BadRecording{"MissingY", AFTER_HEADER("frame 3 down 0 1.5\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y'"},
+        BadRecording{"CoordinateNotANumber",
+                     AFTER_HEADER("# c\n\nframe 3 down 0 1.5 -2\nframe 4 up 0 1.5 y\n"),
+                     "hookfall: replay.txt line 5: expected 'frame N down|move|up ID X Y'"},
+        BadRecording{"CoordinateNotFinite", AFTER_HEADER("frame 3 down 0 nan 1\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y'"},
+        BadRecording{"TrailingLetters", AFTER_HEADER("frame 3 down 0 1.5x 1\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y'"},
+        BadRecording{"UnknownEvent", AFTER_HEADER("frame 3 tap 0 1 1\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y', 'frame N back' or "
+                     "'frame N end'"},
+        BadRecording{"NegativeFrame", AFTER_HEADER("frame -1 back\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y', 'frame N back' or "
+                     "'frame N end'"},
+        BadRecording{"BackWithPointer", AFTER_HEADER("frame 3 back 0 1 1\n"),
+                     "hookfall: replay.txt line 2: expected 'frame N back'"},
+        BadRecording{
+            "FramesGoBackwards", AFTER_HEADER("frame 120 down 0 0 0\nframe 120 up 0 0 0\nframe 100 back\n"),
+            "hookfall: replay.txt line 4: frame 100 comes after frame 120: frames must not go backwards"},
+        BadRecording{
+            "EndBeforeLastEvent", AFTER_HEADER("frame 120 back\nframe 60 end\n"),
+            "hookfall: replay.txt line 3: frame 60 comes after frame 120: frames must not go backwards"},
+        BadRecording{"EventAfterEnd", AFTER_HEADER("frame 60 end\nframe 70 back\n"),
+                     "hookfall: replay.txt line 3: nothing may follow the end line (line 2)"}),
+    [](const ::testing::TestParamInfo<BadRecording>& param) { return std::string(param.param.name); });
+#undef AFTER_HEADER
+
+TEST(InputRecordingFile, MissingAndUnreadableFilesAreNamed) {
+    const std::string missing = TempPath("no-such-recording.txt");
+    std::filesystem::remove(missing);
+    EXPECT_EQ(ReadRecordingFile(missing).error, "hookfall: " + missing + ": no such replay file");
+
+    const std::string folder = TempPath("a-folder");
+    std::filesystem::create_directories(folder);
+    RecordingReadResult read = ReadRecordingFile(folder);
+    EXPECT_FALSE(read.recording);
+    EXPECT_EQ(read.error.rfind("hookfall: " + folder + ": cannot read the replay file", 0), 0u) << read.error;
+}
+
+// An engine with a camera and the input service, as a scene has them.
+class RecorderTest : public ::testing::Test {
+protected:
+    RecorderTest() : engine(engine::EngineOptions{TempPath("engine"), 3}) {
+        engine::GameObject& camera = engine.Objects().Create("Main Camera");
+        camera.transform().localPosition = {0, 0, -10};
+        camera.AddComponent<engine::Camera>();
+        input = &engine.Service<engine::InputService>();
+    }
+
+    Recording ReadBack(const std::string& path) {
+        RecordingReadResult read = ReadRecordingFile(path);
+        EXPECT_TRUE(read.recording) << read.error;
+        return read.recording.value_or(Recording{});
+    }
+
+    engine::Engine engine;
+    engine::InputService* input = nullptr;
+};
+
+TEST_F(RecorderTest, RecordsHandledEventsInWorldUnitsWithTheirFrames) {
+    const std::string path = TempPath("recorded.txt");
+    InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Start(engine, path, 99, &error)) << error;
+
+    // A small window: the recording must hold the world points, not these pixels.
+    input->SetScreenSize({360, 640});
+    const engine::Vec2 screenDown{90, 480};
+    const engine::Vec2 worldDown = input->ScreenToWorld(screenDown);
+    input->PointerDown(2, screenDown);
+    engine.RunFrame(kFrameUs);  // frame 0
+    engine.RunFrame(kFrameUs);  // frame 1: nothing
+    input->PointerMoveWorld(2, {0.25f, -1.5f});
+    input->BackKey();
+    engine.RunFrame(kFrameUs);  // frame 2
+    input->PointerUp(2, {180, 320});
+    engine.RunFrame(kFrameUs);  // frame 3
+    ASSERT_TRUE(recorder.Finish(4, &error)) << error;
+
+    Recording recording = ReadBack(path);
+    EXPECT_EQ(recording.seed, 99u);
+    ASSERT_EQ(recording.events.size(), 4u);
+    EXPECT_EQ(recording.events[0], (RecordedEvent{0, RecordedKind::Down, 2, worldDown}));
+    // The back key is handled before the pointers of its frame, and recorded so.
+    EXPECT_EQ(recording.events[1], (RecordedEvent{2, RecordedKind::Back, 0, {}}));
+    EXPECT_EQ(recording.events[2], (RecordedEvent{2, RecordedKind::Move, 2, {0.25f, -1.5f}}));
+    EXPECT_EQ(recording.events[3].frame, 3);
+    EXPECT_EQ(recording.events[3].kind, RecordedKind::Up);
+    EXPECT_NEAR(recording.events[3].world.x, 0.0f, 1e-5f);  // the middle of the screen
+    EXPECT_NEAR(recording.events[3].world.y, 0.0f, 1e-5f);
+    EXPECT_EQ(recording.endFrame, 4);
+}
+
+TEST_F(RecorderTest, StopsRecordingWhenFinished) {
+    const std::string path = TempPath("finished.txt");
+    {
+        InputRecorder recorder;
+        ASSERT_TRUE(recorder.Start(engine, path, 1, nullptr));
+        ASSERT_TRUE(recorder.Finish(0, nullptr));
+    }
+    input->PointerDownWorld(0, {1, 1});
+    engine.RunFrame(kFrameUs);  // the observer is gone: nothing is written, nothing breaks
+    EXPECT_TRUE(ReadBack(path).events.empty());
+}
+
+TEST_F(RecorderTest, RefusesAFileThatCannotBeCreated) {
+    InputRecorder recorder;
+    std::string error;
+    const std::string path = TempPath("missing-folder/recorded.txt");
+    EXPECT_FALSE(recorder.Start(engine, path, 1, &error));
+    EXPECT_EQ(error, "hookfall: cannot write the recording file " + path);
+}
+
+TEST_F(RecorderTest, ReplayFeedsEachEventAtItsFrame) {
+    Recording recording;
+    recording.events = {{1, RecordedKind::Down, 4, {1.0f, 2.0f}},
+                        {1, RecordedKind::Back, 0, {}},
+                        {3, RecordedKind::Up, 4, {1.5f, 2.5f}}};
+    InputReplayer replayer(recording);
+
+    // Per frame: pointer 4 held after the input phase, back pressed, last world point.
+    std::vector<std::tuple<bool, bool, engine::Vec2>> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+        replayer.QueueDue(engine);
+        engine.RunFrame(kFrameUs);
+        seen.emplace_back(input->IsPointerDown(4), input->WasBackPressed(),
+                          input->LastPointerWorldPosition());
+    }
+    EXPECT_TRUE(replayer.Done());
+    const engine::Vec2 none{};
+    const engine::Vec2 down{1.0f, 2.0f};
+    const engine::Vec2 up{1.5f, 2.5f};
+    const std::vector<std::tuple<bool, bool, engine::Vec2>> expected = {{false, false, none},
+                                                                        {true, true, down},
+                                                                        {true, false, down},
+                                                                        {false, false, up},
+                                                                        {false, false, up}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+}  // namespace host
