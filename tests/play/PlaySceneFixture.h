@@ -164,6 +164,18 @@ protected:
         return Controller()->LevelUp->ActiveSelf();
     }
 
+    // Plays until the ball is caught or missed; true when it was caught.
+    bool PlayUntilCaughtOrMissed(double seconds = 10) {
+        const int caught = Manager().BallCounter;
+        const int missed = Manager().BallMissed;
+        for (int i = 0; i < static_cast<int>(seconds * 1e6 / kFrameUs); ++i) {
+            PlayFrame();
+            if (Manager().BallCounter != caught || Manager().BallMissed != missed) break;
+        }
+        LetGo();
+        return Manager().BallCounter > caught;
+    }
+
     static constexpr int kHookPointer = 1;
     static constexpr int kPushPointer = 2;
     bool hookHeld_ = false;

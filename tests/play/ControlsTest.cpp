@@ -1,0 +1,107 @@
+// The hook and push controls, the hook switch and the ball slower.
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/play/PlaySceneFixture.h"
+
+namespace playtest {
+namespace {
+
+engine::Vec2 LocalXY(const engine::ObjectRef& object) {
+    return object->transform().localPosition.XY();
+}
+
+class ControlsTest : public PlaySceneTest {
+protected:
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        Boot(1);
+        StartLevel();
+    }
+    engine::SphereCollider& HookSphere() {
+        return *Controller()->HookRound->GetComponent<engine::SphereCollider>();
+    }
+    engine::BoxCollider& PushBox() {
+        return *Controller()->PushRod->Child(0)->Child(0)->GetComponent<engine::BoxCollider>();
+    }
+};
+
+TEST_F(ControlsTest, HoldingTheHookControlLowersTheArmedHookAndLettingGoRaisesIt) {
+    game::Game_Controllers& gc = *Controller();
+    EXPECT_FALSE(HookSphere().IsEnabled());
+
+    Hold("HookButton");
+    EXPECT_TRUE(HookSphere().IsEnabled());
+    RunSeconds(0.1);
+    EXPECT_EQ(LocalXY(gc.Hook), LocalXY(gc.HookTarget));
+    EXPECT_FLOAT_EQ(gc.hookBg->transform().localScale.x, 1.0f);
+
+    Release("HookButton");
+    // Disarmed at once, before the hook is back up.
+    EXPECT_FALSE(HookSphere().IsEnabled());
+    RunSeconds(0.1);
+    EXPECT_EQ(LocalXY(gc.Hook), LocalXY(gc.HookOriginal));
+    EXPECT_FLOAT_EQ(gc.hookBg->transform().localScale.x, 0.0f);
+}
+
+TEST_F(ControlsTest, HoldingThePushControlShovesTheRodOutAndLettingGoPullsItBack) {
+    game::Game_Controllers& gc = *Controller();
+    EXPECT_FALSE(PushBox().IsEnabled());
+
+    Hold("PushButton");
+    EXPECT_TRUE(PushBox().IsEnabled());
+    RunSeconds(0.1);
+    EXPECT_EQ(LocalXY(gc.PushRod), LocalXY(gc.PushTarget));
+    EXPECT_FLOAT_EQ(gc.PushBg->transform().localScale.x, 1.0f);
+
+    Release("PushButton");
+    EXPECT_FALSE(PushBox().IsEnabled());
+    RunSeconds(0.1);
+    EXPECT_EQ(LocalXY(gc.PushRod), LocalXY(gc.PushOriginal));
+    // The push highlight keeps a sliver.
+    EXPECT_FLOAT_EQ(gc.PushBg->transform().localScale.x, 0.1f);
+}
+
+TEST_F(ControlsTest, AfterACatchTheHookStaysDownDisarmedUntilPressedAgain) {
+    game::Game_Controllers& gc = *Controller();
+    Hold("HookButton");
+    for (int i = 0; i < 200 && Manager().BallCounter == 0; ++i) Frame();
+    ASSERT_EQ(Manager().BallCounter, 1);
+    EXPECT_FALSE(HookSphere().IsEnabled());
+    EXPECT_EQ(LocalXY(gc.Hook), LocalXY(gc.HookTarget));
+    Release("HookButton");
+    Hold("HookButton");
+    EXPECT_TRUE(HookSphere().IsEnabled());
+}
+
+TEST_F(ControlsTest, TheHookSwitchSlidesTheBarsBackAndTheGunOut) {
+    game::Game_Controllers& gc = *Controller();
+    Manager().UseGun = true;
+    gc.UseHookBtn->SetActive(true);  // as a gun purchase leaves it
+    Press("UseHookBtn");
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(gc.sidebar->transform().localPosition.x, 505);
+    EXPECT_FLOAT_EQ(gc.pushbar->transform().localPosition.x, -505);
+    EXPECT_FLOAT_EQ(gc.Gun->transform().localPosition.x, -859);
+    EXPECT_FALSE(Manager().UseGun);
+    EXPECT_FALSE(gc.UseHookBtn->ActiveSelf());
+}
+
+TEST_F(ControlsTest, TheBallSlowerWeakensGravityForFiveSecondsThenRestoresIt) {
+    game::Game_Controllers& gc = *Controller();
+    auto& physics = Engine().Service<engine::PhysicsWorld>();
+    physics.SetGravity({0, -6});  // as a finished de-acceleration leaves it
+    gc.BallSlower->SetActive(true);
+    ASSERT_TRUE(gc.StartSequence("BallSlowerWork"));
+    EXPECT_FLOAT_EQ(physics.Gravity().y, -0.5f);
+    RunSeconds(4.9);
+    EXPECT_FLOAT_EQ(physics.Gravity().y, -0.5f);
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(physics.Gravity().y, -5.0f);
+    EXPECT_TRUE(gc.BallSlower->ActiveSelf());
+    RunSeconds(0.5);
+    EXPECT_FALSE(gc.BallSlower->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace playtest

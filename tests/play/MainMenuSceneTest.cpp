@@ -1,0 +1,35 @@
+// The stand-in main menu: its Play button opens the play scene only with energy left.
+
+#include "tests/play/PlaySceneFixture.h"
+
+namespace playtest {
+namespace {
+
+struct EnergyCase {
+    int energy;
+    const char* sceneAfterPlay;
+};
+
+class MainMenuSceneTest : public PlaySceneTest, public ::testing::WithParamInterface<EnergyCase> {};
+
+TEST_P(MainMenuSceneTest, PlayOpensThePlaySceneOnlyWithEnergyLeft) {
+    const EnergyCase c = GetParam();
+    session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), 1});
+    ASSERT_TRUE(session_->Boot("MainMenu"));
+    Frame();
+    Save().Energy = c.energy;
+    Press("PlayButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), c.sceneAfterPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Energy, MainMenuSceneTest,
+                         ::testing::Values(EnergyCase{0, "MainMenu"}, EnergyCase{1, "GamePlay"},
+                                           EnergyCase{-1, "MainMenu"}),
+                         [](const ::testing::TestParamInfo<EnergyCase>& info) {
+                             return info.param.energy < 0 ? std::string("Negative")
+                                                          : "Energy" + std::to_string(info.param.energy);
+                         });
+
+}  // namespace
+}  // namespace playtest
