@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/host/CommandLine.h"
+#include "app/host/DesktopModule.h"
 #include "app/host/HeadlessRunner.h"
 
 namespace {
@@ -23,13 +24,23 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const host::HostOptions& options = *parsed.options;
-    if (!options.headless) {
-        if (!HasDisplay()) {
-            std::cerr << "hookfall: no display found; run with --headless to play without a window\n";
-        } else {
-            std::cerr << "hookfall: this build has no window yet; run with --headless\n";
-        }
+    if (!options.headless && !HasDisplay()) {
+        std::cerr << "hookfall: no display found; run with --headless to play without a window\n";
         return 1;
     }
+    // The window and the screenshots come from the desktop module, loaded only for them.
+    host::DesktopModule desktop;
+    if (!options.headless || !options.screenshotFile.empty()) {
+        std::string error;
+        if (!desktop.Load(error)) {
+            std::cerr << "hookfall: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!options.headless) return desktop.RunDesktop(options);
+    if (!options.screenshotFile.empty())
+        return host::RunHeadless(options, [&](engine::Engine& engine) {
+            return desktop.SaveScreenshot(engine, options.screenshotFile);
+        });
     return host::RunHeadless(options);
 }

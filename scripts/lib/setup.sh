@@ -4,11 +4,13 @@
 
 HOOKFALL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-# Debian 12 packages: compiler and build tools, the libraries the game links, test tools.
+# Debian 12 packages: compiler and build tools, the libraries the game links (SDL2 and the
+# DejaVu fonts for the window), test tools.
 HOOKFALL_PACKAGES=(
     g++ cmake make pkg-config
     libbox2d-dev nlohmann-json3-dev libssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
 )
 
 hookfall_install_packages() {

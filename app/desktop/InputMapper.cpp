@@ -1,0 +1,226 @@
+#include "app/desktop/InputMapper.h"
+
+#include "app/desktop/AdLayout.h"
+#include "engine/ads/AdService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputService.h"
+
+namespace desktop {
+
+InputMapper::InputMapper(engine::Engine& engine) : engine_(engine) {}
+
+void InputMapper::SetWindowSize(engine::Vec2 points, engine::Vec2 pixels) {
+    if (points.x > 0 && points.y > 0) points_ = points;
+    if (pixels.x > 0 && pixels.y > 0) {
+        pixels_ = pixels;
+        engine_.Service<engine::InputService>().SetScreenSize(pixels);
+    }
+}
+
+engine::Vec2 InputMapper::MouseToPixels(int x, int y) const {
+    // High-DPI windows: mouse coordinates are points, the drawable is pixels.
+    return {static_cast<float>(x) * pixels_.x / points_.x, static_cast<float>(y) * pixels_.y / points_.y};
+}
+
+engine::Vec2 InputMapper::FingerToPixels(float x, float y) const {
+    return {x * pixels_.x, y * pixels_.y};
+}
+
+bool InputMapper::TapAds(int id, engine::Vec2 pixel) {
+    if (!ads_) return false;
+    AdTapResult hit = HitAds(*ads_, pixel);
+    if (hit.tap == AdTap::None) return false;
+    swallowed_.insert(id);
+    auto* service = engine_.FindService<engine::AdService>();
+    engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr;
+    if (!provider) return true;
+    switch (hit.tap) {
+        case AdTap::Close:
+            provider->TapClose();
+            break;
+        case AdTap::Ad:
+            provider->TapAd();
+            break;
+        case AdTap::Banner:
+            provider->TapBanner(hit.bannerId);
+            break;
+        case AdTap::Swallowed:
+        case AdTap::None:
+            break;
+    }
+    return true;
+}
+
+void InputMapper::Down(int id, engine::Vec2 pixel) {
+    if (TapAds(id, pixel)) return;
+    held_[id] = {pixel, false};
+    engine_.Service<engine::InputService>().PointerDown(id, pixel);
+}
+
+void InputMapper::Move(int id, engine::Vec2 pixel) {
+    auto it = held_.find(id);
+    if (it == held_.end() || it->second.inWorld) return;
+    it->second.at = pixel;
+    engine_.Service<engine::InputService>().PointerMove(id, pixel);
+}
+
+void InputMapper::Up(int id, engine::Vec2 pixel) {
+    if (swallowed_.erase(id)) return;
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    held_.erase(it);
+    engine_.Service<engine::InputService>().PointerUp(id, pixel);
+}
+
+bool InputMapper::PressControl(int id, const char* objectName) {
+    if (held_.count(id)) return true;  // already held by this key
+    engine::GameObject* control = engine_.Objects().Find(objectName);
+    if (!control || !control->ActiveInHierarchy()) return false;
+    engine::Vec2 at = control->transform().Position().XY();
+    held_[id] = {at, true};
+    engine_.Service<engine::InputService>().PointerDownWorld(id, at);
+    return true;
+}
+
+void InputMapper::ReleaseControl(int id) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    engine::Vec2 at = it->second.at;
+    held_.erase(it);
+    engine_.Service<engine::InputService>().PointerUpWorld(id, at);
+}
+
+void InputMapper::ClickFirstShown() {
+    for (const char* name : kEnterControls)
+        if (PressControl(kEnterKeyPointer, name)) {
+            ReleaseControl(kEnterKeyPointer);
+            return;
+        }
+}
+
+void InputMapper::ReleaseAll() {
+    auto& input = engine_.Service<engine::InputService>();
+    for (const auto& [id, held] : held_) {
+        if (held.inWorld)
+            input.PointerUpWorld(id, held.at);
+        else
+            input.PointerUp(id, held.at);
+    }
+    held_.clear();
+    fingers_.clear();
+    swallowed_.clear();
+}
+
+std::vector<engine::Vec2> InputMapper::HeldWorldPoints() const {
+    std::vector<engine::Vec2> points;
+    const auto& input = engine_.Service<engine::InputService>();
+    for (const auto& [id, held] : held_)
+        points.push_back(held.inWorld ? held.at : input.ScreenToWorld(held.at));
+    return points;
+}
+
+HostAction InputMapper::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return HostAction::Quit;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Down(kMousePointer, MouseToPixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Move(kMousePointer, MouseToPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Up(kMousePointer, MouseToPixels(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN: {
+            int id = kFirstFinger;
+            std::set<int> used;
+            for (const auto& [finger, pointer] : fingers_) used.insert(pointer);
+            while (used.count(id)) ++id;
+            if (auto old = fingers_.find(e.tfinger.fingerId); old != fingers_.end()) id = old->second;
+            fingers_[e.tfinger.fingerId] = id;
+            Down(id, FingerToPixels(e.tfinger.x, e.tfinger.y));
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+                Move(it->second, FingerToPixels(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                int id = it->second;
+                fingers_.erase(it);
+                Up(id, FingerToPixels(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            switch (e.key.keysym.sym) {
+                case SDLK_SPACE:
+                    PressControl(kHookKeyPointer, kHookControl);
+                    break;
+                case SDLK_LSHIFT:
+                    PressControl(kPushKeyPointer, kPushControl);
+                    break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    engine_.Service<engine::InputService>().BackKey();
+                    break;
+                case SDLK_m:
+                    return HostAction::ToggleMute;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    ClickFirstShown();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
+            if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimized_ = true;
+            ReleaseAll();
+            return HostAction::FocusChanged;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimized_ = false;
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    ReleaseAll();
+                    return HostAction::FocusChanged;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    return HostAction::FocusChanged;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    ReleaseAll();
+                    return HostAction::FocusChanged;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    return HostAction::FocusChanged;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    return HostAction::Resized;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    return HostAction::None;
+}
+
+}  // namespace desktop

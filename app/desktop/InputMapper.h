@@ -1,0 +1,88 @@
+#pragma once
+
+// Turns SDL events into the engine's input: mouse and fingers into pointer events in the
+// drawable's pixels, keys into presses of the play scene's controls, window events into the
+// host's pause. Synthetic mouse events that SDL makes from touches are ignored, so a finger
+// is never handled twice.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+struct AdLayout;
+
+enum class HostAction { None, Quit, ToggleMute, Resized, FocusChanged };
+
+// Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that hold controls.
+inline constexpr int kMousePointer = 1;
+inline constexpr int kFirstFinger = 100;
+inline constexpr int kHookKeyPointer = 900;
+inline constexpr int kPushKeyPointer = 901;
+inline constexpr int kEnterKeyPointer = 902;
+
+// The objects the keys press, by name, as the play scene names them.
+inline constexpr const char* kHookControl = "HookButton";
+inline constexpr const char* kPushControl = "PushButton";
+// Return presses the first of these that is shown: the panel's main button.
+inline constexpr const char* kEnterControls[] = {"StartButton", "ContinueButton", "RetryButton", "UnpauseBtn",
+                                                 "PlayButton"};
+
+class InputMapper {
+public:
+    explicit InputMapper(engine::Engine& engine);
+
+    // The window's size in points (what mouse events use) and its drawable size in pixels.
+    void SetWindowSize(engine::Vec2 points, engine::Vec2 pixels);
+    engine::Vec2 DrawableSize() const { return pixels_; }
+    // The ads as drawn, so taps on them go to the ad and not to the game. May be null.
+    void SetAdLayout(const AdLayout* layout) { ads_ = layout; }
+
+    HostAction Handle(const SDL_Event& event);
+
+    // Focus lost or minimised: game time and sound stop.
+    bool Paused() const { return !focused_ || minimized_; }
+    // Where the pointers that are down are, in world units (for pressed looks).
+    std::vector<engine::Vec2> HeldWorldPoints() const;
+    bool IsHeld(int pointer) const { return held_.count(pointer) > 0; }
+    // Lets go of every pointer and key, as when the window loses focus mid-press.
+    void ReleaseAll();
+
+private:
+    struct Held {
+        engine::Vec2 at;  // screen pixels, or world units when inWorld
+        bool inWorld = false;
+    };
+    void Down(int id, engine::Vec2 pixel);
+    void Move(int id, engine::Vec2 pixel);
+    void Up(int id, engine::Vec2 pixel);
+    bool PressControl(int id, const char* objectName);
+    void ReleaseControl(int id);
+    void ClickFirstShown();
+    engine::Vec2 MouseToPixels(int x, int y) const;
+    engine::Vec2 FingerToPixels(float x, float y) const;
+    bool TapAds(int id, engine::Vec2 pixel);
+
+    engine::Engine& engine_;
+    engine::Vec2 points_{720, 1280};
+    engine::Vec2 pixels_{720, 1280};
+    const AdLayout* ads_ = nullptr;
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<int, Held> held_;
+    std::set<int> swallowed_;  // pressed on an ad: their moves and releases are the ad's
+    bool focused_ = true;
+    bool minimized_ = false;
+};
+
+}  // namespace desktop

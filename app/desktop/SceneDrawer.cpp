@@ -1,0 +1,822 @@
+#include "app/desktop/SceneDrawer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "app/desktop/Palette.h"
+#include "engine/ads/AdService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+// New sprite pixels baked in one frame before sizes that change every frame (a scale
+// animation) are drawn scaled from their latest bake instead.
+constexpr std::size_t kBakeBudgetPixels = 400000;
+// Pixels of baked sprites kept in textures; beyond it the least recently used go.
+constexpr std::size_t kCacheBudgetPixels = 5000000;
+constexpr std::uint64_t kKeepUnusedFrames = 240;
+
+Rgba ToRgba(engine::Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// The colour's hue and saturation at full brightness: pictures bring their own shading.
+Rgba HueOf(Rgba c) {
+    float m = std::max({c.r, c.g, c.b});
+    if (m <= 0.02f) return c;
+    return {c.r / m, c.g / m, c.b / m, c.a};
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool UnderCanvas(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
+        if (t->Owner().GetComponent<engine::Canvas>()) return true;
+    return false;
+}
+
+const engine::Button* OwningButton(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->Parent()) {
+        if (const auto* button = t->Owner().GetComponent<engine::Button>()) return button;
+        if (t->Owner().GetComponent<engine::Canvas>()) break;
+    }
+    return nullptr;
+}
+
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+std::string Key(std::string_view id, int w, int h, Rgba tint, int variant) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "|%dx%d|%08x|%d", w, h, Pack(tint), variant);
+    std::string key(id);
+    key += buffer;
+    return key;
+}
+
+std::string Family(std::string_view id, Rgba tint, int variant) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "|%08x|%d", Pack(tint), variant);
+    std::string key(id);
+    key += buffer;
+    return key;
+}
+
+SDL_FRect Rect(const ScreenRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+// Confetti takes the palette's colours, one per particle.
+constexpr Rgba kConfetti[] = {Hex(0xffc93c), Hex(0xff5e7e), Hex(0x4fc3f7),
+                              Hex(0x7ee081), Hex(0xb388ff), Hex(0xffffff)};
+
+// Skins the host gives to known HUD objects of the play scene, by object name.
+enum class Decoration {
+    None,
+    Chip,
+    CoinChip,
+    LevelChip,
+    EnergyChip,
+    CoinPopup,
+    BannerRed,
+    BannerGold,
+    BannerGreen
+};
+Decoration DecorationFor(std::string_view name) {
+    if (name == "CoinsText") return Decoration::CoinChip;
+    if (name == "LevelText") return Decoration::LevelChip;
+    if (name == "EnergyText") return Decoration::EnergyChip;
+    if (name == "BallShowText") return Decoration::Chip;
+    if (name == "CoinPopupText") return Decoration::CoinPopup;
+    if (name == "HookWarning") return Decoration::BannerRed;
+    if (name == "Warning") return Decoration::BannerGold;
+    if (name == "UpgradePurchase") return Decoration::BannerGreen;
+    return Decoration::None;
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<const SpriteAtlas> atlas)
+    : renderer_(renderer), atlas_(std::move(atlas)), text_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& [key, cached] : cache_) SDL_DestroyTexture(cached.texture);
+}
+
+engine::Vec2 SceneDrawer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 SceneDrawer::ToScreen(engine::Vec3 world) const {
+    return view_.WorldToScreen(world, output_).XY();
+}
+
+SceneDrawer::Quad SceneDrawer::ElementQuad(const engine::GameObject& object, engine::Vec2 size) const {
+    const engine::Transform& t = object.transform();
+    engine::Vec2 c = ToScreen(t.TransformPoint({0, 0, 0}));
+    engine::Vec2 ex = ToScreen(t.TransformPoint({size.x * 0.5f, 0, 0})) - c;
+    engine::Vec2 ey = ToScreen(t.TransformPoint({0, size.y * 0.5f, 0})) - c;
+    Quad q;
+    q.centre = c;
+    q.width = 2 * std::sqrt(ex.x * ex.x + ex.y * ex.y);
+    q.height = 2 * std::sqrt(ey.x * ey.x + ey.y * ey.y);
+    if (q.width > 0) q.angle = std::atan2(ex.y, ex.x) * kRadToDeg;
+    // On screen (y down) an unmirrored element has its up axis turning anticlockwise from x.
+    q.flip = ex.x * ey.y - ex.y * ey.x > 0;
+    if (std::fabs(q.angle) < 0.01f) q.angle = 0;
+    return q;
+}
+
+const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h, Rgba tint, int variant) {
+    std::string key = Key(id, w, h, tint, variant);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    std::string family = Family(id, tint, variant);
+    if (bakedThisFrame_ > kBakeBudgetPixels) {
+        if (auto f = latestOfFamily_.find(family); f != latestOfFamily_.end())
+            if (auto it = cache_.find(f->second); it != cache_.end()) {
+                it->second.lastUsed = frame_;
+                return &it->second;
+            }
+    }
+    BakedPixels baked = atlas_->Bake(id, w, h, tint, unitPx_, variant);
+    Bitmap& b = baked.pixels;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32,
+                                                              b.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, b.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
+    cachedPixels_ += cached.pixels;
+    bakedThisFrame_ += cached.pixels;
+    latestOfFamily_[family] = key;
+    auto [it, inserted] = cache_.emplace(std::move(key), cached);
+    return &it->second;
+}
+
+void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant) {
+    if (quad.width < 0.5f || quad.height < 0.5f || tint.a <= 0.003f) return;
+    int w = std::max(1, static_cast<int>(std::lround(quad.width)));
+    int h = std::max(1, static_cast<int>(std::lround(quad.height)));
+    // Huge sizes (a zoomed crack) are baked smaller and scaled.
+    float limit = std::max(output_.x, output_.y) * 2;
+    if (static_cast<float>(w) > limit || static_cast<float>(h) > limit) {
+        float k = limit / static_cast<float>(std::max(w, h));
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * k));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
+    }
+    const Cached* c = Sprite(id, w, h, tint, variant);
+    if (!c) return;
+    ++drawnThings_;
+    float sx = quad.width / static_cast<float>(c->width), sy = quad.height / static_cast<float>(c->height);
+    float dw = (static_cast<float>(c->width) + 2.0f * static_cast<float>(c->margin)) * sx;
+    float dh = (static_cast<float>(c->height) + 2.0f * static_cast<float>(c->margin)) * sy;
+    SDL_FRect dst{quad.centre.x - dw * 0.5f, quad.centre.y - dh * 0.5f, dw, dh};
+    if (quad.angle == 0 && !quad.flip) {
+        if (c->width == w && c->height == h) {  // whole pixels: a plain copy, the fast path
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+            dst.w = static_cast<float>(c->width + 2 * c->margin);
+            dst.h = static_cast<float>(c->height + 2 * c->margin);
+        }
+        SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, quad.angle, nullptr,
+                          quad.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+}
+
+void SceneDrawer::DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill,
+                                 int fillMethod) {
+    if (fill <= 0 || quad.width < 0.5f || quad.height < 0.5f) return;
+    int w = std::max(1, static_cast<int>(std::lround(quad.width)));
+    int h = std::max(1, static_cast<int>(std::lround(quad.height)));
+    const Cached* c = Sprite(id, w, h, tint, 0);
+    if (!c) return;
+    ++drawnThings_;
+    float m = static_cast<float>(c->margin);
+    float tw = static_cast<float>(c->width) + 2 * m, th = static_cast<float>(c->height) + 2 * m;
+    float sx = quad.width / static_cast<float>(c->width), sy = quad.height / static_cast<float>(c->height);
+    float left = quad.centre.x - quad.width * 0.5f, top = quad.centre.y - quad.height * 0.5f;
+    auto method = static_cast<engine::FillMethod>(fillMethod);
+    if (method == engine::FillMethod::Horizontal || method == engine::FillMethod::Vertical) {
+        SDL_Rect src;
+        SDL_FRect dst;
+        if (method == engine::FillMethod::Horizontal) {
+            float cut = static_cast<float>(c->width) * fill;
+            src = {0, 0, static_cast<int>(std::lround(m + cut)), static_cast<int>(th)};
+            dst = {left - m * sx, top - m * sy, (m + cut) * sx, th * sy};
+        } else {
+            float cut = static_cast<float>(c->height) * fill;
+            int y0 = static_cast<int>(std::lround(m + static_cast<float>(c->height) - cut));
+            src = {0, y0, static_cast<int>(tw), static_cast<int>(th) - y0};
+            dst = {left - m * sx, top + (static_cast<float>(y0) - m) * sy, tw * sx,
+                   (th - static_cast<float>(y0)) * sy};
+        }
+        SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
+        return;
+    }
+    // Radial: a fan clockwise from the top over the sprite's own area.
+    const float pi = std::numbers::pi_v<float>;
+    auto edgePoint = [&](float a) {  // a: clockwise from the top, radians
+        float dx = std::sin(a), dy = -std::cos(a);
+        float k = std::min(std::fabs(dx) > 1e-6f ? 0.5f / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? 0.5f / std::fabs(dy) : 1e9f);
+        return engine::Vec2{0.5f + dx * k, 0.5f + dy * k};  // in 0..1 of the sprite's area
+    };
+    std::vector<SDL_Vertex> vertices;
+    auto vertex = [&](engine::Vec2 uv) {
+        SDL_Vertex v;
+        v.position = {left + uv.x * quad.width, top + uv.y * quad.height};
+        v.color = {255, 255, 255, 255};
+        v.tex_coord = {(m + uv.x * static_cast<float>(c->width)) / tw,
+                       (m + uv.y * static_cast<float>(c->height)) / th};
+        return v;
+    };
+    float end = 2 * pi * std::min(fill, 1.0f);
+    const int steps = std::max(4, static_cast<int>(end / (2 * pi) * 48));
+    engine::Vec2 prev = edgePoint(0);
+    for (int i = 1; i <= steps; ++i) {
+        engine::Vec2 next = edgePoint(end * static_cast<float>(i) / static_cast<float>(steps));
+        vertices.push_back(vertex({0.5f, 0.5f}));
+        vertices.push_back(vertex(prev));
+        vertices.push_back(vertex(next));
+        prev = next;
+    }
+    SDL_RenderGeometry(renderer_, c->texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle,
+                           Rgba colour) {
+    if (w < 0.5f || h < 0.5f || colour.a <= 0.003f) return;
+    // Small white textures at a few sizes, tinted when drawn: particles come in every colour.
+    auto bucket = [](float v) {
+        static constexpr int kSizes[] = {4, 6, 8, 12, 16, 24, 32, 48, 64, 96};
+        for (int s : kSizes)
+            if (v <= static_cast<float>(s)) return s;
+        return 128;
+    };
+    int bw = bucket(w), bh = std::max(2, static_cast<int>(std::lround(static_cast<float>(bw) * h / w)));
+    const Cached* c = Sprite(id, bw, bh, Rgba{1, 1, 1, 1}, 0);
+    if (!c) return;
+    ++drawnThings_;
+    SDL_SetTextureColorMod(c->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
+    SDL_SetTextureAlphaMod(c->texture, Channel(colour.a));
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (angle == 0)
+        SDL_RenderCopyF(renderer_, c->texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, c->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(c->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c->texture, 255);
+}
+
+void SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
+                             TextAlign align, bool bold, bool shadow) {
+    if (text.empty() || colour.a <= 0.003f) return;
+    if (!text_.Ready()) {
+        if (!warnedText_ && engine_)
+            engine_->Logger().Warning("Desktop: texts are not drawn: " + text_.Error());
+        warnedText_ = true;
+        return;
+    }
+    int px = static_cast<int>(std::lround(fontPx));
+    if (px < 5) return;
+    int maxWidth = std::max(1, static_cast<int>(quad.width * 0.96f));
+    int wrap = 0;
+    bool multiline = text.find('\n') != std::string_view::npos;
+    if (multiline) {
+        wrap = maxWidth;
+    } else {
+        int fitted = text_.FitSize(text, px, bold, maxWidth, std::max(6, px * 55 / 100));
+        if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
+            wrap = maxWidth;
+        else
+            px = fitted;
+    }
+    const TextTexture* t = text_.Get(text, px, bold, wrap, align);
+    if (!t) return;
+    ++drawnThings_;
+    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float x = quad.centre.x - w * 0.5f;
+    if (align == TextAlign::Left) x = quad.centre.x - quad.width * 0.5f;
+    if (align == TextAlign::Right) x = quad.centre.x + quad.width * 0.5f - w;
+    SDL_FRect dst{std::round(x), std::round(quad.centre.y - h * 0.5f), w, h};
+    SDL_FPoint pivot{quad.centre.x - dst.x, quad.centre.y - dst.y};
+    auto copy = [&](const SDL_FRect& r) {
+        if (quad.angle == 0)
+            SDL_RenderCopyF(renderer_, t->texture, nullptr, &r);
+        else
+            SDL_RenderCopyExF(renderer_, t->texture, nullptr, &r, quad.angle, &pivot, SDL_FLIP_NONE);
+    };
+    if (shadow) {
+        float off = std::max(1.0f, std::round(static_cast<float>(px) * 0.07f));
+        SDL_SetTextureColorMod(t->texture, 10, 10, 30);
+        SDL_SetTextureAlphaMod(t->texture, Channel(colour.a * (Luminance(colour) > 0.45f ? 0.55f : 0.2f)));
+        copy({dst.x, dst.y + off, dst.w, dst.h});
+    }
+    SDL_SetTextureColorMod(t->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(colour.a));
+    copy(dst);
+}
+
+SceneDrawer::ButtonLook SceneDrawer::LookOf(const engine::UiElement& element) const {
+    ButtonLook look;
+    if (const engine::Button* button = OwningButton(element.Owner())) {
+        look.pressed = pressed_.count(button) > 0 && button->Receives();
+        look.disabled = !button->Receives();
+    }
+    return look;
+}
+
+void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
+    engine_ = &engine;
+    ++frame_;
+    bakedThisFrame_ = 0;
+    drawnThings_ = 0;
+    output_ = OutputSize();
+    auto& cameras = engine.Service<engine::CameraService>();
+    view_ = cameras.MainView();
+    viewport_ = view_.ViewportFor(output_);
+    unitPx_ = viewport_.height / engine::Canvas::kReferenceHeight;
+    gameTime_ = engine.Time().Time();
+    realTime_ = engine.Time().RealTime();
+
+    pressed_.clear();
+    auto* ui = engine.FindService<engine::UiService>();
+    if (ui)
+        for (engine::Vec2 p : extras.heldPointsWorld)
+            if (engine::UiHit hit = ui->HitTest(p)) pressed_.insert(hit.button);
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(palette::kLetterbox.r), Channel(palette::kLetterbox.g),
+                           Channel(palette::kLetterbox.b), 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (viewport_.Empty()) return;
+    SDL_Rect clip{static_cast<int>(std::lround(viewport_.x)), static_cast<int>(std::lround(viewport_.y)),
+                  static_cast<int>(std::lround(viewport_.width)),
+                  static_cast<int>(std::lround(viewport_.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    DrawBackdrop(engine);
+    std::size_t backdrop = drawnThings_;
+
+    std::vector<engine::Canvas*> canvases;
+    if (ui) canvases = ui->Canvases();
+    auto drawCanvases = [&](bool front) {
+        for (engine::Canvas* canvas : canvases) {
+            if ((canvas->sortingOrder >= 0) != front) continue;
+            engine::GameObject& root = canvas->Owner();
+            if (root.ActiveInHierarchy() && !root.PendingDestroy()) DrawCanvasTree(root);
+        }
+    };
+    drawCanvases(false);
+    DrawWalls(engine);
+    for (const engine::Renderer* r : engine::CollectRenderers(engine.Objects()))
+        if (!UnderCanvas(r->Owner())) DrawRenderer(*r);
+    DrawParticles(engine, false);
+    drawCanvases(true);
+    DrawParticles(engine, true);
+    if (drawnThings_ == backdrop) DrawTitleCard();
+    DrawAds(engine);
+    DrawPauseVeil(extras);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.EndFrame();
+    EvictUnused();
+}
+
+void SceneDrawer::DrawBackdrop(engine::Engine& engine) {
+    const engine::Camera* camera = engine.Service<engine::CameraService>().Main();
+    Quad q{{viewport_.x + viewport_.width * 0.5f, viewport_.y + viewport_.height * 0.5f},
+           viewport_.width,
+           viewport_.height};
+    if (camera && !(camera->backgroundColor == engine::Color::Black())) {
+        Rgba c = ToRgba(camera->backgroundColor);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+        SDL_FRect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    DrawSprite("backdrop", q, Rgba{1, 1, 1, 1});
+}
+
+void SceneDrawer::DrawCanvasTree(engine::GameObject& object) {
+    if (!object.ActiveSelf() || object.PendingDestroy()) return;
+    for (const auto& component : object.Components()) {
+        if (auto* element = dynamic_cast<engine::UiElement*>(component.get())) {
+            if (element->enabled) DrawElement(*element);
+        } else if (const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get())) {
+            if (renderer->enabled) DrawRenderer(*renderer);
+        }
+    }
+    const engine::Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) DrawCanvasTree(t.GetChild(i)->Owner());
+}
+
+void SceneDrawer::DrawElement(engine::UiElement& element) {
+    if (auto* image = dynamic_cast<engine::Image*>(&element)) {
+        DrawImage(*image);
+    } else if (auto* text = dynamic_cast<engine::Text*>(&element)) {
+        DrawText(*text);
+    } else if (auto* slider = dynamic_cast<engine::Slider*>(&element)) {
+        DrawSlider(*slider);
+    }
+}
+
+void SceneDrawer::DrawImage(engine::Image& image) {
+    Quad quad = ElementQuad(image.Owner(), image.size);
+    DrawDecoration(image.Owner(), quad);
+    ButtonLook look = LookOf(image);
+    Rgba tint = ToRgba(image.color);
+    std::string id = image.sprite.empty() ? std::string("solid") : image.sprite;
+    bool isButton = NormaliseSpriteId(id) == "button";
+    int variant = 0;
+    if (look.disabled) {
+        tint = Darker(Desaturate(tint, 0.8f), 0.3f);
+    } else if (look.pressed) {
+        if (isButton)
+            variant = 1;
+        else
+            tint = Darker(tint, 0.12f);
+    }
+    if (image.fillMethod != engine::FillMethod::None && image.FillAmount() < 1.0f)
+        DrawSpritePart(id, quad, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
+    else
+        DrawSprite(id, quad, tint, variant);
+}
+
+void SceneDrawer::DrawText(engine::Text& text) {
+    Quad quad = ElementQuad(text.Owner(), text.size);
+    DrawDecoration(text.Owner(), quad);
+    if (text.text.empty() || text.size.y <= 0) return;
+    float pxPerUnit = quad.height / text.size.y;
+    ButtonLook look = LookOf(text);
+    Rgba colour = ToRgba(text.color);
+    if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
+    if (const engine::Button* button = OwningButton(text.Owner())) {
+        // Labels ride on the button's face, which sits above its lip until pressed.
+        if (const auto* face = button->Owner().GetComponent<engine::Image>();
+            face && NormaliseSpriteId(face->sprite) == "button") {
+            float lip = std::min(12 * unitPx_, ElementQuad(button->Owner(), face->size).height * 0.1f);
+            quad.centre.y += look.pressed ? lip * 0.5f : -lip * 0.5f;
+        }
+    }
+    TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
+                      : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
+                                                                       : TextAlign::Center;
+    DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align, text.fontSize >= 30);
+}
+
+void SceneDrawer::DrawSlider(engine::Slider& slider) {
+    Quad quad = ElementQuad(slider.Owner(), slider.size);
+    DrawDecoration(slider.Owner(), quad);
+    DrawSprite("track", quad, ToRgba(slider.backgroundColor));
+    float v = slider.NormalizedValue();
+    if (v <= 0) return;
+    float inset = std::max(1.0f, quad.height * 0.14f);
+    Quad fill = quad;
+    fill.height = quad.height - 2 * inset;
+    float full = quad.width - 2 * inset;
+    fill.width = std::max(fill.height, full * v);
+    fill.centre.x = quad.centre.x - full * 0.5f + fill.width * 0.5f;
+    DrawSprite("pill", fill, ToRgba(slider.fillColor));
+}
+
+void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& quad) {
+    Decoration d = DecorationFor(object.name);
+    if (d == Decoration::None || quad.width < 2 || quad.height < 2) return;
+    const engine::Text* text = object.GetComponent<engine::Text>();
+    bool empty = text && text->text.empty();
+    auto icon = [&](std::string_view id) {
+        float s = quad.height * 0.9f;
+        Quad q{{quad.centre.x - quad.width * 0.5f + s * 0.55f, quad.centre.y}, s, s};
+        DrawSprite(id, q, Rgba{1, 1, 1, 1});
+    };
+    switch (d) {
+        case Decoration::Chip:
+            DrawSprite("chip", quad, palette::kChip);
+            break;
+        case Decoration::CoinChip:
+            DrawSprite("chip", quad, palette::kChip);
+            icon("coin");
+            break;
+        case Decoration::LevelChip:
+            DrawSprite("chip", quad, palette::kChip);
+            icon("star");
+            break;
+        case Decoration::EnergyChip:
+            DrawSprite("chip", quad, palette::kChip);
+            icon("energy");
+            break;
+        case Decoration::CoinPopup:
+            if (!empty) {
+                float s = quad.height * 0.8f;
+                DrawSprite("coin", {{quad.centre.x - quad.width * 0.5f - s * 0.1f, quad.centre.y}, s, s},
+                           Rgba{1, 1, 1, 1});
+            }
+            break;
+        case Decoration::BannerRed:
+        case Decoration::BannerGold:
+        case Decoration::BannerGreen: {
+            if (empty) break;
+            Rgba colour = d == Decoration::BannerRed    ? palette::kWarning
+                          : d == Decoration::BannerGold ? Hex(0x9a5b00)
+                                                        : Hex(0x1f8f4e);
+            Quad band = quad;
+            band.height = quad.height * 1.15f;
+            DrawSprite("banner", band, colour.WithAlpha(0.92f));
+            break;
+        }
+        case Decoration::None:
+            break;
+    }
+}
+
+void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
+    const engine::GameObject& object = renderer.Owner();
+    Quad quad = ElementQuad(object, renderer.size);
+    if (quad.width < 0.5f || quad.height < 0.5f) return;
+    Rgba tint = ToRgba(renderer.FinalColor());
+    const std::string& tag = object.tag;
+    std::string name = Lower(object.name), material = Lower(renderer.material.name);
+    if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&renderer);
+        sprite && !sprite->sprite.empty()) {
+        DrawSprite(sprite->sprite, quad, tint);
+        return;
+    }
+    // Balls and hazards face the viewer: their pictures bring their own shading.
+    Quad upright = quad;
+    upright.angle = 0;
+    upright.flip = false;
+    if (tag == "special") {
+        float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(realTime_ * 4.0));
+        Quad halo = upright;
+        halo.width *= 1.8f;
+        halo.height *= 1.8f;
+        DrawSprite("glow", halo, Rgba{1, 0.85f, 0.3f, 0.3f + 0.25f * pulse});
+        DrawSprite("ballspecial", upright, HueOf(tint));
+    } else if (tag == "stone") {
+        DrawSprite("stone", quad, HueOf(tint));
+    } else if (tag == "fireball") {
+        engine::Vec2 up{0, -1};  // the flame trails behind the way it moves
+        if (const auto* body = object.GetComponent<engine::RigidBody>()) {
+            engine::Vec2 v = body->velocity();
+            float speed = std::sqrt(v.x * v.x + v.y * v.y);
+            if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
+        }
+        bool alt = static_cast<long long>(gameTime_ * 12.0) % 2 == 1;
+        float flicker = 1.0f + 0.06f * static_cast<float>(std::sin(gameTime_ * 31.0));
+        Quad flame = upright;
+        flame.width = quad.width * 1.05f;
+        flame.height = quad.height * 1.75f * flicker;
+        flame.centre = {quad.centre.x + up.x * quad.height * 0.55f,
+                        quad.centre.y + up.y * quad.height * 0.55f};
+        flame.angle = std::atan2(up.x, -up.y) * kRadToDeg;
+        DrawSprite(alt ? "flamealt" : "flame", flame, Rgba{1, 1, 1, tint.a});
+        DrawSprite("fireball", upright, Rgba{1, 1, 1, tint.a});
+    } else if (tag == "sawball") {
+        Quad spin = upright;
+        spin.angle = static_cast<float>(std::fmod(gameTime_ * 420.0, 360.0));
+        DrawSprite("sawball", spin, HueOf(tint));
+    } else if (tag == "ball" || tag == "smallball") {
+        DrawSprite("ball", upright, HueOf(tint));
+    } else if (name.find("gun") != std::string::npos || material.find("gun") != std::string::npos) {
+        float pulse = 1.0f + 0.05f * static_cast<float>(std::sin(realTime_ * 6.0));
+        Quad cross = upright;
+        cross.width *= pulse;
+        cross.height *= pulse;
+        DrawSprite("crosshair", cross, Rgba{tint.r, tint.g, tint.b, std::max(tint.a, 0.85f)});
+    } else if (tag == "wall") {
+        DrawSprite("wall", quad, tint);
+    } else if (renderer.shape == engine::RenderShape::Circle) {
+        DrawSprite("ball", upright, HueOf(tint));
+    } else {
+        DrawSprite("rounded", quad, tint);
+    }
+}
+
+void SceneDrawer::DrawWalls(engine::Engine& engine) {
+    engine.Objects().ForEachObject([&](engine::GameObject& object) {
+        if (object.tag != "wall" || !object.ActiveInHierarchy() || UnderCanvas(object)) return;
+        if (object.GetComponent<engine::Renderer>()) return;  // drawn with the renderers
+        const auto* box = object.GetComponent<engine::BoxCollider>();
+        if (!box || !box->IsEnabled()) return;
+        Quad q = ElementQuad(object, box->Size());
+        q.centre = ToScreen(object.transform().TransformPoint({box->Center().x, box->Center().y, 0}));
+        DrawSprite("wall", q, Rgba{1, 1, 1, 0.9f});
+    });
+}
+
+void SceneDrawer::DrawParticles(engine::Engine& engine, bool bursts) {
+    engine.Objects().ForEachObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        for (const auto& component : object.Components())
+            if (const auto* emitter = dynamic_cast<const engine::ParticleEmitter*>(component.get()))
+                DrawEmitter(*emitter, bursts);
+    });
+}
+
+void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts) {
+    if ((emitter.burstOnPlay > 0) != bursts) return;
+    const engine::GameObject& object = emitter.Owner();
+    bool wind = object.name == "windR" || object.name == "windL";
+    bool water = object.tag == "fireEx";
+    float pxPerWorld = viewport_.height / (2 * view_.orthographicSize);
+    if (wind && emitter.IsPlaying()) {
+        // The stream itself: a faint band across the field at the emitter's height.
+        engine::Vec2 at = ToScreen(object.transform().Position());
+        float band = std::max(8.0f, emitter.shapeSize.y * pxPerWorld);
+        Quad q{{viewport_.x + viewport_.width * 0.5f, at.y}, viewport_.width, band};
+        DrawSprite("highlight", q, Rgba{0.8f, 0.92f, 1, 0.06f});
+    }
+    const auto& particles = emitter.Particles();
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const engine::Particle& p = particles[i];
+        float t = p.lifetime > 0 ? Clamp01(p.age / p.lifetime) : 1.0f;
+        float fade = (t < 0.7f ? 1.0f : (1 - t) / 0.3f) * Clamp01(t * 12 + 0.1f);
+        Rgba colour{p.color.r, p.color.g, p.color.b, p.color.a * fade};
+        engine::Vec2 at = ToScreen({p.position.x, p.position.y, 0});
+        float size = std::max(2.0f, p.size * pxPerWorld);
+        float angle = std::atan2(-p.velocity.y, p.velocity.x) * kRadToDeg;
+        if (wind) {
+            float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
+            float length = std::max(size * 3, speed * 0.06f * pxPerWorld);
+            DrawSoft("streak", at, length, std::max(2.0f, size * 0.5f), angle,
+                     colour.WithAlpha(colour.a * 0.85f));
+        } else if (water) {
+            DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle + 90, colour);
+        } else if (bursts) {
+            Rgba c = Mix(colour, kConfetti[i % std::size(kConfetti)], 0.65f).WithAlpha(colour.a);
+            float spin = p.age * (200.0f + 300.0f * Hash01(static_cast<std::uint32_t>(i)));
+            DrawSoft("confetti", at, size * 1.6f, size * 1.6f, spin, c);
+        } else {
+            DrawSoft("particle", at, size * 1.6f, size * 1.6f, 0, colour);
+        }
+    }
+}
+
+void SceneDrawer::DrawAds(engine::Engine& engine) {
+    ads_ = AdLayout{};
+    auto* service = engine.FindService<engine::AdService>();
+    if (!service) return;
+    engine::TestAdProvider* provider = service->TestProvider();
+    if (!provider) return;
+    ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
+    float dp = ads_.dp;
+    for (const AdLayout::Banner& b : ads_.banners) {
+        Quad q{{b.rect.x + b.rect.w * 0.5f, b.rect.y + b.rect.h * 0.5f}, b.rect.w, b.rect.h};
+        DrawSprite("rounded", q, palette::kAdCard);
+        Quad badge{{b.rect.x + 22 * dp, q.centre.y}, 30 * dp, 20 * dp};
+        DrawSprite("chip", badge, palette::kGold);
+        DrawTextIn("Ad", badge, 12 * dp, palette::kAdInk, TextAlign::Center, true, false);
+        Quad label{{q.centre.x + 16 * dp, q.centre.y}, b.rect.w - 60 * dp, b.rect.h};
+        DrawTextIn(b.banner.label.empty() ? "Test Ad" : b.banner.label, label, 16 * dp, palette::kAdInk,
+                   TextAlign::Center, true, false);
+    }
+    if (!ads_.overlay) return;
+    const engine::AdOverlay& o = *ads_.overlay;
+    SDL_SetRenderDrawColor(renderer_, 8, 10, 28, 235);
+    SDL_FRect all = Rect(ads_.screen);
+    SDL_RenderFillRectF(renderer_, &all);
+    const ScreenRect& card = ads_.card;
+    Quad cardQuad{{card.x + card.w * 0.5f, card.y + card.h * 0.5f}, card.w, card.h};
+    DrawSprite("panel", cardQuad, palette::kAdCard);
+    // The ad's "picture": a band in the accent colour with its label.
+    Quad hero{{cardQuad.centre.x, card.y + card.h * 0.3f}, card.w * 0.84f, card.h * 0.36f};
+    DrawSprite("rounded", hero, palette::kAdAccent);
+    DrawTextIn(o.label.empty() ? "Test Ad" : o.label, hero, 34 * dp, Rgba{1, 1, 1, 1}, TextAlign::Center);
+    bool rewarded = o.kind == engine::AdKind::RewardedVideo;
+    Quad kind{{cardQuad.centre.x, card.y + card.h * 0.56f}, card.w * 0.9f, 30 * dp};
+    DrawTextIn(rewarded                           ? "Rewarded video"
+               : o.kind == engine::AdKind::Banner ? "Banner"
+                                                  : "Interstitial",
+               kind, 20 * dp, palette::kAdInk, TextAlign::Center, true, false);
+    if (rewarded) {
+        Quad info{{cardQuad.centre.x, card.y + card.h * 0.66f}, card.w * 0.9f, 26 * dp};
+        char line[64];
+        if (o.secondsUntilReward > 0)
+            std::snprintf(line, sizeof line, "Reward in %d s",
+                          static_cast<int>(std::ceil(o.secondsUntilReward)));
+        else
+            std::snprintf(line, sizeof line, "Reward earned!");
+        DrawTextIn(line, info, 17 * dp, Darker(palette::kAdAccent, 0.2f), TextAlign::Center, true, false);
+    }
+    const ScreenRect& more = ads_.learnMore;
+    DrawSprite("button", {{more.x + more.w * 0.5f, more.y + more.h * 0.5f}, more.w, more.h},
+               palette::kAdAccent);
+    DrawTextIn("LEARN MORE", {{more.x + more.w * 0.5f, more.y + more.h * 0.45f}, more.w, more.h}, 18 * dp,
+               Rgba{1, 1, 1, 1}, TextAlign::Center);
+    const ScreenRect& close = ads_.close;
+    Quad closeQuad{{close.x + close.w * 0.5f, close.y + close.h * 0.5f}, close.w, close.h};
+    if (o.closeVisible) {
+        DrawSprite("circle", closeQuad, Rgba{1, 1, 1, 0.95f});
+        DrawTextIn("\xE2\x9C\x95", closeQuad, close.h * 0.5f, palette::kAdInk, TextAlign::Center, true,
+                   false);
+    } else if (rewarded && o.secondsUntilReward > 0) {
+        // The countdown ring where the close control will appear.
+        DrawSprite("circle", closeQuad, Rgba{1, 1, 1, 0.18f});
+        DrawSpritePart("circle", closeQuad, Rgba{1, 1, 1, 0.85f},
+                       static_cast<float>(std::clamp(o.secondsUntilReward / 5.0, 0.0, 1.0)),
+                       static_cast<int>(engine::FillMethod::Radial));
+        char n[16];
+        std::snprintf(n, sizeof n, "%d", static_cast<int>(std::ceil(o.secondsUntilReward)));
+        Quad inner = closeQuad;
+        inner.width *= 0.72f;
+        inner.height *= 0.72f;
+        DrawSprite("circle", inner, Hex(0x1b1f3b));
+        DrawTextIn(n, inner, close.h * 0.36f, Rgba{1, 1, 1, 1}, TextAlign::Center, true, false);
+    }
+}
+
+void SceneDrawer::DrawTitleCard() {
+    // A scene with nothing to draw (the splash before it has art): the game's title.
+    float cx = viewport_.x + viewport_.width * 0.5f, cy = viewport_.y + viewport_.height * 0.42f;
+    float u = unitPx_;
+    float bob = static_cast<float>(std::sin(realTime_ * 2.0)) * 12 * u;
+    DrawSprite("glow", {{cx, cy - 120 * u}, 700 * u, 700 * u}, Rgba{0.45f, 0.6f, 1, 0.35f});
+    DrawSprite("hook", {{cx + 40 * u, cy - 230 * u + bob}, 300 * u, 300 * u}, Rgba{1, 1, 1, 1});
+    DrawSprite("ball", {{cx + 40 * u, cy - 190 * u + bob}, 150 * u, 150 * u}, Hex(0xff5e5e));
+    DrawSprite("ball", {{cx - 250 * u, cy - 420 * u}, 90 * u, 90 * u}, Hex(0x4fc3f7));
+    DrawSprite("ball", {{cx + 290 * u, cy - 470 * u}, 70 * u, 70 * u}, Hex(0x7ee081));
+    DrawSprite("ball", {{cx - 200 * u, cy + 40 * u}, 60 * u, 60 * u}, Hex(0xffc93c));
+    Quad title{{cx, cy + 130 * u}, 1000 * u, 200 * u};
+    DrawTextIn("HOOKFALL", title, 170 * u, palette::kGold, TextAlign::Center);
+    Quad tagline{{cx, cy + 260 * u}, 1000 * u, 80 * u};
+    DrawTextIn("catch them all", tagline, 50 * u, Rgba{0.85f, 0.9f, 1, 0.85f}, TextAlign::Center, false);
+    int dots = static_cast<int>(realTime_ * 3.0) % 4;
+    for (int i = 0; i < 3; ++i)
+        DrawSprite("circle", {{cx + static_cast<float>(i - 1) * 50 * u, cy + 420 * u}, 22 * u, 22 * u},
+                   Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
+}
+
+void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
+    float u = unitPx_;
+    if (extras.muted) {
+        Quad chip{{viewport_.x + 120 * u, viewport_.y + viewport_.height - 60 * u}, 200 * u, 64 * u};
+        DrawSprite("chip", chip, palette::kChip);
+        DrawTextIn("MUTED", chip, 32 * u, Rgba{1, 1, 1, 0.9f}, TextAlign::Center);
+    }
+    if (!extras.paused) return;
+    SDL_SetRenderDrawColor(renderer_, Channel(palette::kPauseVeil.r), Channel(palette::kPauseVeil.g),
+                           Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));
+    SDL_FRect all{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderFillRectF(renderer_, &all);
+    Quad card{{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, 620 * u, 260 * u};
+    DrawSprite("panel", card, Rgba{0.05f, 0.07f, 0.15f, 0.9f});
+    DrawTextIn("PAUSED", {{card.centre.x, card.centre.y - 30 * u}, card.width, 100 * u}, 76 * u,
+               Rgba{1, 1, 1, 1}, TextAlign::Center);
+    DrawTextIn("back in the window to go on", {{card.centre.x, card.centre.y + 60 * u}, card.width, 60 * u},
+               34 * u, Rgba{0.8f, 0.85f, 1, 0.9f}, TextAlign::Center, false);
+}
+
+void SceneDrawer::EvictUnused() {
+    if (frame_ % 30 != 0) return;
+    bool over = cachedPixels_ > kCacheBudgetPixels;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        std::uint64_t idle = frame_ - it->second.lastUsed;
+        if (idle > kKeepUnusedFrames || (over && idle > 2)) {
+            cachedPixels_ -= it->second.pixels;
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = latestOfFamily_.begin(); it != latestOfFamily_.end();)
+        it = cache_.count(it->second) ? std::next(it) : latestOfFamily_.erase(it);
+}
+
+}  // namespace desktop

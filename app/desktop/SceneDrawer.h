@@ -1,0 +1,130 @@
+#pragma once
+
+// Draws the engine's state onto any SDL_Renderer: the window's, or a software renderer on a
+// surface for screenshots and tests. Reads the scene only; it never changes game state.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/desktop/AdLayout.h"
+#include "app/desktop/Pixels.h"
+#include "app/desktop/SpriteAtlas.h"
+#include "app/desktop/TextRenderer.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+class Button;
+class Engine;
+class GameObject;
+class Image;
+class ParticleEmitter;
+class Renderer;
+class Slider;
+class Text;
+class UiElement;
+}  // namespace engine
+
+namespace desktop {
+
+// What the host knows beyond the scene.
+struct DrawExtras {
+    std::vector<engine::Vec2> heldPointsWorld;  // pointers that are down: their controls look pressed
+    bool paused = false;                        // the window lost focus: a veil over the game
+    bool muted = false;
+};
+
+class SceneDrawer {
+public:
+    SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<const SpriteAtlas> atlas);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Draws one frame (does not present it).
+    void Draw(engine::Engine& engine, const DrawExtras& extras = {});
+
+    // The renderer's output size in pixels.
+    engine::Vec2 OutputSize() const;
+    const TextRenderer& Text() const { return text_; }
+    std::size_t CachedTextures() const { return cache_.size(); }
+    // The ads as last drawn, for input to hit.
+    const AdLayout& Ads() const { return ads_; }
+
+private:
+    struct Quad {  // an element or renderer on screen
+        engine::Vec2 centre;
+        float width = 0, height = 0;  // pixels
+        float angle = 0;              // degrees clockwise on screen
+        bool flip = false;
+    };
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, margin = 0;
+        std::uint64_t lastUsed = 0;
+        std::size_t pixels = 0;
+    };
+
+    const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
+    void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
+    void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
+    void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
+    void DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour, TextAlign align,
+                    bool bold = true, bool shadow = true);
+
+    Quad ElementQuad(const engine::GameObject& object, engine::Vec2 size) const;
+    engine::Vec2 ToScreen(engine::Vec3 world) const;
+
+    void DrawBackdrop(engine::Engine& engine);
+    void DrawCanvasTree(engine::GameObject& object);
+    void DrawElement(engine::UiElement& element);
+    void DrawImage(engine::Image& image);
+    void DrawText(engine::Text& text);
+    void DrawSlider(engine::Slider& slider);
+    void DrawDecoration(const engine::GameObject& object, const Quad& quad);
+    void DrawRenderer(const engine::Renderer& renderer);
+    void DrawWalls(engine::Engine& engine);
+    void DrawParticles(engine::Engine& engine, bool bursts);
+    void DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts);
+    void DrawAds(engine::Engine& engine);
+    void DrawTitleCard();
+    void DrawPauseVeil(const DrawExtras& extras);
+    void EvictUnused();
+
+    // Per frame.
+    struct ButtonLook {
+        bool pressed = false;
+        bool disabled = false;
+    };
+    ButtonLook LookOf(const engine::UiElement& element) const;
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<const SpriteAtlas> atlas_;
+    TextRenderer text_;
+    std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, std::string> latestOfFamily_;  // for sizes that change every frame
+    std::size_t cachedPixels_ = 0;
+    std::size_t bakedThisFrame_ = 0;
+    std::uint64_t frame_ = 0;
+
+    engine::Engine* engine_ = nullptr;
+    engine::CameraView view_;
+    engine::Vec2 output_{};
+    engine::Viewport viewport_{};
+    float unitPx_ = 1;  // pixels per reference canvas unit (1/1920 of the field's height)
+    double gameTime_ = 0;
+    double realTime_ = 0;
+    std::unordered_set<const engine::Button*> pressed_;
+    std::size_t drawnThings_ = 0;
+    AdLayout ads_;
+    bool warnedText_ = false;
+};
+
+}  // namespace desktop
