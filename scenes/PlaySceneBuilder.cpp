@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +42,7 @@ constexpr float kFieldZ = 100.0f;
 // sideways), enough to carry a ball from the left of the field into the hook's reach.
 constexpr float kBallMass = 2.5f;
 constexpr float kBallBounce = 0.3f;
+constexpr float kGravityY = -5.0f;
 
 // Places in canvas units (1080 x 1920 reference screen, origin at the centre).
 constexpr Vec3 kHookTarget{135, -385, 0};    // lowered: the head in the middle of the fall lanes
@@ -76,6 +78,14 @@ engine::Image& AddImage(GameObject& object, Vec2 size, std::string sprite, Color
     image.sprite = std::move(sprite);
     image.color = color;
     image.raycastTarget = raycastTarget;
+    return image;
+}
+
+// An image of the play field: drawn with the UI, but it moves in game time with the field.
+engine::Image& FieldImage(GameObject& object, Vec2 size, std::string sprite, Color color,
+                          bool raycastTarget) {
+    engine::Image& image = AddImage(object, size, std::move(sprite), color, raycastTarget);
+    image.realTimeTweens = false;
     return image;
 }
 
@@ -172,6 +182,10 @@ GameObject& SoundObject(Engine& engine, std::string name, GameObject* parent, st
 }  // namespace
 
 void BuildPlayScene(Engine& engine) {
+    // Gravity is the physics world's and outlives scenes: a level left during a slow-motion
+    // tool must not hand its weak gravity to the next visit.
+    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
+
     GameObject& cameraObject = Node(engine, "Main Camera", nullptr, {0, 0, -10});
     cameraObject.AddComponent<engine::Camera>();
 
@@ -277,17 +291,17 @@ void BuildPlayScene(Engine& engine) {
     GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
 
     GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlaces[0]);
-    AddImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
+    FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
     sidebar.AddComponent<engine::BoxCollider>(Vec2{36, 420}).SetBounciness(0.4f);
 
     GameObject& pushbar = Node(engine, "PushBar", &canvas, kPushBarPlaces[0]);
-    AddImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
+    FieldImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
     pushbar.AddComponent<engine::BoxCollider>(Vec2{70, 170});
     // The rod slides out of its body to the right; its whole length pushes, so a ball anywhere
     // over the left lanes is shoved towards the hook.
     GameObject& pushRod = Node(engine, "PushRod", &pushbar, kPushOriginal);
     GameObject& pushArm = Node(engine, "PushArm", &pushRod, {kPushRodLength / 2, 0, 0});
-    AddImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
+    FieldImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
     GameObject& pushHead = Node(engine, "PushHead", &pushArm, {});
     pushHead.tag = "pushbar";
     pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40}).SetEnabled(false);
@@ -305,25 +319,25 @@ void BuildPlayScene(Engine& engine) {
     GameObject& hookOriginal = Node(engine, "HookOriginal", &canvas, kHookOriginal);
     GameObject& hook = Node(engine, "Hook", &canvas, kHookOriginal);
     GameObject& hookArm = Node(engine, "HookArm", &hook, {230, 0, 0});
-    AddImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
+    FieldImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
     // The head: the sphere that catches (on only while the hook control is held) and the
     // image that shows the damage.
     GameObject& hookRound = Node(engine, "HookRound", &hook, {});
     hookRound.tag = "hook";
-    AddImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
+    FieldImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
     hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius).SetEnabled(false);
     GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
     GameObject& crack = Node(engine, "Crack", &hookRound, {});
-    AddImage(crack, {400, 400}, "crack", Color::White(), false);
+    FieldImage(crack, {400, 400}, "crack", Color::White(), false);
     crack.transform().localScale = {0, 0, 0};
 
     GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
     net.tag = "net";
-    AddImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
+    FieldImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
     net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
 
     GameObject& ballSlower = Node(engine, "BallSlower", &canvas, {1000, 300, 0});
-    AddImage(ballSlower, {260, 90}, "ballslower", {0.6f, 0.3f, 0.9f, 1}, false);
+    FieldImage(ballSlower, {260, 90}, "ballslower", {0.6f, 0.3f, 0.9f, 1}, false);
     ballSlower.SetActive(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ads/AdService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
 #include "tests/play/PlaySceneFixture.h"
 
@@ -179,6 +180,8 @@ TEST_F(PlaySceneTest, RetryAfterAGameOverStartsTheLevelAfresh) {
     for (int i = 0; i < 3000 && !Manager().Over; ++i) Frame();
     ASSERT_TRUE(Manager().Over);
     RunSeconds(1.5);  // the retry control slides in while the game stands still
+    auto& physics = Engine().Service<engine::PhysicsWorld>();
+    physics.SetGravity({0, -0.2f});  // as a de-acceleration still running would leave it
 
     Press("RetryButton");
     // The retry has set the game going again before the new scene starts.
@@ -194,6 +197,11 @@ TEST_F(PlaySceneTest, RetryAfterAGameOverStartsTheLevelAfresh) {
     EXPECT_EQ(TextOf(Controller()->LevelUpText), "2");
     EXPECT_EQ(Save().Energy, 4);
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(physics.Gravity().y, -5.0f);
+    // The surviving music object goes on alone.
+    int music = 0;
+    Engine().Objects().ForEachObject([&music](const engine::GameObject& o) { music += o.name == "BgMusic"; });
+    EXPECT_EQ(music, 1);
 }
 
 TEST_F(PlaySceneTest, TheMenuControlsOpenTheMainMenu) {
