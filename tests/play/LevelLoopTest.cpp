@@ -143,6 +143,32 @@ TEST_F(PlaySceneTest, ACaughtCountThatStepsOverTheTargetStillCompletesTheLevel) 
     EXPECT_EQ(TextOf(Controller()->LevelCompleteText), "1");
 }
 
+struct BarCase {
+    float savedSize;
+    float scaleAfter;
+    bool limitLogged;
+};
+
+class BarGrowthTest : public PlaySceneTest, public ::testing::WithParamInterface<BarCase> {};
+
+// The growth starts from the bar's scale in the scene; the limit tests the saved size.
+TEST_P(BarGrowthTest, TheBarsGrowAtACompletionUntilTheSavedSizePassesTheLimit) {
+    const BarCase c = GetParam();
+    Boot(1, 1, [&c](game::SaveData& save) { save.SideBarSize = c.savedSize; });
+    StartLevel();
+    Manager().BallCounter = 3;  // the third catch, as the ball counts it
+    Frame();
+    game::Game_Controllers& gc = *Controller();
+    EXPECT_FLOAT_EQ(gc.sidebar->transform().localScale.x, c.scaleAfter);
+    EXPECT_FLOAT_EQ(gc.pushbar->transform().localScale.y, c.scaleAfter);
+    EXPECT_EQ(LogCount("size limit end"), c.limitLogged ? 1 : 0);
+    EXPECT_FLOAT_EQ(SavedRecord().SideBarSize, c.limitLogged ? c.savedSize : c.scaleAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BarGrowthTest,
+                         ::testing::Values(BarCase{0.0f, 1.01f, false}, BarCase{1.2f, 1.01f, false},
+                                           BarCase{1.21f, 1.0f, true}));
+
 class LossTest : public PlaySceneTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LossTest, TheLevelIsLostAtLevelPlusOneMissesAndTheGameOverStepsRunOnce) {
