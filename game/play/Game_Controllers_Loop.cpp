@@ -41,6 +41,7 @@ void RunGameOver(engine::Log& log) {
     }
     log.Warning("Level lost, but no hook has started in the scene: no game-over steps");
 }
+
 }  // namespace
 
 void Game_Controllers::FixedUpdate() {
