@@ -65,8 +65,8 @@ std::int64_t MicrosBetween(Clock::time_point a, Clock::time_point b) {
 SDL_Point WindowSize() {
     SDL_Point size{kDefaultWidth, kDefaultHeight};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
-        size.y = std::max(320, usable.h - 60);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y) {
+        size.y = std::max(320, usable.h - 40);
         size.x = size.y * 9 / 16;
     }
     return size;

@@ -135,6 +135,11 @@ bool MixerAudioBackend::IsPlaying(engine::AudioVoice id) const {
     return OnChannel(id, it->second) && Mix_Playing(it->second.channel) != 0;
 }
 
+bool MixerAudioBackend::Held(engine::AudioVoice id) const {
+    auto it = voices_.find(id);
+    return it != voices_.end() && OnChannel(id, it->second) && Mix_Paused(it->second.channel) != 0;
+}
+
 void MixerAudioBackend::LoadMusicIfReady() {
     if (musicChunk_ || !musicSynthesised_) return;
     if (musicWorker_.joinable()) musicWorker_.join();

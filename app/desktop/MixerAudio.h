@@ -47,6 +47,8 @@ public:
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
     bool MusicReady() const { return musicChunk_ != nullptr; }
+    // The voice's channel holds its place (paused by the game or by the host).
+    bool Held(engine::AudioVoice voice) const;
     // Blocks until the music is synthesised and loaded (tests).
     void WaitForMusic();
 

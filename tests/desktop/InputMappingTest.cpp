@@ -1,0 +1,185 @@
+// SDL events through the desktop host's mapping onto the play scene's controls.
+
+#include "engine/physics/Collider.h"
+#include "tests/desktop/DesktopFixture.h"
+
+namespace desktoptest {
+namespace {
+
+SDL_Event MouseButton(Uint32 type, SDL_Point at, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, SDL_Point at, SDL_Point screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = static_cast<float>(at.x) / static_cast<float>(screen.x);
+    e.tfinger.y = static_cast<float>(at.y) / static_cast<float>(screen.y);
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+class InputMappingTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        Boot("GamePlay");
+    }
+    // The hook is held while its head's catching collider is on; the push bar while its head's is.
+    bool HookHeld() { return Object("HookRound").GetComponent<engine::SphereCollider>()->IsEnabled(); }
+    bool PushHeld() { return Object("PushHead").GetComponent<engine::BoxCollider>()->IsEnabled(); }
+    void Send(const SDL_Event& e) {
+        host_->HandleEvent(e);
+        Frames(1);
+    }
+    SDL_Point Hook() { return ScreenOf(Object("HookButton")); }
+    SDL_Point Push() { return ScreenOf(Object("PushButton")); }
+    SDL_Point screen_{desktop::kDefaultWidth, desktop::kDefaultHeight};
+};
+
+struct PressCase {
+    const char* name;
+    SDL_Event (*down)(SDL_Point at, SDL_Point screen);
+    SDL_Event (*up)(SDL_Point at, SDL_Point screen);
+};
+
+const PressCase kPresses[] = {
+    {"Mouse", [](SDL_Point at, SDL_Point) { return MouseButton(SDL_MOUSEBUTTONDOWN, at); },
+     [](SDL_Point at, SDL_Point) { return MouseButton(SDL_MOUSEBUTTONUP, at); }},
+    {"Finger", [](SDL_Point at, SDL_Point s) { return Finger(SDL_FINGERDOWN, 7, at, s); },
+     [](SDL_Point at, SDL_Point s) { return Finger(SDL_FINGERUP, 7, at, s); }},
+};
+
+class HookPressTest : public InputMappingTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(HookPressTest, HoldsTheHookUntilReleased) {
+    ASSERT_FALSE(HookHeld());
+    Send(GetParam().down(Hook(), screen_));
+    EXPECT_TRUE(HookHeld());
+    Frames(10);
+    EXPECT_TRUE(HookHeld());
+    Send(GetParam().up(Hook(), screen_));
+    EXPECT_FALSE(HookHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, HookPressTest, ::testing::ValuesIn(kPresses),
+                         [](const ::testing::TestParamInfo<PressCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(InputMappingTest, MouseEventsMadeFromTouchesAreIgnored) {
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, Hook(), SDL_TOUCH_MOUSEID));
+    EXPECT_FALSE(HookHeld());
+    // The finger itself holds it, and its synthetic mouse release does not let go.
+    Send(Finger(SDL_FINGERDOWN, 3, Hook(), screen_));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, Hook(), SDL_TOUCH_MOUSEID));
+    EXPECT_TRUE(HookHeld());
+}
+
+TEST_F(InputMappingTest, TwoFingersHoldHookAndPushTogether) {
+    Send(Finger(SDL_FINGERDOWN, 1, Hook(), screen_));
+    Send(Finger(SDL_FINGERDOWN, 2, Push(), screen_));
+    EXPECT_TRUE(HookHeld());
+    EXPECT_TRUE(PushHeld());
+    Send(Finger(SDL_FINGERUP, 1, Hook(), screen_));
+    EXPECT_FALSE(HookHeld());
+    EXPECT_TRUE(PushHeld());
+    Send(Finger(SDL_FINGERUP, 2, Push(), screen_));
+    EXPECT_FALSE(PushHeld());
+}
+
+TEST_F(InputMappingTest, SpaceHoldsTheHookAndLeftShiftThePush) {
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    EXPECT_TRUE(HookHeld());
+    EXPECT_TRUE(PushHeld());
+    Send(Key(SDL_KEYUP, SDLK_SPACE));
+    EXPECT_FALSE(HookHeld());
+    EXPECT_TRUE(PushHeld());
+    Send(Key(SDL_KEYUP, SDLK_LSHIFT));
+    EXPECT_FALSE(PushHeld());
+}
+
+TEST_F(InputMappingTest, HighDensityWindowMapsPointsToPixels) {
+    // A window of 360 x 640 points drawn in 720 x 1280 pixels: the mouse reports points.
+    host_->SetWindowSize({360, 640}, {720, 1280});
+    SDL_Point at = Hook();
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, {at.x / 2, at.y / 2}));
+    EXPECT_TRUE(HookHeld());
+}
+
+TEST_F(InputMappingTest, LosingFocusLetsGoOfHeldControls) {
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, Hook()));
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    ASSERT_TRUE(HookHeld());
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(HookHeld());
+    EXPECT_FALSE(PushHeld());
+}
+
+TEST_F(InputMappingTest, LosingFocusStopsGameTime) {
+    Engine().Time().timeScale = 1;
+    Frames(5);
+    double before = Engine().Time().Time();
+    EXPECT_GT(before, 0.05);
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(host_->Paused());
+    double paused = Engine().Time().Time();
+    double realPaused = Engine().Time().RealTime();
+    Frames(30);
+    EXPECT_EQ(Engine().Time().Time(), paused);
+    EXPECT_EQ(Engine().Time().RealTime(), realPaused);
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(host_->Paused());
+    Frames(5);
+    EXPECT_GT(Engine().Time().Time(), paused);
+}
+
+TEST_F(InputMappingTest, MinimisingPausesUntilRestored) {
+    Engine().Time().timeScale = 1;
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    double paused = Engine().Time().Time();
+    Frames(10);
+    EXPECT_EQ(Engine().Time().Time(), paused);
+    Send(Window(SDL_WINDOWEVENT_RESTORED));
+    Frames(2);
+    EXPECT_GT(Engine().Time().Time(), paused);
+}
+
+TEST_F(InputMappingTest, EscapeIsTheBackKey) {
+    int backs = 0;
+    Engine().Service<engine::InputService>().onBack.Add([&backs] { ++backs; });
+    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(InputMappingTest, ReturnPressesTheStartButton) {
+    engine::GameObject& panel = Object("StartGame");
+    ASSERT_TRUE(panel.ActiveSelf());
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+    Frames(2);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace desktoptest

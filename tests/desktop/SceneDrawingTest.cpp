@@ -1,0 +1,154 @@
+// Each scene drawn headless onto a surface, checked where known objects stand.
+
+#include <SDL_image.h>
+
+#include <functional>
+
+#include "app/desktop/SpriteArt.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+#include "game/field/Hook_Health.h"
+#include "tests/desktop/DesktopFixture.h"
+
+namespace desktoptest {
+namespace {
+
+class SceneDrawingTest : public DesktopTest {
+protected:
+    // Pixels inside the element's rectangle that pass the test.
+    int Count(const engine::GameObject& object, engine::Vec2 size, const std::function<bool(Uint32)>& test) {
+        SDL_Point c = ScreenOf(object);
+        float k = static_cast<float>(desktop::kDefaultHeight) / engine::Canvas::kReferenceHeight;
+        int hw = static_cast<int>(size.x * k * 0.5f), hh = static_cast<int>(size.y * k * 0.5f);
+        int n = 0;
+        for (int y = c.y - hh; y < c.y + hh; ++y)
+            for (int x = c.x - hw; x < c.x + hw; ++x)
+                if (test(target_->Pixel(x, y))) ++n;
+        return n;
+    }
+    // Text ink: white strokes, drawn only where the text is.
+    int InkOf(const std::string& name) {
+        engine::GameObject& object = Object(name);
+        auto* text = object.GetComponent<engine::Text>();
+        EXPECT_NE(text, nullptr);
+        auto white = [](Uint32 p) { return Red(p) > 235 && Green(p) > 235 && Blue(p) > 235; };
+        Draw();
+        int with = Count(object, text->size, white);
+        std::string saved = text->text;
+        text->text.clear();
+        Draw();
+        int without = Count(object, text->size, white);
+        text->text = saved;
+        return with - without;
+    }
+};
+
+TEST_F(SceneDrawingTest, PlaySceneShowsTheBallInItsColour) {
+    Boot("GamePlay");
+    engine::GameObject& ball = Object("Ball");
+    ball.transform().SetPosition({0, 2.6f, 100});
+    Draw();
+    Uint32 p = Pixel(ScreenOf(ball));
+    // The ball's material is red; the background around it is blue and green.
+    EXPECT_GT(Red(p), 150);
+    EXPECT_GT(Red(p), Green(p) + 60);
+    EXPECT_GT(Red(p), Blue(p) + 60);
+}
+
+TEST_F(SceneDrawingTest, PlaySceneStartPanelCoversTheField) {
+    Boot("GamePlay");
+    engine::GameObject& panel = Object("StartGame");
+    SDL_Point c = ScreenOf(panel);
+    SDL_Point spot{c.x + 200, c.y};  // inside the panel, clear of its texts
+    Draw();
+    Uint32 shown = Pixel(spot);
+    panel.SetActive(false);
+    Draw();
+    Uint32 hidden = Pixel(spot);
+    // A dark navy panel over the lighter lagoon.
+    EXPECT_LT(Red(shown) + Green(shown) + Blue(shown) + 60, Red(hidden) + Green(hidden) + Blue(hidden));
+    EXPECT_GE(Blue(shown), Red(shown));
+}
+
+TEST_F(SceneDrawingTest, PlaySceneTextsLeaveInk) {
+    Boot("GamePlay");
+    EXPECT_GT(InkOf("BallCounterText"), 150);
+    EXPECT_GT(InkOf("StartButtonLabel"), 100);
+}
+
+TEST_F(SceneDrawingTest, MainMenuShowsThePlayButton) {
+    Boot("MainMenu");
+    engine::GameObject& play = Object("PlayButton");
+    Draw();
+    SDL_Point c = ScreenOf(play);
+    Uint32 body = Pixel({c.x - 110, c.y});  // left of the label, on the button's blue face
+    EXPECT_GT(Blue(body), Red(body) + 60);
+    EXPECT_GT(InkOf("PlayButtonLabel"), 100);
+}
+
+TEST_F(SceneDrawingTest, EmptySplashShowsTheTitle) {
+    Boot("SplashScreen");
+    Draw();
+    int gold = 0;
+    for (int y = 600; y < 900; ++y)
+        for (int x = 0; x < desktop::kDefaultWidth; ++x) {
+            Uint32 p = target_->Pixel(x, y);
+            if (Red(p) > 200 && Green(p) > 140 && Blue(p) < 110) ++gold;
+        }
+    EXPECT_GT(gold, 2000);
+}
+
+TEST_F(SceneDrawingTest, UnknownSpriteIsARoundedShapeInItsColour) {
+    Boot("MainMenu");
+    engine::GameObject& canvas = Object("Canvas");
+    engine::GameObject& odd = Engine().Objects().Create("Odd", &canvas);
+    odd.transform().localPosition = {0, 500, 0};
+    auto& image = odd.AddComponent<engine::Image>();
+    image.sprite = "no-such-sprite";
+    image.size = {300, 200};
+    image.color = {0.1f, 0.8f, 0.2f, 1};
+    EXPECT_EQ(desktop::FindSpriteDef(image.sprite), nullptr);
+    Draw();
+    SDL_Point c = ScreenOf(odd);
+    Uint32 centre = Pixel(c);
+    EXPECT_GT(Green(centre), Red(centre) + 80);
+    // Its corners are rounded off: the very corner shows what is behind.
+    float k = static_cast<float>(desktop::kDefaultHeight) / engine::Canvas::kReferenceHeight;
+    Uint32 corner = Pixel({c.x - static_cast<int>(150 * k) + 1, c.y - static_cast<int>(100 * k) + 1});
+    EXPECT_LT(Green(corner), Green(centre) - 60);
+}
+
+TEST_F(SceneDrawingTest, EverySpriteThePlaySceneNamesHasArt) {
+    Boot("GamePlay");
+    std::vector<std::string> missing;
+    auto check = [&](const std::string& sprite) {
+        if (!sprite.empty() && !SharedAtlas()->Find(sprite)) missing.push_back(sprite);
+    };
+    Engine().Objects().ForEachObject([&](engine::GameObject& object) {
+        for (const auto& component : object.Components())
+            if (auto* image = dynamic_cast<engine::Image*>(component.get())) check(image->sprite);
+        // The hook's damage stages are swapped in later.
+        if (auto* health = object.GetComponent<game::Hook_Health>()) {
+            check(health->hook);
+            for (const std::string& sprite : health->hookDamage) check(sprite);
+        }
+    });
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST_F(SceneDrawingTest, ScreenshotIsAPortraitPng) {
+    Boot("GamePlay");
+    std::string path = (folder_ / "shot.png").string();
+    ASSERT_EQ(desktop::SaveScreenshot(Engine(), path), 0);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, desktop::kDefaultWidth);
+    EXPECT_EQ(loaded->h, desktop::kDefaultHeight);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(desktop::SaveScreenshot(Engine(), (folder_ / "no-such-folder" / "shot.png").string()), 2);
+}
+
+}  // namespace
+}  // namespace desktoptest

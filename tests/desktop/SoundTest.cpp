@@ -1,0 +1,101 @@
+// The synthesised clips and the mixer backend on SDL's dummy audio driver.
+
+#include <cmath>
+
+#include "app/desktop/MixerAudio.h"
+#include "app/desktop/SoundSynth.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "tests/desktop/DesktopFixture.h"
+
+namespace desktoptest {
+namespace {
+
+class SynthClipTest : public ::testing::TestWithParam<desktop::ClipInfo> {};
+
+TEST_P(SynthClipTest, IsAudibleAndAsLongAsItSays) {
+    const desktop::ClipInfo& clip = GetParam();
+    constexpr int kRate = 22050;
+    std::vector<float> samples = desktop::SynthesizeClip(clip.id, kRate);
+    EXPECT_NEAR(static_cast<double>(samples.size()), clip.seconds * kRate, 2.0);
+    float peak = 0;
+    double energy = 0;
+    for (float s : samples) {
+        ASSERT_TRUE(std::isfinite(s));
+        peak = std::max(peak, std::fabs(s));
+        energy += static_cast<double>(s) * s;
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(samples.size())), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, SynthClipTest,
+                         ::testing::ValuesIn(desktop::SynthClips().begin(), desktop::SynthClips().end()),
+                         [](const ::testing::TestParamInfo<desktop::ClipInfo>& param) {
+                             return std::string(param.param.id);
+                         });
+
+TEST(SynthTest, EatingSoundAnswersToItsNames) {
+    ASSERT_NE(desktop::FindSynthClip("eating"), nullptr);
+    EXPECT_EQ(desktop::FindSynthClip("eatingsound")->id, "eat");
+    EXPECT_EQ(desktop::FindSynthClip("no-such-clip"), nullptr);
+    EXPECT_TRUE(desktop::SynthesizeClip("no-such-clip", 22050).empty());
+}
+
+TEST(SilentFallbackTest, KnowsEveryClipLength) {
+    engine::SilentAudioBackend silent;
+    desktop::AddSynthClipLengths(silent);
+    for (const desktop::ClipInfo& clip : desktop::SynthClips())
+        EXPECT_DOUBLE_EQ(silent.ClipLength(clip.id), clip.seconds);
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseDummyDrivers();
+        std::string error;
+        mixer_ = desktop::MixerAudioBackend::Open(error);
+        ASSERT_NE(mixer_, nullptr) << error;
+    }
+    std::unique_ptr<desktop::MixerAudioBackend> mixer_;
+};
+
+TEST_F(MixerTest, PlaysStopsAndKnowsItsClips) {
+    EXPECT_NEAR(mixer_->ClipLength("win"), 1.4, 1e-9);
+    EXPECT_LT(mixer_->ClipLength("no-such-clip"), 0);
+    mixer_->Play(1, "catch", 1.0f, false);
+    EXPECT_TRUE(mixer_->IsPlaying(1));
+    mixer_->Stop(1);
+    EXPECT_FALSE(mixer_->IsPlaying(1));
+    mixer_->Play(2, "no-such-clip", 1.0f, false);
+    EXPECT_FALSE(mixer_->IsPlaying(2));
+}
+
+TEST_F(MixerTest, MusicStartedBeforeItIsReadyPlaysOnceItIs) {
+    mixer_->Play(5, "music", 0.6f, true);
+    EXPECT_TRUE(mixer_->IsPlaying(5));
+    mixer_->WaitForMusic();
+    EXPECT_TRUE(mixer_->MusicReady());
+    mixer_->Advance(16667);
+    EXPECT_TRUE(mixer_->IsPlaying(5));
+}
+
+TEST_F(MixerTest, HostPauseHoldsEveryVoiceAndKeepsTheGamesOwnPause) {
+    mixer_->Play(1, "win", 1.0f, true);
+    mixer_->Play(2, "lose", 1.0f, true);
+    mixer_->Pause(2);  // the game's pause
+    ASSERT_FALSE(mixer_->Held(1));
+    ASSERT_TRUE(mixer_->Held(2));
+    mixer_->SetHostPaused(true);
+    EXPECT_TRUE(mixer_->Held(1));
+    EXPECT_TRUE(mixer_->IsPlaying(1));  // held, not ended
+    mixer_->Play(3, "catch", 1.0f, false);
+    EXPECT_TRUE(mixer_->Held(3));  // a sound started meanwhile waits too
+    mixer_->SetHostPaused(false);
+    EXPECT_FALSE(mixer_->Held(1));
+    EXPECT_TRUE(mixer_->Held(2));  // still paused by the game
+    EXPECT_FALSE(mixer_->Held(3));
+}
+
+}  // namespace
+}  // namespace desktoptest
