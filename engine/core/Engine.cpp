@@ -51,12 +51,13 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
     const int fixedSteps = clock_.BeginFrame(realDeltaUs);
     RunPhase(&EngineSystem::OnInput);
     world_->RunStarts();
-    for (int step = 0; step < fixedSteps; ++step) {
+    // A start (or input) that paused the game runs no step this frame, and a step that paused
+    // it ends the catch-up.
+    for (int step = 0; step < fixedSteps && clock_.timeScale > 0.0f; ++step) {
         clock_.SetInFixedStep(true);
         world_->RunFixedUpdates();
         RunPhase(&EngineSystem::OnFixedStep);
         clock_.SetInFixedStep(false);
-        if (clock_.timeScale <= 0.0f) break;  // a step that paused the game ends the catch-up
     }
     world_->RunUpdates();
     sequences_.ResumeDue();

@@ -357,3 +357,19 @@ TEST(Services, AServiceMadeDuringAPhaseJoinsFromTheNextOneAndNothingRunsTwice) {
     EXPECT_EQ(maker.calls, 2);
     EXPECT_EQ(engine.Service<LateService>().calls, 1);
 }
+
+namespace {
+struct PausesAtStart : Cloneable<PausesAtStart, Behaviour> {
+    int fixedSteps = 0;
+    void Start() override { Time().timeScale = 0; }
+    void FixedUpdate() override { ++fixedSteps; }
+};
+}  // namespace
+
+TEST(Frame, AStartThatPausesTheGameRunsNoFixedStepThatFrame) {
+    Engine engine = MakeEngine();
+    engine.Scenes().Register(0, "Scene", [](Engine& e) { e.Objects().Create("c").AddComponent<PausesAtStart>(); });
+    engine.Scenes().LoadImmediately(0);
+    engine.RunFrame(40000);  // two steps would be due
+    EXPECT_EQ(engine.Objects().Find("c")->GetComponent<PausesAtStart>()->fixedSteps, 0);
+}
