@@ -258,5 +258,29 @@ TEST_F(PlaySceneTest, QuittingDestroysTheObjectsOfTheBallPool) {
     EXPECT_FALSE(ball.Alive());
 }
 
+struct SmallBallAtCompletionCase {
+    int level;
+    bool shownAfter;
+};
+
+class SmallBallAtCompletionTest : public PlaySceneTest,
+                                  public ::testing::WithParamInterface<SmallBallAtCompletionCase> {};
+
+// The gun can take the small ball out of the field; completing level 17 brings it back.
+TEST_P(SmallBallAtCompletionTest, OnlyCompletingLevelSeventeenShowsTheSmallBall) {
+    const auto& c = GetParam();
+    Boot(c.level);
+    StartLevel();
+    Controller()->SmallBall->SetActive(false);
+    Manager().BallCounter = c.level + 2;
+    Frame();
+    EXPECT_EQ(Save().Level, c.level + 1);
+    EXPECT_EQ(Controller()->SmallBall->ActiveSelf(), c.shownAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SmallBallAtCompletionTest,
+                         ::testing::Values(SmallBallAtCompletionCase{16, false}, SmallBallAtCompletionCase{17, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
 }  // namespace
 }  // namespace playtest
