@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/host/AutoPlayer.h"
 #include "app/host/InputRecording.h"
 #include "app/host/StateDump.h"
 #include "engine/input/InputService.h"
@@ -70,10 +71,14 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         frames = static_cast<std::int64_t>(std::ceil(*options.seconds * kHeadlessFramesPerSecond));
     else if (replayer)
         frames = replayer->Source().Length();  // as long as the recorded run
+    // The bot's fingers come last, right before the frame that handles them.
+    std::optional<AutoPlayer> bot;
+    if (options.autoplay) bot.emplace(seed);
     std::int64_t framesRun = 0;
     for (; framesRun < frames && !engine.QuitRequested(); ++framesRun) {
         if (replayer) replayer->QueueDue(engine);
         if (hooks.beforeFrame) hooks.beforeFrame(engine, framesRun);
+        if (bot) bot->BeforeFrame(engine);
         engine.RunFrame(FrameDeltaMicros(framesRun));
     }
 

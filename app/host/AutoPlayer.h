@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputService.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace host {
+
+// The demo player and soak driver (`--autoplay`): a seeded bot that plays with the real controls
+// only. Before each frame it looks at the scene as a player looks at the screen (where the balls,
+// the hook and the push rod are, which panel is shown, the energy and coins) and queues pointer
+// events at the controls' places: the start control, the hook held while a ball comes down into
+// the lowered hook's reach, the push rod shoved out under a ball in the left lanes, taps on a
+// ball too small to catch when the coins allow, continue after a completed level, retry after a
+// lost one, or the menu and then Play while there is energy. With no energy left it waits on the
+// menu, as a player waits for the refill. Hook and push are separate fingers and may be held
+// together. Every action comes after a short reaction delay drawn from the bot's own generator,
+// so the same seed plays the same game, and the game's own draws are left alone.
+//
+// Hosts make one per run and call BeforeFrame(engine) once per frame, right before
+// engine.RunFrame: the headless runner does so under --autoplay, and a window loop does the same.
+class AutoPlayer {
+public:
+    explicit AutoPlayer(std::uint64_t seed);
+
+    void BeforeFrame(engine::Engine& engine);
+
+    // What the bot has done so far, for tests and reports.
+    struct Stats {
+        int starts = 0;
+        int continues = 0;
+        int retries = 0;
+        int menus = 0;
+        int plays = 0;
+        int hookPresses = 0;
+        int pushPresses = 0;
+        int resizeTaps = 0;
+        int seatedCatches = 0;      // balls seen arriving on the hook
+        int framesHookAndPush = 0;  // frames with both held at once
+    };
+    const Stats& GetStats() const { return stats_; }
+
+    // Pointer ids: one finger each, so the hook and the push can be held together.
+    static constexpr int kHookFinger = 11;
+    static constexpr int kPushFinger = 12;
+    static constexpr int kTapFinger = 13;
+    static constexpr int kBallFinger = 14;
+
+private:
+    // A finger on a held control: decided now, carried out after the reaction delay.
+    struct Finger {
+        int id = 0;
+        bool down = false;     // as the input service last heard it
+        bool pending = false;  // a change is on its way
+        bool pendingDown = false;
+        double due = 0;
+        double downSince = 0;
+        double nextReaction = 0;  // drawn ahead, so a timed press can allow for it
+        engine::ObjectRef control;
+        engine::Vec2 at{};
+    };
+    // A press and release on one control (buttons, a ball), down at `due`, up a little later.
+    struct Tap {
+        int id = 0;
+        int stage = 0;  // 0 idle, 1 waiting to press, 2 pressed
+        double due = 0;
+        engine::ObjectRef target;
+        engine::Vec2 at{};
+    };
+    struct SceneRefs {
+        int sceneIndex = -1;
+        engine::ObjectRef anchor;  // dies with the scene: a new scene is scanned afresh
+        // Play scene.
+        engine::ObjectRef startPanel, startButton;
+        engine::ObjectRef levelUpPanel, continueButton;
+        engine::ObjectRef gameOverPanel, retryButton, menuButton;
+        engine::ObjectRef hookButton, pushButton;
+        engine::ObjectRef hook, hookTarget, hookHead;
+        engine::ObjectRef pushRod, pushTarget, pushHead;
+        engine::ObjectRef balls[3];  // the ball, the small ball, the special ball
+        // Main menu.
+        engine::ObjectRef playButton;
+    };
+    // What a settled control looked like on the previous frame.
+    struct Settle {
+        engine::ObjectRef control;
+        engine::Vec2 last{};
+        int stillFrames = 0;
+    };
+
+    void Scan(engine::Engine& engine);
+    void RunDue(engine::Engine& engine, double now);
+    void Press(engine::Engine& engine, int id, engine::Vec2 at);
+    void Lift(engine::Engine& engine, int id, engine::Vec2 at);
+
+    void PlayMenu(engine::Engine& engine, double now);
+    void PlayField(engine::Engine& engine, double now);
+    void PlayHookAndPush(engine::Engine& engine, double now);
+    void PlayResize(engine::Engine& engine, double now);
+    void LetGo(double now);
+
+    void Want(Finger& finger, bool down, double now);
+    void Schedule(Tap& tap, const engine::ObjectRef& target, double now, double delay);
+    bool OnScreen(engine::Engine& engine, engine::Vec2 world) const;
+    bool Settled(Settle& settle, const engine::ObjectRef& control);
+    bool TapIdle(const Tap& tap, double now) const;
+    double Reaction();
+
+    engine::Random rng_;
+    SceneRefs refs_;
+    Finger hook_;
+    Finger push_;
+    Tap tap_;
+    Tap ballTap_;
+    Settle retrySettle_;
+    Settle menuSettle_;
+    double gameOverSince_ = -1;
+    bool ballSeated_ = false;
+    Stats stats_;
+};
+
+}  // namespace host
