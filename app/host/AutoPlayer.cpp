@@ -44,6 +44,8 @@ constexpr float kCatchableScale = 0.49f;
 // The rod is shoved out as a ball in the left lanes comes down onto its height, and pulled
 // back soon after.
 constexpr double kPushHold = 0.12;
+// How long the hook is held ready for a ball shoved towards it.
+constexpr double kShoveFollow = 1.0;
 // How far above the rod, in ball radii, the ball's centre is when the rod comes out.
 constexpr float kPushAbove = 1.0f;
 
@@ -160,6 +162,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     retrySettle_ = {};
     menuSettle_ = {};
     ballSeated_ = false;
+    shovedBall_ = {};
     gameOverSince_ = -1;
 
     refs_ = SceneRefs{};
@@ -381,9 +384,14 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
     if (seated && !ballSeated_) ++stats_.seatedCatches;
     ballSeated_ = seated;
 
+    // A shoved ball is on its way to the hook: have the hook ready with the other finger.
+    bool shoved = false;
+    if (GameObject* ball = shovedBall_.Get();
+        ball && now - shovedAt_ < kShoveFollow && !ball->transform().Parent())
+        shoved = ball->transform().Position().y > lowered.y - headRadius;
     // Hook: down while a ball is about to reach the lowered head; up once it is caught (the
     // caught ball has switched the head off) or the chance has gone.
-    Want(hook_, !seated && soonest <= kHookLead, now);
+    Want(hook_, !seated && (soonest <= kHookLead || shoved), now);
 
     // Push: for a ball that will pass the hook by, shove the rod out as it comes down onto it.
     if (push_.down && now - push_.downSince >= kPushHold) Want(push_, false, now);
@@ -407,6 +415,9 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
         if (x < rodOut.x - rodSize.x * 0.5f || x > rodOut.x + rodSize.x * 0.5f + view.radius) continue;
         if (t <= push_.nextReaction) {
             Want(push_, true, now);
+            shovedBall_ = view.object;
+            shovedAt_ = now;
+            Want(hook_, true, now);
             break;
         }
     }

@@ -124,6 +124,8 @@ private:
     Settle retrySettle_;
     Settle menuSettle_;
     double gameOverSince_ = -1;
+    engine::ObjectRef shovedBall_;  // the ball the push rod went out for
+    double shovedAt_ = 0;
     bool ballSeated_ = false;
     Stats stats_;
 };

@@ -1,0 +1,295 @@
+// The autoplay bot: it clears levels on the real controls, the same seed plays the same game, it
+// handles the panels of a lost game and the menu, and it resizes a small ball when it can pay.
+
+#include "app/host/AutoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "app/host/CommandLine.h"
+#include "app/host/HeadlessRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+#include "scenes/GameSession.h"
+
+namespace host {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AutoPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        root_ = std::filesystem::temp_directory_path() / ("hookfall-autoplay-" + name);
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override {
+        bot_.reset();
+        session_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    std::filesystem::path Folder(const std::string& name) const { return root_ / name; }
+
+    // A save file as given, then the scene and the bot with this seed.
+    void Boot(const std::filesystem::path& folder, std::uint64_t seed, const std::string& scene,
+              const std::function<void(game::SaveData&)>& edit = {}) {
+        bot_.reset();
+        session_.reset();
+        std::filesystem::create_directories(folder);
+        session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder.string(), seed});
+        if (edit) edit(game::SaveData::Instance);
+        game::SaveLoad::SaveProgress();
+        ASSERT_TRUE(session_->Boot(scene));
+        bot_ = std::make_unique<AutoPlayer>(seed);
+        frame_ = 0;
+    }
+
+    engine::Engine& Engine() { return session_->Engine(); }
+    game::GameManager& Manager() { return game::GameManager::Instance(); }
+
+    // One headless frame with the bot's fingers on the controls.
+    void Frame() {
+        bot_->BeforeFrame(Engine());
+        Engine().RunFrame(FrameDeltaMicros(frame_++));
+    }
+    // Frames until the condition holds or the real time is over; true if it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const auto frames = static_cast<std::int64_t>(seconds * kHeadlessFramesPerSecond);
+        for (std::int64_t i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    bool InPlay() {
+        return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex && Engine().Time().timeScale > 0 &&
+               !Engine().Objects().Find("StartGame");
+    }
+
+    // The record as the file in this folder holds it.
+    static game::SaveData SavedRecord(const std::filesystem::path& folder) {
+        game::SaveData record;
+        EXPECT_TRUE(record.OverwriteFromText(ReadText(folder / game::SaveLoad::kFileName)));
+        return record;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<scenes::GameSession> session_;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::int64_t frame_ = 0;
+};
+
+TEST_F(AutoPlayerTest, ClearsLevelOneForAtLeastNineOfTenSeeds) {
+    int cleared = 0;
+    std::string failed;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        const auto folder = Folder("seed" + std::to_string(seed));
+        Boot(folder, seed, "GamePlay");
+        // Three catches take about ten seconds of play; a minute is plenty.
+        RunUntil([] { return game::SaveData::Instance.Level >= 2; }, 60);
+        if (SavedRecord(folder).Level >= 2)
+            ++cleared;
+        else
+            failed += " " + std::to_string(seed);
+    }
+    EXPECT_GE(cleared, 9) << "level 1 not cleared with seeds" << failed;
+}
+
+// A ball coming down in any lane is caught: straight into the hook's reach, or shoved there by
+// the push rod from the three left lanes, with the hook held by another finger meanwhile.
+struct LaneCase {
+    const char* name;
+    float x;
+    bool needsPush;
+};
+void PrintTo(const LaneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoPlayerLaneTest : public AutoPlayerTest, public ::testing::WithParamInterface<LaneCase> {};
+
+TEST_P(AutoPlayerLaneTest, CatchesTheBallFromThisLane) {
+    const LaneCase& lane = GetParam();
+    Boot(Folder("lane"), 3, "GamePlay");
+    Frame();
+    // The ball hangs until the count-in; it is let go from this lane instead of its own place.
+    engine::GameObject* ball = Engine().Objects().Find("Ball");
+    ASSERT_NE(ball, nullptr);
+    ball->transform().SetPosition({lane.x, 4.4f, ball->transform().Position().z});
+
+    ASSERT_TRUE(RunUntil([&] { return Manager().BallCounter + Manager().BallMissed > 0; }, 15));
+    EXPECT_EQ(Manager().BallCounter, 1);
+    EXPECT_EQ(Manager().BallMissed, 0);
+    EXPECT_EQ(bot_->GetStats().pushPresses > 0, lane.needsPush);
+    if (lane.needsPush) {
+        EXPECT_GT(bot_->GetStats().framesHookAndPush, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, AutoPlayerLaneTest,
+                         ::testing::Values(LaneCase{"FarLeft", -1.6f, true}, LaneCase{"Left", -1.25f, true},
+                                           LaneCase{"InnerLeft", -0.9f, true},
+                                           LaneCase{"Middle", 0.1f, false},
+                                           LaneCase{"UnderTheHook", 0.7f, false},
+                                           LaneCase{"Right", 1.3f, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyIsBack) {
+    Boot(Folder("data"), 4, "GamePlay", [](game::SaveData& save) { save.Energy = 1; });
+    // Losses are forced: this bot does not miss twice in a row on level 1.
+    auto lose = [&] {
+        ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+        Manager().BallMissed = game::SaveData::Instance.Level + 1;
+    };
+
+    lose();
+    // The game-over panel with retry (one energy was left): the bot retries.
+    ASSERT_TRUE(RunUntil([&] { return bot_->GetStats().retries == 1; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return Engine().Objects().Find("StartGame") != nullptr; }, 10));
+    EXPECT_EQ(game::SaveData::Instance.Energy, 0);
+
+    lose();
+    // No energy: no retry on the panel, so back to the menu, where the bot waits.
+    ASSERT_TRUE(
+        RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kMainMenuSceneIndex; }, 10));
+    EXPECT_EQ(bot_->GetStats().retries, 1);
+    EXPECT_EQ(bot_->GetStats().menus, 1);
+    RunUntil([] { return false; }, 5);
+    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kMainMenuSceneIndex);
+    EXPECT_EQ(bot_->GetStats().plays, 0);
+
+    // A refill: Play, and the next level starts.
+    game::SaveData::Instance.Energy = 1;
+    game::SaveLoad::SaveProgress();
+    ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 5));
+    EXPECT_EQ(bot_->GetStats().plays, 1);
+    EXPECT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+}
+
+// The small ball falls from level 17 on at a size too small to catch; the bot buys a resize only
+// with the coins for it, and then catches the grown ball.
+struct ResizeCase {
+    const char* name;
+    int coins;
+    bool resized;
+};
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoPlayerResizeTest : public AutoPlayerTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(AutoPlayerResizeTest, ResizesTheSmallBallWhenTheCoinsAllow) {
+    const ResizeCase& c = GetParam();
+    const auto folder = Folder("data");
+    Boot(folder, 2, "GamePlay", [&](game::SaveData& save) {
+        save.Level = 17;
+        save.Coins = c.coins;
+    });
+    engine::GameObject* small = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (small = Engine().Objects().Find("SmallBall")) != nullptr; }, 1));
+    engine::ObjectRef smallRef(small);
+    bool seated = false;
+    // Four catches pay 40 coins: still short of the price for the player without the coins.
+    RunUntil(
+        [&] {
+            if (smallRef && smallRef->transform().Parent()) seated = true;
+            return Manager().BallCounter >= 4;
+        },
+        30);
+
+    EXPECT_EQ(bot_->GetStats().resizeTaps > 0, c.resized);
+    const game::SaveData saved = SavedRecord(folder);
+    EXPECT_EQ(saved.SizeCoins, c.resized ? 70 : 50);
+    ASSERT_TRUE(smallRef);
+    EXPECT_EQ(smallRef->transform().localScale.x >= 0.5f, c.resized);
+    EXPECT_EQ(seated, c.resized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, AutoPlayerResizeTest,
+                         ::testing::Values(ResizeCase{"EnoughCoins", 60, true},
+                                           ResizeCase{"ShortOfCoins", 5, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+class AutoPlayerRunTest : public AutoPlayerTest {
+protected:
+    HostOptions Options(const std::string& data, std::uint64_t seed, double seconds) {
+        HostOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.dataDir = Folder(data).string();
+        options.seed = seed;
+        options.seedGiven = true;
+        options.seconds = seconds;
+        return options;
+    }
+    int Run(const HostOptions& options) {
+        std::ostringstream errorText;
+        HeadlessHooks hooks;
+        hooks.errors = &errorText;
+        const int code = RunHeadless(options, hooks);
+        errors_ = errorText.str();
+        return code;
+    }
+    std::string errors_;
+};
+
+TEST_F(AutoPlayerRunTest, AFewMinutesOfAutoplayFromTheSplashRaiseTheSavedLevelUnderAValidDigest) {
+    // A game already under way at level 3.
+    Boot(Folder("data"), 1, "GamePlay", [](game::SaveData& save) { save.Level = 3; });
+    bot_.reset();
+    session_.reset();
+
+    ASSERT_EQ(Run(Options("data", 11, 180)), 0) << errors_;
+
+    const game::SaveData saved = SavedRecord(Folder("data"));
+    EXPECT_GT(saved.Level, 3);
+    // The file's digest holds: a fresh record loads it without a reset.
+    scenes::GameSession check({Folder("data").string(), 1});
+    game::SaveData::Instance = game::SaveData();
+    game::SaveLoad::LoadProgress();
+    EXPECT_FALSE(check.Engine().Logger().Contains("Save file modification detected"));
+    EXPECT_EQ(game::SaveData::Instance.Level, saved.Level);
+    EXPECT_EQ(game::SaveData::Instance.Coins, saved.Coins);
+}
+
+TEST_F(AutoPlayerRunTest, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysItWithoutTheBot) {
+    HostOptions first = Options("first", 21, 40);
+    first.recordFile = Folder("bot.txt").string();
+    ASSERT_EQ(Run(first), 0) << errors_;
+    ASSERT_EQ(Run(Options("second", 21, 40)), 0) << errors_;
+    const std::string played = ReadText(Folder("first") / game::SaveLoad::kFileName);
+    ASSERT_FALSE(played.empty());
+    EXPECT_GT(SavedRecord(Folder("first")).Level, 1);
+    EXPECT_EQ(ReadText(Folder("second") / game::SaveLoad::kFileName), played);
+
+    // The bot pressed nothing but pointer events, so its recording alone plays the same game.
+    HostOptions replay = Options("replayed", 21, 40);
+    replay.autoplay = false;
+    replay.replayFile = first.recordFile;
+    ASSERT_EQ(Run(replay), 0) << errors_;
+    EXPECT_EQ(ReadText(Folder("replayed") / game::SaveLoad::kFileName), played);
+}
+
+}  // namespace
+}  // namespace host
