@@ -29,24 +29,19 @@ float SdSegment(P2 p, P2 a, P2 b, float radius) {
 }
 
 float SdStar(P2 p, P2 centre, float outer, float inner, int points, float rotation) {
-    // Distance to the star's outline polygon, signed by a winding test.
+    // Folded into half of one point's sector: the distance to that one edge, signed by its side.
     P2 q = Rotate(p - centre, -rotation);
-    const int n = points * 2;
-    float best = 1e9f;
-    bool inside = false;
-    auto vertex = [&](int i) {
-        float angle = static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(points) -
-                      std::numbers::pi_v<float> / 2;
-        float r = (i % 2 == 0) ? outer : inner;
-        return P2{std::cos(angle) * r, std::sin(angle) * r};
-    };
-    for (int i = 0; i < n; ++i) {
-        P2 a = vertex(i), b = vertex((i + 1) % n);
-        best = std::min(best, SdSegment(q, a, b, 0));
-        if (((a.y > q.y) != (b.y > q.y)) && (q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x))
-            inside = !inside;
-    }
-    return inside ? -best : best;
+    float sector = 2 * std::numbers::pi_v<float> / static_cast<float>(points);
+    float a = std::atan2(q.x, -q.y);  // from the top, clockwise
+    a = std::fmod(a + 8 * std::numbers::pi_v<float>, sector);
+    if (a > sector * 0.5f) a = sector - a;
+    float r = Length(q);
+    P2 local{r * std::sin(a), r * std::cos(a)};
+    P2 tip{0, outer}, notch{inner * std::sin(sector * 0.5f), inner * std::cos(sector * 0.5f)};
+    float d = SdSegment(local, tip, notch, 0);
+    P2 e = notch - tip, w = local - tip;
+    bool inside = e.x * w.y - e.y * w.x > 0 && r < outer;
+    return inside ? -d : d;
 }
 
 float Hash01(std::uint32_t n) {
@@ -59,18 +54,46 @@ float Hash01(std::uint32_t n) {
 }
 
 namespace {
-float Lattice(int x, int y, std::uint32_t seed) {
-    return Hash01(static_cast<std::uint32_t>(x) * 73856093U ^ static_cast<std::uint32_t>(y) * 19349663U ^
-                  seed * 83492791U);
+
+// Lattice values from tables made once: a permutation and 256 values, as in Perlin's noise.
+struct LatticeTables {
+    std::uint8_t perm[512];
+    float value[256];
+    LatticeTables() {
+        for (int i = 0; i < 256; ++i) {
+            perm[i] = static_cast<std::uint8_t>(i);
+            value[i] = Hash01(static_cast<std::uint32_t>(i) * 2654435761U);
+        }
+        for (int i = 255; i > 0; --i) {  // a fixed shuffle
+            int j =
+                static_cast<int>(Hash01(static_cast<std::uint32_t>(i) + 977U) * static_cast<float>(i + 1)) %
+                (i + 1);
+            std::swap(perm[i], perm[j]);
+        }
+        for (int i = 0; i < 256; ++i) perm[256 + i] = perm[i];
+    }
+};
+
+const LatticeTables& Tables() {
+    static const LatticeTables tables;
+    return tables;
 }
+
+float Lattice(const LatticeTables& t, int x, int y, std::uint32_t seed) {
+    int xs = (x + static_cast<int>(seed * 57U)) & 255;
+    int ys = (y + static_cast<int>(seed * 131U)) & 255;
+    return t.value[t.perm[t.perm[xs] + ys]];
+}
+
 }  // namespace
 
 float Noise(float x, float y, std::uint32_t seed) {
     int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
     float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
     float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
-    float a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
-    float c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
+    const LatticeTables& t = Tables();
+    float a = Lattice(t, ix, iy, seed), b = Lattice(t, ix + 1, iy, seed);
+    float c = Lattice(t, ix, iy + 1, seed), d = Lattice(t, ix + 1, iy + 1, seed);
     return a + (b - a) * ux + (c - a) * uy + (a - b - c + d) * ux * uy;
 }
 
@@ -91,13 +114,14 @@ bool Bitmap::Opaque() const {
 }
 
 Rgba Unpack(std::uint32_t argb) {
-    return {static_cast<float>((argb >> 16) & 0xff) / 255.0f, static_cast<float>((argb >> 8) & 0xff) / 255.0f,
-            static_cast<float>(argb & 0xff) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+    constexpr float k = 1.0f / 255.0f;
+    return {static_cast<float>((argb >> 16) & 0xff) * k, static_cast<float>((argb >> 8) & 0xff) * k,
+            static_cast<float>(argb & 0xff) * k, static_cast<float>(argb >> 24) * k};
 }
 
 namespace {
 std::uint32_t Byte(float v) {
-    return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f));
+    return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 }  // namespace
 
@@ -168,11 +192,86 @@ std::vector<Tap> FilterTaps(int n, int m) {
 
 }  // namespace
 
+namespace {
+
+// Enlarging: bilinear between the four nearest source pixels, in premultiplied space.
+Bitmap Enlarge(const Bitmap& source, int sx, int sy, int sw, int sh, int w, int h, Rgba tint) {
+    Bitmap out(w, h);
+    struct Step {
+        int i0, i1;
+        float t;
+    };
+    auto steps = [](int n, int m) {
+        std::vector<Step> s(static_cast<std::size_t>(m));
+        float scale = static_cast<float>(n) / static_cast<float>(m);
+        for (int i = 0; i < m; ++i) {
+            float at =
+                std::clamp((static_cast<float>(i) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(n - 1));
+            int i0 = static_cast<int>(at);
+            s[static_cast<std::size_t>(i)] = {i0, std::min(i0 + 1, n - 1), at - static_cast<float>(i0)};
+        }
+        return s;
+    };
+    std::vector<Step> xs = steps(sw, w), ys = steps(sh, h);
+    std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            Rgba c = Unpack(source.At(sx + x, sy + y));
+            float* p = &pre[(static_cast<std::size_t>(y) * sw + x) * 4];
+            p[0] = c.r * c.a;
+            p[1] = c.g * c.a;
+            p[2] = c.b * c.a;
+            p[3] = c.a;
+        }
+    std::vector<float> row0(static_cast<std::size_t>(w) * 4), row1(static_cast<std::size_t>(w) * 4);
+    auto spread = [&](int y, std::vector<float>& row) {
+        const float* src = &pre[static_cast<std::size_t>(y) * sw * 4];
+        for (int x = 0; x < w; ++x) {
+            const Step& s = xs[static_cast<std::size_t>(x)];
+            const float* a = src + s.i0 * 4;
+            const float* b = src + s.i1 * 4;
+            for (int c = 0; c < 4; ++c) row[static_cast<std::size_t>(x) * 4 + c] = a[c] + (b[c] - a[c]) * s.t;
+        }
+    };
+    int have0 = -1, have1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const Step& s = ys[static_cast<std::size_t>(y)];
+        if (have0 != s.i0) {
+            if (have1 == s.i0) {
+                std::swap(row0, row1);
+                std::swap(have0, have1);
+            } else {
+                spread(s.i0, row0);
+                have0 = s.i0;
+            }
+        }
+        if (have1 != s.i1) {
+            spread(s.i1, row1);
+            have1 = s.i1;
+        }
+        std::uint32_t* out_row = &out.pixels[static_cast<std::size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            const float* a = &row0[static_cast<std::size_t>(x) * 4];
+            const float* b = &row1[static_cast<std::size_t>(x) * 4];
+            float alpha = a[3] + (b[3] - a[3]) * s.t;
+            if (alpha <= 1.0f / 512.0f) continue;
+            float k = 1.0f / alpha;
+            out_row[x] =
+                Pack({(a[0] + (b[0] - a[0]) * s.t) * k * tint.r, (a[1] + (b[1] - a[1]) * s.t) * k * tint.g,
+                      (a[2] + (b[2] - a[2]) * s.t) * k * tint.b, alpha * tint.a});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Bitmap Resample(const Bitmap& source, int sx, int sy, int sw, int sh, int w, int h, Rgba tint) {
     w = std::max(1, w);
     h = std::max(1, h);
+    if (sw <= 0 || sh <= 0 || source.pixels.empty()) return Bitmap(w, h);
+    if (w >= sw && h >= sh) return Enlarge(source, sx, sy, sw, sh, w, h, tint);
     Bitmap out(w, h);
-    if (sw <= 0 || sh <= 0 || source.pixels.empty()) return out;
     // Premultiplied source rows, filtered horizontally, then vertically.
     std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
     for (int y = 0; y < sh; ++y)

@@ -150,12 +150,43 @@ public:
             for (int x = 0; x < width_; ++x)
                 Blend(x, y, shade(P2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), 1.0f);
     }
+    // Like Fill, but only over the pixels within band of a rounded box's outline: borders,
+    // rims and halos of large frames cost their perimeter, not their area.
+    template <class Sdf, class Shade>
+    void FillNearBox(P2 centre, P2 half, float radius, float band, Sdf sdf, Shade shade) {
+        float straight = half.y - radius - band;
+        float left = centre.x - half.x, right = centre.x + half.x;
+        int iy0 = std::max(0, static_cast<int>(std::floor(centre.y - half.y - band)));
+        int iy1 = std::min(height_, static_cast<int>(std::ceil(centre.y + half.y + band)));
+        for (int y = iy0; y < iy1; ++y) {
+            float py = static_cast<float>(y) + 0.5f;
+            if (std::fabs(py - centre.y) < straight) {
+                Row(y, left - band, left + band, sdf, shade);
+                Row(y, right - band, right + band, sdf, shade);
+            } else {
+                Row(y, left - band, right + band, sdf, shade);
+            }
+        }
+    }
+
     // A soft round spot (a glow, a bokeh light): full at the centre, fading out to radius.
     void Glow(P2 centre, float radius, Rgba colour);
 
     Bitmap ToBitmap() const;
 
 private:
+    template <class Sdf, class Shade>
+    void Row(int y, float x0, float x1, Sdf& sdf, Shade& shade) {
+        int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
+        int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)));
+        for (int x = ix0; x < ix1; ++x) {
+            P2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float d = sdf(p);
+            float coverage = Clamp01(0.5f - d);
+            if (coverage > 0) Blend(x, y, shade(p, d), coverage);
+        }
+    }
+
     int width_;
     int height_;
     std::vector<float> pixels_;

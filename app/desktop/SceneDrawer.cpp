@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "app/desktop/Palette.h"
@@ -76,16 +77,13 @@ std::string Key(std::string_view id, int w, int h, Rgba tint, int variant) {
     return key;
 }
 
-std::string Family(std::string_view id, Rgba tint, int variant) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "|%08x|%d", Pack(tint), variant);
+// One object's sprite whatever its size: a scale animation changes only the size.
+std::string Family(std::string_view id, Rgba tint, int variant, const void* owner) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "|%08x|%d|%p", Pack(tint), variant, owner);
     std::string key(id);
     key += buffer;
     return key;
-}
-
-SDL_FRect Rect(const ScreenRect& r) {
-    return {r.x, r.y, r.w, r.h};
 }
 
 // Confetti takes the palette's colours, one per particle.
@@ -159,10 +157,12 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    std::string family = Family(id, tint, variant);
-    if (bakedThisFrame_ > kBakeBudgetPixels) {
+    // An object whose size changed since the last frame, in a frame that has baked a lot already,
+    // is drawn scaled from its last bake; it gets its exact bake in a later frame.
+    std::string family = owner_ ? Family(id, tint, variant, owner_) : std::string();
+    if (owner_ && bakedThisFrame_ > kBakeBudgetPixels) {
         if (auto f = latestOfFamily_.find(family); f != latestOfFamily_.end())
-            if (auto it = cache_.find(f->second); it != cache_.end()) {
+            if (auto it = cache_.find(f->second); it != cache_.end() && it->second.lastUsed + 1 >= frame_) {
                 it->second.lastUsed = frame_;
                 return &it->second;
             }
@@ -180,7 +180,7 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
     Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
-    latestOfFamily_[family] = key;
+    if (owner_) latestOfFamily_[family] = key;
     auto [it, inserted] = cache_.emplace(std::move(key), cached);
     return &it->second;
 }
@@ -391,11 +391,24 @@ void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
                   static_cast<int>(std::lround(viewport_.height))};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    DrawBackdrop(engine);
-    std::size_t backdrop = drawnThings_;
+    ads_ = AdLayout{};
+    if (auto* service = engine.FindService<engine::AdService>())
+        if (engine::TestAdProvider* provider = service->TestProvider())
+            ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
+    if (ads_.overlay) {  // a full-screen ad covers the game whole
+        DrawAdScreen();
+        DrawPauseVeil(extras);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        text_.EndFrame();
+        EvictUnused();
+        return;
+    }
 
     std::vector<engine::Canvas*> canvases;
     if (ui) canvases = ui->Canvases();
+    if (!CoveredByBackground(canvases)) DrawBackdrop(engine);
+    std::size_t backdrop = drawnThings_;
+
     auto drawCanvases = [&](bool front) {
         for (engine::Canvas* canvas : canvases) {
             if ((canvas->sortingOrder >= 0) != front) continue;
@@ -411,11 +424,46 @@ void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     drawCanvases(true);
     DrawParticles(engine, true);
     if (drawnThings_ == backdrop) DrawTitleCard();
-    DrawAds(engine);
+    DrawBanners();
     DrawPauseVeil(extras);
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.EndFrame();
     EvictUnused();
+}
+
+namespace {
+
+// The first image drawn in a canvas tree, if any.
+const engine::Image* FirstImage(const engine::GameObject& object) {
+    if (!object.ActiveSelf() || object.PendingDestroy()) return nullptr;
+    for (const auto& component : object.Components())
+        if (const auto* element = dynamic_cast<const engine::UiElement*>(component.get());
+            element && element->enabled)
+            return dynamic_cast<const engine::Image*>(element);
+    const engine::Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        if (const engine::Image* image = FirstImage(t.GetChild(i)->Owner())) return image;
+    return nullptr;
+}
+
+}  // namespace
+
+bool SceneDrawer::CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const {
+    // A background picture over the whole field as the very first thing drawn hides the backdrop.
+    for (const engine::Canvas* canvas : canvases) {
+        const engine::GameObject& root = canvas->Owner();
+        if (!root.ActiveInHierarchy() || root.PendingDestroy()) continue;
+        const engine::Image* image = FirstImage(root);
+        if (!image) continue;
+        std::string id = NormaliseSpriteId(image->sprite);
+        if (id.rfind("bg", 0) != 0 && id != "backdrop") return false;
+        if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return false;
+        Quad q = ElementQuad(image->Owner(), image->size);
+        return q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
+               std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
+               std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
+    }
+    return false;
 }
 
 void SceneDrawer::DrawBackdrop(engine::Engine& engine) {
@@ -472,10 +520,12 @@ void SceneDrawer::DrawImage(engine::Image& image) {
         else
             tint = Darker(tint, 0.12f);
     }
+    owner_ = &image;
     if (image.fillMethod != engine::FillMethod::None && image.FillAmount() < 1.0f)
         DrawSpritePart(id, quad, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
     else
         DrawSprite(id, quad, tint, variant);
+    owner_ = nullptr;
 }
 
 void SceneDrawer::DrawText(engine::Text& text) {
@@ -566,6 +616,11 @@ void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& q
 }
 
 void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
+    struct OwnerScope {
+        const void*& slot;
+        ~OwnerScope() { slot = nullptr; }
+    } scope{owner_};
+    owner_ = &renderer;
     const engine::GameObject& object = renderer.Owner();
     Quad quad = ElementQuad(object, renderer.size);
     if (quad.width < 0.5f || quad.height < 0.5f) return;
@@ -655,13 +710,6 @@ void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool burst
     bool wind = object.name == "windR" || object.name == "windL";
     bool water = object.tag == "fireEx";
     float pxPerWorld = viewport_.height / (2 * view_.orthographicSize);
-    if (wind && emitter.IsPlaying()) {
-        // The stream itself: a faint band across the field at the emitter's height.
-        engine::Vec2 at = ToScreen(object.transform().Position());
-        float band = std::max(8.0f, emitter.shapeSize.y * pxPerWorld);
-        Quad q{{viewport_.x + viewport_.width * 0.5f, at.y}, viewport_.width, band};
-        DrawSprite("highlight", q, Rgba{0.8f, 0.92f, 1, 0.06f});
-    }
     const auto& particles = emitter.Particles();
     for (std::size_t i = 0; i < particles.size(); ++i) {
         const engine::Particle& p = particles[i];
@@ -673,11 +721,11 @@ void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool burst
         float angle = std::atan2(-p.velocity.y, p.velocity.x) * kRadToDeg;
         if (wind) {
             float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
-            float length = std::max(size * 3, speed * 0.06f * pxPerWorld);
-            DrawSoft("streak", at, length, std::max(2.0f, size * 0.5f), angle,
-                     colour.WithAlpha(colour.a * 0.85f));
+            float length = std::max(size * 6, speed * 0.12f * pxPerWorld);
+            DrawSoft("streak", at, length, std::max(3.0f, size * 0.35f), angle,
+                     colour.WithAlpha(std::min(1.0f, colour.a * 1.4f)));
         } else if (water) {
-            DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle + 90, colour);
+            DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle - 90, colour);  // round end first
         } else if (bursts) {
             Rgba c = Mix(colour, kConfetti[i % std::size(kConfetti)], 0.65f).WithAlpha(colour.a);
             float spin = p.age * (200.0f + 300.0f * Hash01(static_cast<std::uint32_t>(i)));
@@ -688,13 +736,7 @@ void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool burst
     }
 }
 
-void SceneDrawer::DrawAds(engine::Engine& engine) {
-    ads_ = AdLayout{};
-    auto* service = engine.FindService<engine::AdService>();
-    if (!service) return;
-    engine::TestAdProvider* provider = service->TestProvider();
-    if (!provider) return;
-    ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
+void SceneDrawer::DrawBanners() {
     float dp = ads_.dp;
     for (const AdLayout::Banner& b : ads_.banners) {
         Quad q{{b.rect.x + b.rect.w * 0.5f, b.rect.y + b.rect.h * 0.5f}, b.rect.w, b.rect.h};
@@ -706,11 +748,14 @@ void SceneDrawer::DrawAds(engine::Engine& engine) {
         DrawTextIn(b.banner.label.empty() ? "Test Ad" : b.banner.label, label, 16 * dp, palette::kAdInk,
                    TextAlign::Center, true, false);
     }
-    if (!ads_.overlay) return;
+}
+
+void SceneDrawer::DrawAdScreen() {
     const engine::AdOverlay& o = *ads_.overlay;
-    SDL_SetRenderDrawColor(renderer_, 8, 10, 28, 235);
-    SDL_FRect all = Rect(ads_.screen);
-    SDL_RenderFillRectF(renderer_, &all);
+    float dp = ads_.dp;
+    const ScreenRect& all = ads_.screen;
+    DrawSprite("backdrop", {{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, all.w, all.h},
+               Rgba{0.55f, 0.55f, 0.6f, 1});
     const ScreenRect& card = ads_.card;
     Quad cardQuad{{card.x + card.w * 0.5f, card.y + card.h * 0.5f}, card.w, card.h};
     DrawSprite("panel", cardQuad, palette::kAdCard);

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class Engine;
 class GameObject;
 class Image;
@@ -55,6 +56,8 @@ public:
     engine::Vec2 OutputSize() const;
     const TextRenderer& Text() const { return text_; }
     std::size_t CachedTextures() const { return cache_.size(); }
+    // Sprite pixels painted or scaled for the last frame (0 once everything drawn is cached).
+    std::size_t BakedLastFrame() const { return bakedThisFrame_; }
     // The ads as last drawn, for input to hit.
     const AdLayout& Ads() const { return ads_; }
 
@@ -83,6 +86,7 @@ private:
     engine::Vec2 ToScreen(engine::Vec3 world) const;
 
     void DrawBackdrop(engine::Engine& engine);
+    bool CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const;
     void DrawCanvasTree(engine::GameObject& object);
     void DrawElement(engine::UiElement& element);
     void DrawImage(engine::Image& image);
@@ -93,7 +97,8 @@ private:
     void DrawWalls(engine::Engine& engine);
     void DrawParticles(engine::Engine& engine, bool bursts);
     void DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts);
-    void DrawAds(engine::Engine& engine);
+    void DrawBanners();
+    void DrawAdScreen();
     void DrawTitleCard();
     void DrawPauseVeil(const DrawExtras& extras);
     void EvictUnused();
@@ -123,6 +128,7 @@ private:
     double realTime_ = 0;
     std::unordered_set<const engine::Button*> pressed_;
     std::size_t drawnThings_ = 0;
+    const void* owner_ = nullptr;  // the scene element being drawn
     AdLayout ads_;
     bool warnedText_ = false;
 };

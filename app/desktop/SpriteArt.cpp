@@ -36,22 +36,36 @@ float TubeLight(float d, float halfWidth, P2 gradient) {
     return diffuse;
 }
 
+// The outward direction of a distance field at p (where it is d), from forward differences.
 template <class Sdf>
-P2 Gradient(Sdf sdf, P2 p) {
-    float gx = sdf({p.x + 0.5f, p.y}) - sdf({p.x - 0.5f, p.y});
-    float gy = sdf({p.x, p.y + 0.5f}) - sdf({p.x, p.y - 0.5f});
+P2 Gradient(Sdf sdf, P2 p, float d) {
+    float gx = sdf({p.x + 0.75f, p.y}) - d;
+    float gy = sdf({p.x, p.y + 0.75f}) - d;
     float len = std::sqrt(gx * gx + gy * gy);
     return len > 1e-6f ? P2{gx / len, gy / len} : P2{0, 0};
 }
 
+// Paints a capsule, visiting only the pixels near it.
+template <class Shade>
+void FillSegment(Canvas& c, P2 a, P2 b, float radius, Shade shade) {
+    float pad = radius + 1;
+    c.Fill(
+        std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad,
+        std::max(a.y, b.y) + pad, [&](P2 p) { return SdSegment(p, a, b, radius); }, shade);
+}
+
 // A soft shadow under a rounded box.
+// A soft shadow around a rounded box: a halo along its outline, fading out both ways (what
+// lies deep under the box is covered by it).
 void DropShadow(Canvas& c, P2 centre, P2 half, float radius, float blur, float alpha) {
-    c.Fill([&](P2 p) { return SdRoundBox(p, centre, half, radius) - blur; },
-           [&](P2 p, float) {
-               float d = SdRoundBox(p, centre, half, radius);
-               float t = 1 - Smooth(-blur * 0.3f, blur, d);
-               return Rgba{0.02f, 0.02f, 0.08f, alpha * t};
-           });
+    c.FillNearBox(
+        centre, half, radius, blur + 1,
+        [&](P2 p) { return std::fabs(SdRoundBox(p, centre, half, radius)) - blur; },
+        [&](P2 p, float) {
+            float d = SdRoundBox(p, centre, half, radius);
+            float t = (1 - Smooth(-blur * 0.3f, blur, d)) * Smooth(-blur, -blur * 0.3f, d);
+            return Rgba{0.02f, 0.02f, 0.08f, alpha * t};
+        });
 }
 
 // ---- Balls and field bodies ---------------------------------------------------------------
@@ -301,7 +315,7 @@ void PaintHookImpl(Canvas& c, const SpriteParams& sp, int damage) {
                              : Mix(Rgba{0.78f, 0.82f, 0.9f, 1}, Rgba{0.55f, 0.5f, 0.48f, 1},
                                    static_cast<float>(std::min(damage, 3)) / 3.0f);
     c.Fill(shape, [&](P2 p, float d) {
-        P2 g = Gradient(shape, p);
+        P2 g = Gradient(shape, p, d);
         float light = TubeLight(d, hw, g);
         float l = 0.32f + 0.62f * light;
         Rgba col{steel.r * l, steel.g * l, steel.b * l, 1};
@@ -320,8 +334,12 @@ void PaintHookImpl(Canvas& c, const SpriteParams& sp, int damage) {
             float a = startA + (endA - startA) * Hash01(seed++);
             P2 at{bowlC.x + std::cos(a) * bowlR, bowlC.y + std::sin(a) * bowlR};
             P2 dir{Hash01(seed++) - 0.5f, Hash01(seed++) - 0.5f};
+            P2 end = at + dir * (R * 0.3f);
+            float pad = R * 0.02f;
             c.Fill(
-                [&](P2 p) { return std::max(SdSegment(p, at, at + dir * (R * 0.3f), R * 0.012f), shape(p)); },
+                std::min(at.x, end.x) - pad, std::min(at.y, end.y) - pad, std::max(at.x, end.x) + pad,
+                std::max(at.y, end.y) + pad,
+                [&](P2 p) { return std::max(SdSegment(p, at, end, R * 0.012f), shape(p)); },
                 [&](P2, float) {
                     return Rgba{0.12f, 0.1f, 0.1f, 0.8f};
                 });
@@ -373,19 +391,14 @@ void PaintCrack(Canvas& c, const SpriteParams& sp) {
             w *= 0.78f;
         }
     }
-    auto field = [&](P2 p, float grow) {
-        float d = 1e9f;
-        for (const Seg& s : segs) d = std::min(d, SdSegment(p, s.a, s.b, s.w + grow));
-        return d;
-    };
-    c.Fill(
-        [&](P2 p) {
-            return field({p.x - R * 0.012f, p.y - R * 0.012f}, R * 0.008f);
-        },
-        [&](P2, float) {
-            return Rgba{1, 1, 1, 0.45f};
+    // A light edge beside each crack, then the crack itself.
+    P2 edge{R * 0.012f, R * 0.012f};
+    for (const Seg& s : segs)
+        FillSegment(c, s.a + edge, s.b + edge, s.w + R * 0.008f, [](P2, float) {
+            return Rgba{1, 1, 1, 0.3f};
         });
-    c.Fill([&](P2 p) { return field(p, 0); }, [&](P2, float) { return Rgba{0.06f, 0.04f, 0.05f, 0.92f}; });
+    for (const Seg& s : segs)
+        FillSegment(c, s.a, s.b, s.w, [](P2, float) { return Rgba{0.06f, 0.04f, 0.05f, 0.75f}; });
 }
 
 // ---- Icons and small pictures -------------------------------------------------------------
@@ -527,11 +540,27 @@ Rgba Gradient3(Rgba top, Rgba mid, Rgba bottom, float t) {
 }
 
 // A silhouette filled below the line y = height(x) (pixels).
+// The line is sampled once per column.
+template <class Height>
+std::vector<float> Columns(const Canvas& c, Height height) {
+    std::vector<float> line(static_cast<std::size_t>(c.Width()));
+    for (int x = 0; x < c.Width(); ++x)
+        line[static_cast<std::size_t>(x)] = height(static_cast<float>(x) + 0.5f);
+    return line;
+}
+inline float ColumnAt(const std::vector<float>& line, float x) {
+    return line[std::min(line.size() - 1, static_cast<std::size_t>(std::max(0.0f, x)))];
+}
+
 template <class Height>
 void Silhouette(Canvas& c, Height height, Rgba top, Rgba bottom) {
     float H = static_cast<float>(c.Height());
-    c.Fill([&](P2 p) { return height(p.x) - p.y; },
-           [&](P2 p, float) { return Mix(top, bottom, Clamp01((p.y - height(p.x)) / (H * 0.3f))); });
+    std::vector<float> line = Columns(c, height);
+    float highest = H;
+    for (float y : line) highest = std::min(highest, y);
+    c.Fill(
+        0, highest - 1, static_cast<float>(c.Width()), H, [&](P2 p) { return ColumnAt(line, p.x) - p.y; },
+        [&](P2 p, float) { return Mix(top, bottom, Clamp01((p.y - ColumnAt(line, p.x)) / (H * 0.3f))); });
 }
 
 void Vignette(Canvas& c) {
@@ -558,13 +587,9 @@ void PaintBgLagoon(Canvas& c, const SpriteParams&) {
     c.Wash([&](P2 p) { return Gradient3(Hex(0x151f52), Hex(0x23598a), Hex(0x2f8f92), p.y / H); });
     for (int i = 0; i < 4; ++i) {  // light rays from the top
         float x = W * (0.15f + 0.25f * static_cast<float>(i));
-        c.Fill(
-            [&](P2 p) {
-                return SdSegment(p, {x, -H * 0.1f}, {x - W * 0.35f, H * 0.9f}, W * 0.05f);
-            },
-            [&](P2 p, float d) {
-                return Rgba{0.7f, 0.95f, 1, 0.06f * (1 - p.y / H) * Clamp01(-d / (W * 0.05f))};
-            });
+        FillSegment(c, {x, -H * 0.1f}, {x - W * 0.35f, H * 0.9f}, W * 0.05f, [&](P2 p, float d) {
+            return Rgba{0.7f, 0.95f, 1, 0.06f * (1 - p.y / H) * Clamp01(-d / (W * 0.05f))};
+        });
     }
     for (int i = 0; i < 14; ++i) {
         P2 at{Hash01(300 + i) * W, Hash01(400 + i) * H * 0.8f};
@@ -590,13 +615,9 @@ void PaintBgSunset(Canvas& c, const SpriteParams&) {
            });
     for (int i = 0; i < 5; ++i) {  // streaks of cloud
         float y = H * (0.18f + 0.09f * static_cast<float>(i)), x = W * Hash01(700 + i);
-        c.Fill(
-            [&](P2 p) {
-                return SdSegment(p, {x - W * 0.3f, y}, {x + W * 0.3f, y}, H * 0.008f);
-            },
-            [&](P2, float) {
-                return Rgba{1, 0.8f, 0.85f, 0.18f};
-            });
+        FillSegment(c, {x - W * 0.3f, y}, {x + W * 0.3f, y}, H * 0.008f, [](P2, float) {
+            return Rgba{1, 0.8f, 0.85f, 0.18f};
+        });
     }
     Silhouette(
         c, [&](float x) { return H * 0.74f + std::sin(x / W * 4.0f + 0.5f) * H * 0.05f; }, Hex(0x6d2a6b),
@@ -621,15 +642,18 @@ void PaintBgDeepSea(Canvas& c, const SpriteParams&) {
     for (int i = 0; i < 22; ++i) {
         P2 at{Hash01(900 + i) * W, Hash01(950 + i) * H * 0.9f};
         float r = W * (0.008f + 0.02f * Hash01(990 + i));
-        c.Fill([&](P2 p) { return SdRing(p, at, r, r * 0.18f); },
-               [&](P2, float) {
-                   return Rgba{0.8f, 1, 1, 0.35f};
-               });
+        c.Fill(
+            at.x - r * 1.3f, at.y - r * 1.3f, at.x + r * 1.3f, at.y + r * 1.3f,
+            [&](P2 p) { return SdRing(p, at, r, r * 0.18f); },
+            [&](P2, float) {
+                return Rgba{0.8f, 1, 1, 0.35f};
+            });
         c.Glow({at.x - r * 0.35f, at.y - r * 0.35f}, r * 0.4f, Rgba{1, 1, 1, 0.4f});
     }
     for (int i = 0; i < 9; ++i) {  // weed swaying up from the sea bed
         float x0 = W * (0.05f + 0.11f * static_cast<float>(i)), h = H * (0.12f + 0.12f * Hash01(1100 + i));
         c.Fill(
+            x0 - W * 0.06f, H - h - 1, x0 + W * 0.06f, H,
             [&](P2 p) {
                 float t = Clamp01((H - p.y) / h);
                 float cx = x0 + std::sin(t * 5 + static_cast<float>(i)) * W * 0.02f;
@@ -687,18 +711,23 @@ void PaintBgNebula(Canvas& c, const SpriteParams&) {
     Stars(c, 2000, 70, 1.0f, W * 0.0035f);
     P2 planet{W * 0.74f, H * 0.2f};
     float pr = W * 0.13f;
-    c.Fill([&](P2 p) { return SdCircle(p, planet, pr); },
-           [&](P2 p, float) {
-               float bands = 0.5f + 0.5f * std::sin((p.y - planet.y) / pr * 9.0f);
-               Rgba col = Mix(Hex(0xf2a65a), Hex(0xc0566b), bands * 0.6f);
-               float shade =
-                   Clamp01(0.35f + 0.65f * (1 - Length(p - P2{planet.x - pr * 0.4f, planet.y - pr * 0.4f}) /
-                                                    (pr * 1.9f)));
-               return Rgba{col.r * shade, col.g * shade, col.b * shade, 1};
-           });
     c.Fill(
+        planet.x - pr - 1, planet.y - pr - 1, planet.x + pr + 1, planet.y + pr + 1,
+        [&](P2 p) { return SdCircle(p, planet, pr); },
+        [&](P2 p, float) {
+            float bands = 0.5f + 0.5f * std::sin((p.y - planet.y) / pr * 9.0f);
+            Rgba col = Mix(Hex(0xf2a65a), Hex(0xc0566b), bands * 0.6f);
+            float shade =
+                Clamp01(0.35f + 0.65f * (1 - Length(p - P2{planet.x - pr * 0.4f, planet.y - pr * 0.4f}) /
+                                                 (pr * 1.9f)));
+            return Rgba{col.r * shade, col.g * shade, col.b * shade, 1};
+        });
+    const float ringCos = std::cos(-0.35f), ringSin = std::sin(-0.35f);
+    c.Fill(
+        planet.x - pr * 2.1f, planet.y - pr * 1.2f, planet.x + pr * 2.1f, planet.y + pr * 1.2f,
         [&](P2 p) {
-            P2 q = Rotate(p - planet, -0.35f);
+            P2 d = p - planet;
+            P2 q{d.x * ringCos - d.y * ringSin, d.x * ringSin + d.y * ringCos};
             float e = Length({q.x / (pr * 1.9f), q.y / (pr * 0.45f)});
             float ring = std::fabs(e - 1) * pr * 0.45f - pr * 0.05f;
             bool behind = q.y < 0 && Length(p - planet) < pr;
@@ -728,9 +757,10 @@ void PaintBgGlacier(Canvas& c, const SpriteParams&) {
             float tri = std::fabs(std::fmod(u + 100.0f, 1.0f) - 0.5f) * 2;  // 0 at peaks
             return baseY - amp * (1 - tri) * (0.7f + 0.3f * Noise(u * 2, 0, 2100));
         };
-        c.Fill([&](P2 p) { return height(p.x) - p.y; },
+        std::vector<float> line = Columns(c, height);
+        c.Fill([&](P2 p) { return ColumnAt(line, p.x) - p.y; },
                [&](P2 p, float) {
-                   float depth = p.y - height(p.x);
+                   float depth = p.y - ColumnAt(line, p.x);
                    if (caps && depth < amp * 0.18f)
                        return Mix(Hex(0xffffff), rock, Clamp01(depth / (amp * 0.18f)) * 0.3f);
                    return rock;
@@ -773,9 +803,13 @@ void PaintPanel(Canvas& c, const SpriteParams& sp) {
            [&](P2 p, float) { return Mix(top, bottom, Clamp01((p.y - f.y0) / f.h)); });
     // A light border and a faint inner highlight along the top.
     Rgba border = Lighter(sp.tint, 0.5f).WithAlpha(0.85f * std::max(sp.tint.a, 0.6f));
-    c.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, o, half, radius) + 3 * u) - 2.5f * u; },
-           [&](P2, float) { return border; });
-    c.Fill(
+    c.FillNearBox(
+        o, half, radius, 7 * u,
+        [&](P2 p) { return std::fabs(SdRoundBox(p, o, half, radius) + 3 * u) - 2.5f * u; },
+        [&](P2, float) { return border; });
+    P2 innerHalf{half.x - 10 * u, half.y - 10 * u};
+    c.FillNearBox(
+        o, innerHalf, radius - 8 * u, 3 * u,
         [&](P2 p) {
             return std::fabs(SdRoundBox(p, o, {half.x - 10 * u, half.y - 10 * u}, radius - 8 * u)) - 1.2f * u;
         },
@@ -811,11 +845,13 @@ void PaintButton(Canvas& c, const SpriteParams& sp) {
             float t = Clamp01((p.y - bodyTop) / half.y);
             return Rgba{1, 1, 1, 0.22f * (1 - t) * sp.tint.a};
         });
-    c.Fill([&](P2 p) { return std::fabs(SdRoundBox(p, body, half, radius) + 1.5f * u) - 1.5f * u; },
-           [&](P2 p, float) {
-               float t = Clamp01((p.y - bodyTop) / (2 * half.y));
-               return Rgba{1, 1, 1, 0.35f * (1 - t) * sp.tint.a};
-           });
+    c.FillNearBox(
+        body, half, radius, 4 * u + 1,
+        [&](P2 p) { return std::fabs(SdRoundBox(p, body, half, radius) + 1.5f * u) - 1.5f * u; },
+        [&](P2 p, float) {
+            float t = Clamp01((p.y - bodyTop) / (2 * half.y));
+            return Rgba{1, 1, 1, 0.35f * (1 - t) * sp.tint.a};
+        });
 }
 
 void PaintHighlight(Canvas& c, const SpriteParams& sp) {

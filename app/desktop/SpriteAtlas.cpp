@@ -23,9 +23,16 @@ SpriteAtlas SpriteAtlas::Build() {
     auto defs = SpriteDefs();
     std::vector<Bitmap> painted(defs.size());
     // The backgrounds take most of the time; a few threads paint the sprites side by side.
+    // Largest first, so no thread is left with a big one at the end.
+    std::vector<std::size_t> byArea(defs.size());
+    for (std::size_t i = 0; i < byArea.size(); ++i) byArea[i] = i;
+    std::stable_sort(byArea.begin(), byArea.end(), [&](std::size_t a, std::size_t b) {
+        return defs[a].refWidth * defs[a].refHeight > defs[b].refWidth * defs[b].refHeight;
+    });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < defs.size(); i = next++) painted[i] = PaintReference(defs[i]);
+        for (std::size_t k = next++; k < defs.size(); k = next++)
+            painted[byArea[k]] = PaintReference(defs[byArea[k]]);
     };
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
     std::vector<std::thread> pool;
