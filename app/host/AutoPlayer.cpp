@@ -37,7 +37,7 @@ constexpr double kTapCooldown = 0.5;
 // too late the ball is gone. It goes down when a ball will be at the lowered head within this.
 constexpr double kHookLead = 0.45;
 constexpr double kLookAhead = 2.0;  // how far ahead a ball's fall is followed
-constexpr double kPredictStep = 0.01;
+constexpr double kPredictStep = 0.005;
 // A ball this much smaller than catchable size needs a resize first.
 constexpr float kCatchableScale = 0.49f;
 
@@ -46,15 +46,19 @@ constexpr float kCatchableScale = 0.49f;
 constexpr double kPushHold = 0.12;
 // How long the hook is held ready for a ball shoved towards it.
 constexpr double kShoveFollow = 1.0;
-// How far above the rod, in ball radii, the ball's centre is when the rod comes out.
-constexpr float kPushAbove = 1.0f;
+// The rod comes out as the ball's centre comes down to the rod's top edge, so that it strikes
+// the ball from the side; out earlier it lifts the ball and tosses it up and over the hook, later
+// it misses it.
+constexpr float kPushAbove = 0.0f;  // in ball radii above the rod's top edge
 
 // The game-over controls slide in; the bot waits for them to come to rest.
 constexpr double kGameOverRead = 0.8;
 constexpr int kSettledFrames = 3;
 
+}  // namespace
+
 // A ball a player can follow: shown, falling freely, not seated anywhere.
-struct BallView {
+struct AutoPlayer::BallView {
     GameObject* object = nullptr;
     Vec2 p{};
     Vec2 v{};
@@ -62,11 +66,14 @@ struct BallView {
     bool catchable = false;
 };
 
-bool ViewOf(const ObjectRef& ref, BallView& out) {
+namespace {
+
+bool ViewOf(const ObjectRef& ref, const engine::Ref<engine::RigidBody>& bodyRef,
+            const engine::Ref<engine::SphereCollider>& sphereRef, AutoPlayer::BallView& out) {
     GameObject* ball = ref.Get();
     if (!ball || !ball->ActiveInHierarchy() || ball->transform().Parent()) return false;
-    auto* body = ball->GetComponent<engine::RigidBody>();
-    auto* sphere = ball->GetComponent<engine::SphereCollider>();
+    engine::RigidBody* body = bodyRef.Get();
+    engine::SphereCollider* sphere = sphereRef.Get();
     if (!body || body->IsKinematic() || !sphere || !sphere->IsEnabled()) return false;
     out.object = ball;
     out.p = ball->transform().Position().XY();
@@ -76,34 +83,44 @@ bool ViewOf(const ObjectRef& ref, BallView& out) {
     return true;
 }
 
-// The first time within the horizon at which a body falling freely from p with velocity v comes
-// within reach of the circle (centre c, summed radius r); kNever if it does not.
-double MeetTime(Vec2 p, Vec2 v, Vec2 g, Vec2 c, float r, double horizon) {
-    const float r2 = r * r;
-    for (double t = 0; t <= horizon; t += kPredictStep) {
-        const float ft = static_cast<float>(t);
-        const Vec2 at = p + v * ft + g * (0.5f * ft * ft);
-        const Vec2 d = at - c;
-        if (d.x * d.x + d.y * d.y <= r2) return t;
-        // Below the circle and still going down: it has passed.
-        if (at.y < c.y - r && v.y + g.y * ft < 0) return kNever;
-    }
-    return kNever;
+// The first time t >= 0 at which a body at height y moving at vy under gravity gy is at or below
+// height h; kNever if it never gets there.
+double TimeDownTo(float y, float vy, float gy, float h) {
+    const double c = static_cast<double>(y) - h;
+    if (c <= 0) return 0;
+    const double a = 0.5 * gy;
+    const double b = vy;
+    if (a == 0) return b < 0 ? -c / b : kNever;
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0) return kNever;
+    const double root = std::sqrt(disc);
+    const double t1 = (-b - root) / (2 * a);
+    const double t2 = (-b + root) / (2 * a);
+    const double lo = std::min(t1, t2);
+    const double hi = std::max(t1, t2);
+    // Falling (a < 0): one root is negative; rising gravity (a > 0): the first crossing.
+    if (lo >= 0) return lo;
+    return hi >= 0 ? hi : kNever;
 }
 
-// When a falling body's centre comes down to height y, and where it is across then.
-bool CrossTime(Vec2 p, Vec2 v, Vec2 g, float y, double horizon, double& t, float& x) {
-    if (p.y < y) return false;
-    for (double s = 0; s <= horizon; s += kPredictStep) {
-        const float fs = static_cast<float>(s);
-        const float at = p.y + v.y * fs + 0.5f * g.y * fs * fs;
-        if (at <= y) {
-            t = s;
-            x = p.x + v.x * fs + 0.5f * g.x * fs * fs;
-            return true;
-        }
+Vec2 At(Vec2 p, Vec2 v, Vec2 g, double t) {
+    const float ft = static_cast<float>(t);
+    return p + v * ft + g * (0.5f * ft * ft);
+}
+
+// The first time within the horizon at which a body falling freely from p with velocity v comes
+// within reach of the circle (centre c, summed radius r); kNever if it does not. Only the span in
+// which it crosses the circle's height is followed.
+double MeetTime(Vec2 p, Vec2 v, Vec2 g, Vec2 c, float r, double horizon) {
+    const double enter = TimeDownTo(p.y, v.y, g.y, c.y + r);
+    if (enter > horizon) return kNever;
+    const double leave = std::min(horizon, TimeDownTo(p.y, v.y, g.y, c.y - r));
+    const float r2 = r * r;
+    for (double t = enter; t <= leave + kPredictStep * 0.5; t += kPredictStep) {
+        const Vec2 d = At(p, v, g, std::min(t, leave)) - c;
+        if (d.x * d.x + d.y * d.y <= r2) return t;
     }
-    return false;
+    return kNever;
 }
 
 bool Shown(const ObjectRef& ref) {
@@ -212,6 +229,15 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     // The pushing collider sits on the rod's first grandchild.
     if (GameObject* rod = refs_.pushRod.Get())
         if (GameObject* arm = rod->Child(0)) refs_.pushHead = arm->Child(0);
+    for (int i = 0; i < 3; ++i)
+        if (GameObject* ball = refs_.balls[i].Get()) {
+            refs_.bodies[i] = ball->GetComponent<engine::RigidBody>();
+            refs_.spheres[i] = ball->GetComponent<engine::SphereCollider>();
+        }
+    if (GameObject* head = refs_.hookHead.Get())
+        refs_.headSphere = head->GetComponent<engine::SphereCollider>();
+    if (GameObject* rodHead = refs_.pushHead.Get())
+        refs_.rodBox = rodHead->GetComponent<engine::BoxCollider>();
     hook_.control = refs_.hookButton;
     push_.control = refs_.pushButton;
     refs_.anchor = refs_.hookButton ? refs_.hookButton : refs_.playButton;
@@ -349,17 +375,26 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         LetGo(now);
         return;
     }
-    PlayHookAndPush(engine, now);
-    PlayResize(engine, now);
+    BallView views[3];
+    int count = 0;
+    bool seated = false;
+    GameObject* hook = refs_.hook.Get();
+    for (int i = 0; i < 3; ++i) {
+        if (GameObject* ball = refs_.balls[i].Get(); ball && hook && SeatedOn(*ball, *hook)) seated = true;
+        if (ViewOf(refs_.balls[i], refs_.bodies[i], refs_.spheres[i], views[count])) ++count;
+    }
+    if (seated && !ballSeated_) ++stats_.seatedCatches;
+    ballSeated_ = seated;
+    PlayHookAndPush(engine, now, views, count);
+    PlayResize(engine, now, views, count);
 }
 
-void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
+void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count) {
     GameObject* hook = refs_.hook.Get();
     GameObject* head = refs_.hookHead.Get();
     GameObject* target = refs_.hookTarget.Get();
-    if (!hook || !head || !target) return;
-    auto* headSphere = head->GetComponent<engine::SphereCollider>();
-    if (!headSphere) return;
+    engine::SphereCollider* headSphere = refs_.headSphere.Get();
+    if (!hook || !head || !target || !headSphere) return;
     const auto* physics = engine.FindService<engine::PhysicsWorld>();
     const Vec2 g = physics ? physics->Gravity() : Vec2{0, -5};
 
@@ -368,27 +403,23 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
         (target->transform().Position() + head->transform().Position() - hook->transform().Position()).XY();
     const float headRadius = headSphere->WorldRadius();
 
-    bool seated = false;
     double soonest = kNever;
-    BallView views[3];
     double meets[3] = {kNever, kNever, kNever};
-    int count = 0;
-    for (const ObjectRef& ref : refs_.balls) {
-        if (GameObject* ball = ref.Get(); ball && SeatedOn(*ball, *hook)) seated = true;
-        BallView view;
-        if (!ViewOf(ref, view) || !view.catchable) continue;
-        meets[count] = MeetTime(view.p, view.v, g, lowered, view.radius + headRadius, kLookAhead);
-        soonest = std::min(soonest, meets[count]);
-        views[count++] = view;
+    for (int i = 0; i < count; ++i) {
+        if (!views[i].catchable) continue;
+        meets[i] = MeetTime(views[i].p, views[i].v, g, lowered, views[i].radius + headRadius, kLookAhead);
+        soonest = std::min(soonest, meets[i]);
     }
-    if (seated && !ballSeated_) ++stats_.seatedCatches;
-    ballSeated_ = seated;
+    const bool seated = ballSeated_;
 
-    // A shoved ball is on its way to the hook: have the hook ready with the other finger.
+    // A shoved ball is on its way to the hook: have the hook ready with the other finger, until
+    // it is caught or has gone by.
     bool shoved = false;
-    if (GameObject* ball = shovedBall_.Get();
-        ball && now - shovedAt_ < kShoveFollow && !ball->transform().Parent())
-        shoved = ball->transform().Position().y > lowered.y - headRadius;
+    if (GameObject* ball = shovedBall_.Get()) {
+        shoved = now - shovedAt_ < kShoveFollow && !ball->transform().Parent() &&
+                 ball->transform().Position().y > lowered.y - headRadius;
+        if (!shoved) shovedBall_ = {};
+    }
     // Hook: down while a ball is about to reach the lowered head; up once it is caught (the
     // caught ball has switched the head off) or the chance has gone.
     Want(hook_, !seated && (soonest <= kHookLead || shoved), now);
@@ -398,20 +429,21 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
     GameObject* rod = refs_.pushRod.Get();
     GameObject* rodTarget = refs_.pushTarget.Get();
     GameObject* rodHead = refs_.pushHead.Get();
-    if (!rod || !rodTarget || !rodHead || push_.down || push_.pending) return;
-    auto* rodBox = rodHead->GetComponent<engine::BoxCollider>();
-    if (!rodBox) return;
+    engine::BoxCollider* rodBox = refs_.rodBox.Get();
+    if (!rod || !rodTarget || !rodHead || !rodBox || push_.down || push_.pending) return;
     const Vec2 rodOut =
         (rodHead->transform().Position() + rodTarget->transform().Position() - rod->transform().Position())
             .XY();
     const Vec2 rodSize = rodBox->WorldSize();
     for (int i = 0; i < count; ++i) {
-        if (meets[i] != kNever) continue;
+        if (!views[i].catchable || meets[i] != kNever) continue;
         const BallView& view = views[i];
-        double t = 0;
-        float x = 0;
         const float height = rodOut.y + rodSize.y * 0.5f + view.radius * kPushAbove;
-        if (!CrossTime(view.p, view.v, g, height, kLookAhead, t, x)) continue;
+        // Only a ball still coming down onto the rod.
+        if (view.p.y < height) continue;
+        const double t = TimeDownTo(view.p.y, view.v.y, g.y, height);
+        if (t > kLookAhead) continue;
+        const float x = At(view.p, view.v, g, t).x;
         if (x < rodOut.x - rodSize.x * 0.5f || x > rodOut.x + rodSize.x * 0.5f + view.radius) continue;
         if (t <= push_.nextReaction) {
             Want(push_, true, now);
@@ -423,19 +455,17 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now) {
     }
 }
 
-void AutoPlayer::PlayResize(engine::Engine& engine, double now) {
+void AutoPlayer::PlayResize(engine::Engine& engine, double now, const BallView* views, int count) {
     if (!TapIdle(ballTap_, now) || ballSeated_) return;
     const game::SaveData& save = game::SaveData::Instance;
-    if (save.Coins < save.SizeCoins) return;
-    GameObject* head = refs_.hookHead.Get();
-    if (!head) return;
-    const float headY = refs_.hookTarget ? WorldXY(refs_.hookTarget).y : head->transform().Position().y;
-    for (const ObjectRef& ref : refs_.balls) {
-        BallView view;
-        if (!ViewOf(ref, view) || view.catchable || view.object->tag == "special") continue;
+    if (save.Coins < save.SizeCoins || !refs_.hookTarget) return;
+    const float headY = WorldXY(refs_.hookTarget).y;
+    for (int i = 0; i < count; ++i) {
+        const BallView& view = views[i];
+        if (view.catchable) continue;
         // Worth it only while it can still come down onto the hook.
         if (view.p.y < headY + 1.0f || !OnScreen(engine, view.p)) continue;
-        Schedule(ballTap_, ref, now, Reaction());
+        Schedule(ballTap_, view.object, now, Reaction());
         ++stats_.resizeTaps;
         return;
     }

@@ -9,8 +9,11 @@
 #include "engine/input/InputService.h"
 
 namespace engine {
+class BoxCollider;
 class Engine;
 class GameObject;
+class RigidBody;
+class SphereCollider;
 }  // namespace engine
 
 namespace host {
@@ -55,6 +58,8 @@ public:
     static constexpr int kTapFinger = 13;
     static constexpr int kBallFinger = 14;
 
+    struct BallView;
+
 private:
     // A finger on a held control: decided now, carried out after the reaction delay.
     struct Finger {
@@ -87,6 +92,10 @@ private:
         engine::ObjectRef hook, hookTarget, hookHead;
         engine::ObjectRef pushRod, pushTarget, pushHead;
         engine::ObjectRef balls[3];  // the ball, the small ball, the special ball
+        engine::Ref<engine::RigidBody> bodies[3];
+        engine::Ref<engine::SphereCollider> spheres[3];
+        engine::Ref<engine::SphereCollider> headSphere;
+        engine::Ref<engine::BoxCollider> rodBox;
         // Main menu.
         engine::ObjectRef playButton;
     };
@@ -104,8 +113,8 @@ private:
 
     void PlayMenu(engine::Engine& engine, double now);
     void PlayField(engine::Engine& engine, double now);
-    void PlayHookAndPush(engine::Engine& engine, double now);
-    void PlayResize(engine::Engine& engine, double now);
+    void PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count);
+    void PlayResize(engine::Engine& engine, double now, const BallView* views, int count);
     void LetGo(double now);
 
     void Want(Finger& finger, bool down, double now);
