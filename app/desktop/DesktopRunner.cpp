@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
+#include <optional>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
+#include "app/host/AutoPlayer.h"
+#include "app/host/HeadlessRunner.h"
+#include "app/host/InputRecording.h"
+#include "app/host/StateDump.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -41,8 +52,12 @@ HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
 }
 
 void DesktopHost::Step(std::int64_t measuredMicros) {
+    StepExactly(input_.Paused() ? 0 : std::max<std::int64_t>(0, measuredMicros));
+}
+
+void DesktopHost::StepExactly(std::int64_t micros) {
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
-    engine_.RunFrame(input_.Paused() ? 0 : std::max<std::int64_t>(0, measuredMicros));
+    engine_.RunFrame(micros);
 }
 
 void DesktopHost::Draw() {
@@ -72,6 +87,17 @@ SDL_Point WindowSize() {
     return size;
 }
 
+// Whether a graphics card can draw for us. Without one (a server, Xvfb) OpenGL runs on the CPU
+// through Mesa's llvmpipe, which takes far longer to start and much more memory than SDL's own
+// software renderer, and draws the game's pre-scaled sprites no faster.
+bool GpuAvailable() {
+#ifdef __linux__
+    return access("/dev/dri", F_OK) == 0 || access("/dev/nvidia0", F_OK) == 0;
+#else
+    return true;
+#endif
+}
+
 struct SdlVideo {
     bool ok = false;
     SdlVideo() { ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
@@ -82,9 +108,23 @@ struct SdlVideo {
 
 int RunDesktop(const host::HostOptions& options) {
     const Clock::time_point started = Clock::now();
+    // A bad replay file stops the run before the window opens.
+    std::optional<host::InputReplayer> replayer;
+    if (!options.replayFile.empty()) {
+        host::RecordingReadResult read = host::ReadRecordingFile(options.replayFile);
+        if (!read.recording) {
+            std::cerr << read.error << "\n";
+            return 2;
+        }
+        replayer.emplace(std::move(*read.recording));
+    }
+    const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
+    // Recording and replaying step the game at a steady 60 frames a second, as the headless
+    // host does, so a session recorded here replays the same anywhere.
+    const bool steady = replayer || !options.recordFile.empty();
+
     // The art is painted while the window opens.
     std::future<SpriteAtlas> atlasJob = std::async(std::launch::async, [] { return SpriteAtlas::Build(); });
-
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -92,7 +132,6 @@ int RunDesktop(const host::HostOptions& options) {
     if (!video.ok) {
         std::cerr << "hookfall: cannot open a window (" << SDL_GetError()
                   << "); run with --headless to play without one\n";
-        atlasJob.wait();
         return 1;
     }
     SDL_Point size = WindowSize();
@@ -103,44 +142,55 @@ int RunDesktop(const host::HostOptions& options) {
     if (!window) {
         std::cerr << "hookfall: cannot open a window (" << SDL_GetError()
                   << "); run with --headless to play without one\n";
-        atlasJob.wait();
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    bool vsync = renderer != nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))  // the player's own choice (SDL_RENDER_DRIVER)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    else if (GpuAvailable())
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    else  // and SDL is not to probe OpenGL for the window's own pixels either
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::cerr << "hookfall: cannot draw in the window: " << SDL_GetError() << "\n";
         SDL_DestroyWindow(window);
-        atlasJob.wait();
         return 1;
     }
+    SDL_RendererInfo info{};
+    const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     int exitCode = 0;
     {
-        scenes::GameSession session({options.dataDir, options.seed, false});
+        scenes::GameSession session({options.dataDir, seed, true});
         engine::Engine& engine = session.Engine();
-        if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
-            std::cerr << "hookfall: cannot write the log file " << options.logFile << "\n";
+        std::string error;
+        auto fail = [&exitCode](const std::string& line) {
+            std::cerr << line << "\n";
             exitCode = 2;
-        }
-        // Sound before the first scene, so its music starts on the mixer.
-        std::string audioError;
-        std::unique_ptr<MixerAudioBackend> opened = MixerAudioBackend::Open(audioError);
-        MixerAudioBackend* mixer = nullptr;
-        auto& audio = engine.Service<engine::AudioService>();
-        if (opened) {
-            mixer = &audio.SetBackend(std::move(opened));
-        } else {
-            engine.Logger().Warning("Audio: no sound device (" + audioError + "); playing silently");
-            AddSynthClipLengths(audio.SetBackend(std::make_unique<engine::SilentAudioBackend>()));
-        }
-        if (exitCode == 0 && !session.Boot(options.scene)) {
-            std::cerr << "hookfall: unknown scene " << options.scene << "\n";
-            exitCode = 2;
-        }
+        };
+        if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
+            fail("hookfall: cannot write the log file " + options.logFile);
+        engine.Service<engine::InputService>();  // first, as in headless runs
+        // Sound before the first scene, so its music starts on the mixer. The device opens in
+        // the background; a game without one plays silently.
+        auto& log = engine.Logger();
+        MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
+            MixerAudioBackend::Start([&log](const std::string& reason) {
+                log.Warning("Audio: no sound device (" + reason + "); playing silently");
+            }));
+        if (replayer && replayer->Source().seed != seed)
+            log.Warning("Replay recorded with seed " + std::to_string(replayer->Source().seed) +
+                        " runs with seed " + std::to_string(seed));
+        host::InputRecorder recorder;
+        if (exitCode == 0 && !options.recordFile.empty() &&
+            !recorder.Start(engine, options.recordFile, seed, &error))
+            fail(error);
+        if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
+        std::optional<host::AutoPlayer> bot;
+        if (options.autoplay) bot.emplace(seed);
+
         if (exitCode == 0) {
             auto atlas = std::make_shared<const SpriteAtlas>(atlasJob.get());
             DesktopHost host(engine, renderer, atlas, mixer);
@@ -152,13 +202,15 @@ int RunDesktop(const host::HostOptions& options) {
                                    {static_cast<float>(pw), static_cast<float>(ph)});
             };
             updateSize();
-            const std::int64_t frameLimit = options.frames ? *options.frames : -1;
+            std::int64_t frameLimit = options.frames ? *options.frames : -1;
+            if (frameLimit < 0 && !options.seconds && replayer) frameLimit = replayer->Source().Length();
             const std::int64_t microsLimit =
                 options.seconds ? static_cast<std::int64_t>(std::llround(*options.seconds * 1e6)) : -1;
-            std::int64_t frames = 0, playedMicros = 0;
+            std::int64_t framesRun = 0, playedMicros = 0;
             Clock::time_point last = Clock::now();
             bool running = frameLimit != 0;
             bool cursorShown = true;
+            bool firstFrame = true;
             while (running) {
                 SDL_Event event;
                 // In the background, sleep until something happens instead of spinning.
@@ -173,31 +225,43 @@ int RunDesktop(const host::HostOptions& options) {
                 Clock::time_point now = Clock::now();
                 std::int64_t measured = MicrosBetween(last, now);
                 last = now;
-                host.Step(measured);
-                if (!host.Paused()) playedMicros += measured;
+                if (steady) {
+                    // A paused steady run runs no frame at all: its frames are counted.
+                    if (!host.Paused()) {
+                        if (replayer) replayer->QueueDue(engine);
+                        if (bot) bot->BeforeFrame(engine);
+                        std::int64_t delta = host::FrameDeltaMicros(framesRun);
+                        host.StepExactly(delta);
+                        playedMicros += delta;
+                        ++framesRun;
+                    }
+                } else {
+                    if (bot && !host.Paused()) bot->BeforeFrame(engine);
+                    host.Step(measured);
+                    if (!host.Paused()) playedMicros += measured;
+                    ++framesRun;
+                }
                 if (engine.QuitRequested()) running = false;
+                if ((frameLimit >= 0 && framesRun >= frameLimit) ||
+                    (microsLimit >= 0 && playedMicros >= microsLimit))
+                    running = false;
                 bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
                 if (wantCursor != cursorShown) {
                     SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
                     cursorShown = wantCursor;
                 }
                 host.Draw();
-                ++frames;
-                if (frames == 1)
-                    engine.Logger().Info("Desktop: first frame drawn after " +
-                                         std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
-                if ((frameLimit >= 0 && frames >= frameLimit) ||
-                    (microsLimit >= 0 && playedMicros >= microsLimit))
-                    running = false;
+                if (firstFrame) {
+                    firstFrame = false;
+                    log.Info("Desktop: first frame drawn after " +
+                             std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
+                }
                 if (!running && !options.screenshotFile.empty()) {
                     // The last frame, read back before it is shown.
                     SDL_Surface* shot = ReadPixels(renderer);
-                    std::string error;
-                    if (!SavePng(shot, options.screenshotFile, error)) {
-                        std::cerr << "hookfall: cannot write the screenshot " << options.screenshotFile
-                                  << ": " << error << "\n";
-                        exitCode = 2;
-                    }
+                    if (!SavePng(shot, options.screenshotFile, error))
+                        fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " +
+                             error);
                     if (shot) SDL_FreeSurface(shot);
                 }
                 SDL_RenderPresent(renderer);
@@ -206,8 +270,10 @@ int RunDesktop(const host::HostOptions& options) {
                     if (spent < 16000) SDL_Delay(static_cast<Uint32>((16000 - spent) / 1000));
                 }
             }
-        } else {
-            atlasJob.wait();
+            if (!options.recordFile.empty() && !recorder.Finish(framesRun, &error)) fail(error);
+            if (!options.dumpStateFile.empty() &&
+                !host::WriteStateDump(engine, options.dumpStateFile, &error))
+                fail(error);
         }
         // Leaving the scope shuts the engine down: quit calls, then the mixer closes.
     }

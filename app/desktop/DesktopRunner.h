@@ -39,6 +39,8 @@ public:
     HostAction HandleEvent(const SDL_Event& event);
     // One engine frame of the measured real time (none while paused).
     void Step(std::int64_t measuredMicros);
+    // One engine frame of exactly this much real time (recordings and replays).
+    void StepExactly(std::int64_t micros);
     void Draw();
 
     bool Paused() const { return input_.Paused(); }

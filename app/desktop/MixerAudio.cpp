@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/desktop/SoundSynth.h"
-#include "engine/audio/SilentAudioBackend.h"
 
 namespace desktop {
 
@@ -12,40 +11,47 @@ namespace {
 constexpr int kMixerChannels = 24;
 }
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFailure) {
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    backend->open_ = true;
-    Uint16 format = 0;
-    Mix_QuerySpec(&backend->rate_, &format, &backend->channels_);
-    backend->channels_ = std::max(1, backend->channels_);
-    Mix_AllocateChannels(kMixerChannels);
-    backend->channelVoice_.assign(kMixerChannels, 0);
-    for (const ClipInfo& info : SynthClips()) {
-        if (info.music) continue;
-        backend->clips_.emplace(std::string(info.id),
-                                backend->MakeClip(SynthesizeClip(info.id, backend->rate_)));
-    }
+    backend->onFailure_ = std::move(onFailure);
+    AddSynthClipLengths(backend->silent_);
     MixerAudioBackend* self = backend.get();
-    int rate = backend->rate_;
-    backend->musicWorker_ = std::thread([self, rate] {
-        self->musicSamples_ = SynthesizeClip("music", rate);
-        self->musicSynthesised_ = true;
-    });
+    backend->worker_ = std::thread([self] { self->Work(); });
     return backend;
 }
 
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
+    std::unique_ptr<MixerAudioBackend> backend =
+        Start([&error](const std::string& reason) { error = reason; });
+    backend->WaitForDevice();
+    if (backend->state_ != State::Ready) return nullptr;
+    return backend;
+}
+
+void MixerAudioBackend::Work() {
+    Opened& o = opened_;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        o.error = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        o.error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        o.ok = true;
+        Uint16 format = 0;
+        Mix_QuerySpec(&o.rate, &format, &o.channels);
+        o.channels = std::max(1, o.channels);
+        for (const ClipInfo& info : SynthClips())
+            if (!info.music) o.effects.emplace(std::string(info.id), SynthesizeClip(info.id, o.rate));
+    }
+    deviceDone_.store(true, std::memory_order_release);
+    if (o.ok) o.music = SynthesizeClip("music", o.rate);
+    musicDone_.store(true, std::memory_order_release);
+}
+
 MixerAudioBackend::~MixerAudioBackend() {
-    if (musicWorker_.joinable()) musicWorker_.join();
-    if (!open_) return;
+    if (worker_.joinable()) worker_.join();
+    if (!deviceOpen_ && opened_.ok) deviceOpen_ = true;  // opened but never taken over
+    if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
     for (auto& [id, clip] : clips_)
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
@@ -53,13 +59,44 @@ MixerAudioBackend::~MixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerAudioBackend::FinishOpening() {
+    if (state_ != State::Opening || !deviceDone_.load(std::memory_order_acquire)) return;
+    if (!opened_.ok) {
+        state_ = State::Silent;
+        // The waiting voices go on in silence, for their clips' lengths.
+        for (auto& [id, voice] : voices_) {
+            silent_.Play(id, voice.clip, voice.volume, voice.loop);
+            if (voice.paused) silent_.Pause(id);
+        }
+        voices_.clear();
+        if (onFailure_) onFailure_(opened_.error);
+        return;
+    }
+    deviceOpen_ = true;
+    state_ = State::Ready;
+    rate_ = opened_.rate;
+    channels_ = opened_.channels;
+    Mix_AllocateChannels(kMixerChannels);
+    channelVoice_.assign(kMixerChannels, 0);
+    for (auto& [id, samples] : opened_.effects) clips_.emplace(id, MakeClip(samples));
+    opened_.effects.clear();
+    if (muted_) Mix_MasterVolume(0);
+    for (auto& [id, voice] : voices_) {
+        const ClipInfo* info = FindSynthClip(voice.clip);
+        if (info && !info->music) {
+            voice.waiting = false;
+            StartVoice(id, voice);
+        }
+    }
+}
+
 MixerAudioBackend::Clip MixerAudioBackend::MakeClip(const std::vector<float>& samples) const {
     Clip clip;
-    clip.pcm.resize(samples.size() * static_cast<std::size_t>(channels_));
+    auto channels = static_cast<std::size_t>(channels_);
+    clip.pcm.resize(samples.size() * channels);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         auto v = static_cast<Sint16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32000.0f));
-        for (int c = 0; c < channels_; ++c)
-            clip.pcm[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = v;
+        for (std::size_t c = 0; c < channels; ++c) clip.pcm[i * channels + c] = v;
     }
     if (!clip.pcm.empty())
         clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
@@ -73,10 +110,11 @@ double MixerAudioBackend::ClipLength(std::string_view clip) const {
 }
 
 bool MixerAudioBackend::OnChannel(engine::AudioVoice id, const Voice& voice) const {
-    return voice.channel >= 0 && channelVoice_[static_cast<std::size_t>(voice.channel)] == id;
+    return voice.channel >= 0 && static_cast<std::size_t>(voice.channel) < channelVoice_.size() &&
+           channelVoice_[static_cast<std::size_t>(voice.channel)] == id;
 }
 
-void MixerAudioBackend::Start(engine::AudioVoice id, Voice& voice) {
+void MixerAudioBackend::StartVoice(engine::AudioVoice id, Voice& voice) {
     auto it = clips_.find(voice.clip);
     if (it == clips_.end() || !it->second.chunk) return;
     int channel = Mix_PlayChannel(-1, it->second.chunk, voice.loop ? -1 : 0);
@@ -88,22 +126,24 @@ void MixerAudioBackend::Start(engine::AudioVoice id, Voice& voice) {
 }
 
 void MixerAudioBackend::Play(engine::AudioVoice id, std::string_view clip, float volume, bool loop) {
+    FinishOpening();
     const ClipInfo* info = FindSynthClip(clip);
     if (!info) return;
+    if (state_ == State::Silent) {
+        silent_.Play(id, clip, volume, loop);
+        return;
+    }
     Voice voice;
     voice.clip = std::string(info->id);
     voice.volume = volume;
     voice.loop = loop;
-    if (info->music && !musicChunk_) {
-        voice.waitingForMusic = true;
-        voices_[id] = voice;
-        return;
-    }
-    Start(id, voice);
+    voice.waiting = state_ == State::Opening || (info->music && !musicChunk_);
+    if (!voice.waiting) StartVoice(id, voice);
     voices_[id] = voice;
 }
 
 void MixerAudioBackend::Stop(engine::AudioVoice id) {
+    if (state_ == State::Silent) return silent_.Stop(id);
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     if (OnChannel(id, it->second)) {
@@ -114,6 +154,7 @@ void MixerAudioBackend::Stop(engine::AudioVoice id) {
 }
 
 void MixerAudioBackend::Pause(engine::AudioVoice id) {
+    if (state_ == State::Silent) return silent_.Pause(id);
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second.paused = true;
@@ -121,6 +162,7 @@ void MixerAudioBackend::Pause(engine::AudioVoice id) {
 }
 
 void MixerAudioBackend::Resume(engine::AudioVoice id) {
+    if (state_ == State::Silent) return silent_.Resume(id);
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     it->second.paused = false;
@@ -128,9 +170,10 @@ void MixerAudioBackend::Resume(engine::AudioVoice id) {
 }
 
 bool MixerAudioBackend::IsPlaying(engine::AudioVoice id) const {
+    if (state_ == State::Silent) return silent_.IsPlaying(id);
     auto it = voices_.find(id);
     if (it == voices_.end()) return false;
-    if (it->second.waitingForMusic) return true;
+    if (it->second.waiting) return true;
     // Mix_Playing counts a paused channel as playing, as the engine expects.
     return OnChannel(id, it->second) && Mix_Playing(it->second.channel) != 0;
 }
@@ -141,30 +184,38 @@ bool MixerAudioBackend::Held(engine::AudioVoice id) const {
 }
 
 void MixerAudioBackend::LoadMusicIfReady() {
-    if (musicChunk_ || !musicSynthesised_) return;
-    if (musicWorker_.joinable()) musicWorker_.join();
-    Clip clip = MakeClip(musicSamples_);
-    musicSamples_ = {};
+    if (state_ != State::Ready || musicChunk_ || !musicDone_.load(std::memory_order_acquire)) return;
+    Clip clip = MakeClip(opened_.music);
+    opened_.music = {};
     musicChunk_ = clip.chunk;
     clips_["music"] = std::move(clip);
     for (auto& [id, voice] : voices_)
-        if (voice.waitingForMusic) {
-            voice.waitingForMusic = false;
-            Start(id, voice);
+        if (voice.waiting) {
+            voice.waiting = false;
+            StartVoice(id, voice);
         }
 }
 
+void MixerAudioBackend::WaitForDevice() {
+    while (!deviceDone_.load(std::memory_order_acquire)) SDL_Delay(1);
+    FinishOpening();
+}
+
 void MixerAudioBackend::WaitForMusic() {
-    if (musicWorker_.joinable()) musicWorker_.join();
+    if (worker_.joinable()) worker_.join();
+    FinishOpening();
     LoadMusicIfReady();
 }
 
-void MixerAudioBackend::Advance(std::int64_t /*realMicros*/) {
+void MixerAudioBackend::Advance(std::int64_t realMicros) {
+    FinishOpening();
+    if (state_ == State::Silent) return silent_.Advance(realMicros);
+    if (state_ != State::Ready) return;
     LoadMusicIfReady();
     // Forget voices whose sound has ended.
     for (auto it = voices_.begin(); it != voices_.end();) {
         const Voice& v = it->second;
-        bool ended = !v.waitingForMusic && (!OnChannel(it->first, v) || Mix_Playing(v.channel) == 0);
+        bool ended = !v.waiting && (!OnChannel(it->first, v) || Mix_Playing(v.channel) == 0);
         it = ended ? voices_.erase(it) : std::next(it);
     }
 }
@@ -183,7 +234,7 @@ void MixerAudioBackend::SetHostPaused(bool paused) {
 
 void MixerAudioBackend::SetMuted(bool muted) {
     muted_ = muted;
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (state_ == State::Ready) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void AddSynthClipLengths(engine::SilentAudioBackend& backend) {

@@ -1,13 +1,19 @@
 #pragma once
 
 // The engine's audio backend on SDL2_mixer: the synthesised clips on mixer channels, one
-// channel per voice. The music is synthesised on a worker thread while the game starts; a
-// music voice started before it is ready begins as soon as it is.
+// channel per voice.
+//
+// Opening a sound device can take a tenth of a second (longer where there is none to find), so
+// the device is opened and the clips synthesised on a worker thread while the game starts.
+// Until then voices wait, counted as playing, and start once the device is open if they are
+// still wanted; the music, synthesised last, likewise. Without a device the backend keeps time
+// silently, like the engine's silent backend, so the game runs the same.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,17 +22,18 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-
-namespace engine {
-class SilentAudioBackend;
-}
+#include "engine/audio/SilentAudioBackend.h"
 
 namespace desktop {
 
 class MixerAudioBackend : public engine::AudioBackend {
 public:
-    // Opens the audio device and synthesises the effects; null with the reason when there is
-    // no device.
+    // Called once, on the main thread, when opening the device failed.
+    using FailureReport = std::function<void(const std::string& reason)>;
+
+    // Starts opening the device and returns at once.
+    static std::unique_ptr<MixerAudioBackend> Start(FailureReport onFailure = {});
+    // Opens the device and waits for it: null with the reason when there is none (tests).
     static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
@@ -46,10 +53,14 @@ public:
     bool HostPaused() const { return hostPaused_; }
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
+
+    enum class State { Opening, Ready, Silent };
+    State CurrentState() const { return state_; }
     bool MusicReady() const { return musicChunk_ != nullptr; }
     // The voice's channel holds its place (paused by the game or by the host).
     bool Held(engine::AudioVoice voice) const;
-    // Blocks until the music is synthesised and loaded (tests).
+    // Blocks until the device is open (or known to be missing), then until the music is loaded.
+    void WaitForDevice();
     void WaitForMusic();
 
 private:
@@ -64,25 +75,42 @@ private:
         float volume = 1;
         bool loop = false;
         bool paused = false;
-        bool waitingForMusic = false;
+        bool waiting = false;  // for the device or the music
     };
+    // What the worker hands over.
+    struct Opened {
+        bool ok = false;
+        std::string error;
+        int rate = 44100;
+        int channels = 2;
+        std::map<std::string, std::vector<float>, std::less<>> effects;
+        std::vector<float> music;
+    };
+
+    void Work();
+    void FinishOpening();
     Clip MakeClip(const std::vector<float>& samples) const;
-    void Start(engine::AudioVoice id, Voice& voice);
+    void StartVoice(engine::AudioVoice id, Voice& voice);
     bool OnChannel(engine::AudioVoice id, const Voice& voice) const;
     void LoadMusicIfReady();
+
+    State state_ = State::Opening;
+    FailureReport onFailure_;
+    std::thread worker_;
+    Opened opened_;  // written by the worker until the flags below say otherwise
+    std::atomic<bool> deviceDone_{false};
+    std::atomic<bool> musicDone_{false};
+    bool deviceOpen_ = false;
 
     int rate_ = 44100;
     int channels_ = 2;
     std::map<std::string, Clip, std::less<>> clips_;
     std::map<engine::AudioVoice, Voice> voices_;
     std::vector<engine::AudioVoice> channelVoice_;
-    std::thread musicWorker_;
-    std::atomic<bool> musicSynthesised_{false};
-    std::vector<float> musicSamples_;
     Mix_Chunk* musicChunk_ = nullptr;
+    engine::SilentAudioBackend silent_;
     bool hostPaused_ = false;
     bool muted_ = false;
-    bool open_ = false;
 };
 
 // Gives a silent backend the lengths of every synthesised clip, so a game without an audio

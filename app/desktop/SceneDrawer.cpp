@@ -1,11 +1,13 @@
 #include "app/desktop/SceneDrawer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <thread>
 
 #include "app/desktop/Palette.h"
 #include "engine/ads/AdService.h"
@@ -157,9 +159,14 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
         it->second.lastUsed = frame_;
         return &it->second;
     }
+    std::string family = owner_ ? Family(id, tint, variant, owner_) : std::string();
+    if (collecting_) {  // baked together, on several threads, before the frame is drawn
+        if (queuedKeys_.insert(key).second)
+            queued_.push_back({std::move(key), std::move(family), std::string(id), w, h, tint, variant});
+        return nullptr;
+    }
     // An object whose size changed since the last frame, in a frame that has baked a lot already,
     // is drawn scaled from its last bake; it gets its exact bake in a later frame.
-    std::string family = owner_ ? Family(id, tint, variant, owner_) : std::string();
     if (owner_ && bakedThisFrame_ > kBakeBudgetPixels) {
         if (auto f = latestOfFamily_.find(family); f != latestOfFamily_.end())
             if (auto it = cache_.find(f->second); it != cache_.end() && it->second.lastUsed + 1 >= frame_) {
@@ -167,7 +174,11 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
                 return &it->second;
             }
     }
-    BakedPixels baked = atlas_->Bake(id, w, h, tint, unitPx_, variant);
+    return Upload(std::move(key), family, atlas_->Bake(id, w, h, tint, unitPx_, variant), w, h);
+}
+
+const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::string& family, BakedPixels baked,
+                                               int w, int h) {
     Bitmap& b = baked.pixels;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32,
                                                               b.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -180,9 +191,31 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
     Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
-    if (owner_) latestOfFamily_[family] = key;
+    if (!family.empty()) latestOfFamily_[family] = key;
     auto [it, inserted] = cache_.emplace(std::move(key), cached);
     return &it->second;
+}
+
+void SceneDrawer::BakeQueued() {
+    if (queued_.empty()) return;
+    std::vector<BakedPixels> baked(queued_.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < queued_.size(); i = next++) {
+            const BakeJob& job = queued_[i];
+            baked[i] = atlas_->Bake(job.id, job.w, job.h, job.tint, unitPx_, job.variant);
+        }
+    };
+    unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u),
+                                          static_cast<unsigned>(queued_.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (std::size_t i = 0; i < queued_.size(); ++i)
+        Upload(std::move(queued_[i].key), queued_[i].family, std::move(baked[i]), queued_[i].w, queued_[i].h);
+    queued_.clear();
+    queuedKeys_.clear();
 }
 
 void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant) {
@@ -197,7 +230,7 @@ void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, i
         h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
     }
     const Cached* c = Sprite(id, w, h, tint, variant);
-    if (!c) return;
+    if (!c || collecting_) return;
     ++drawnThings_;
     float sx = quad.width / static_cast<float>(c->width), sy = quad.height / static_cast<float>(c->height);
     float dw = (static_cast<float>(c->width) + 2.0f * static_cast<float>(c->margin)) * sx;
@@ -223,7 +256,7 @@ void SceneDrawer::DrawSpritePart(std::string_view id, const Quad& quad, Rgba tin
     int w = std::max(1, static_cast<int>(std::lround(quad.width)));
     int h = std::max(1, static_cast<int>(std::lround(quad.height)));
     const Cached* c = Sprite(id, w, h, tint, 0);
-    if (!c) return;
+    if (!c || collecting_) return;
     ++drawnThings_;
     float m = static_cast<float>(c->margin);
     float tw = static_cast<float>(c->width) + 2 * m, th = static_cast<float>(c->height) + 2 * m;
@@ -289,7 +322,7 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
     };
     int bw = bucket(w), bh = std::max(2, static_cast<int>(std::lround(static_cast<float>(bw) * h / w)));
     const Cached* c = Sprite(id, bw, bh, Rgba{1, 1, 1, 1}, 0);
-    if (!c) return;
+    if (!c || collecting_) return;
     ++drawnThings_;
     SDL_SetTextureColorMod(c->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
     SDL_SetTextureAlphaMod(c->texture, Channel(colour.a));
@@ -304,7 +337,7 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
 
 void SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
                              TextAlign align, bool bold, bool shadow) {
-    if (text.empty() || colour.a <= 0.003f) return;
+    if (text.empty() || colour.a <= 0.003f || collecting_) return;
     if (!text_.Ready()) {
         if (!warnedText_ && engine_)
             engine_->Logger().Warning("Desktop: texts are not drawn: " + text_.Error());
@@ -361,8 +394,23 @@ SceneDrawer::ButtonLook SceneDrawer::LookOf(const engine::UiElement& element) co
 }
 
 void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
+    // A new scene brings many sprites at once: a first pass only notes what is missing, which
+    // is then painted on several threads, so a scene opens without a long first frame.
+    int scene = engine.Scenes().CurrentIndex();
+    if (frame_ == 0 || scene != lastScene_ || lastBaked_ > kBakeBudgetPixels / 2) {
+        collecting_ = true;
+        DrawFrame(engine, extras);
+        collecting_ = false;
+        BakeQueued();
+    }
+    lastScene_ = scene;
+    DrawFrame(engine, extras);
+    lastBaked_ = bakedThisFrame_;
+}
+
+void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     engine_ = &engine;
-    ++frame_;
+    if (!collecting_) ++frame_;
     bakedThisFrame_ = 0;
     drawnThings_ = 0;
     output_ = OutputSize();
@@ -399,8 +447,10 @@ void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
         DrawAdScreen();
         DrawPauseVeil(extras);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        text_.EndFrame();
-        EvictUnused();
+        if (!collecting_) {
+            text_.EndFrame();
+            EvictUnused();
+        }
         return;
     }
 
@@ -427,8 +477,10 @@ void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     DrawBanners();
     DrawPauseVeil(extras);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    text_.EndFrame();
-    EvictUnused();
+    if (!collecting_) {
+        text_.EndFrame();
+        EvictUnused();
+    }
 }
 
 namespace {

@@ -76,6 +76,9 @@ private:
     };
 
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
+    const Cached* Upload(std::string key, const std::string& family, BakedPixels baked, int w, int h);
+    void BakeQueued();
+    void DrawFrame(engine::Engine& engine, const DrawExtras& extras);
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
     void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
@@ -129,6 +132,18 @@ private:
     std::unordered_set<const engine::Button*> pressed_;
     std::size_t drawnThings_ = 0;
     const void* owner_ = nullptr;  // the scene element being drawn
+    // The first pass of a frame that opens a scene only collects what must be baked.
+    struct BakeJob {
+        std::string key, family, id;
+        int w, h;
+        Rgba tint;
+        int variant;
+    };
+    bool collecting_ = false;
+    std::vector<BakeJob> queued_;
+    std::unordered_set<std::string> queuedKeys_;
+    int lastScene_ = -1;
+    std::size_t lastBaked_ = 0;
     AdLayout ads_;
     bool warnedText_ = false;
 };

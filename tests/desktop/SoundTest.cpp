@@ -97,5 +97,32 @@ TEST_F(MixerTest, HostPauseHoldsEveryVoiceAndKeepsTheGamesOwnPause) {
     EXPECT_FALSE(mixer_->Held(3));
 }
 
+TEST(MixerStartTest, SoundsWaitForTheDeviceAndPlayOnceItIsOpen) {
+    UseDummyDrivers();
+    auto mixer = desktop::MixerAudioBackend::Start();
+    mixer->Play(1, "win", 1.0f, true);  // most likely before the device is open
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    mixer->WaitForDevice();
+    ASSERT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Ready);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    EXPECT_FALSE(mixer->Held(1));
+}
+
+TEST(MixerStartTest, WithoutADeviceSoundsKeepTimeSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string reason;
+    auto mixer = desktop::MixerAudioBackend::Start([&reason](const std::string& why) { reason = why; });
+    mixer->WaitForDevice();
+    UseDummyDrivers();
+    EXPECT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Silent);
+    EXPECT_FALSE(reason.empty());
+    mixer->Play(1, "catch", 1.0f, false);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    mixer->Advance(200000);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    mixer->Advance(200000);  // past its 0.34 s
+    EXPECT_FALSE(mixer->IsPlaying(1));
+}
+
 }  // namespace
 }  // namespace desktoptest
