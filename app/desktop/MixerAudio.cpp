@@ -43,6 +43,7 @@ void MixerAudioBackend::Work() {
         for (const ClipInfo& info : SynthClips())
             if (!info.music) o.effects.emplace(std::string(info.id), SynthesizeClip(info.id, o.rate));
     }
+    SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
     deviceDone_.store(true, std::memory_order_release);
     if (o.ok) o.music = SynthesizeClip("music", o.rate);
     musicDone_.store(true, std::memory_order_release);
