@@ -102,7 +102,8 @@ enum class Decoration {
     CoinPopup,
     BannerRed,
     BannerGold,
-    BannerGreen
+    BannerGreen,
+    Track
 };
 Decoration DecorationFor(std::string_view name) {
     if (name == "CoinsText") return Decoration::CoinChip;
@@ -113,7 +114,15 @@ Decoration DecorationFor(std::string_view name) {
     if (name == "HookWarning") return Decoration::BannerRed;
     if (name == "Warning") return Decoration::BannerGold;
     if (name == "UpgradePurchase") return Decoration::BannerGreen;
+    if (name == "HealthBar") return Decoration::Track;
     return Decoration::None;
+}
+
+// Icons the host paints over known controls, by object name: those that have no caption.
+std::string_view IconFor(std::string_view name) {
+    if (name == "ExtinguisherButton") return "water";
+    if (name == "HookRepairBtn") return "wrench";
+    return {};
 }
 
 }  // namespace
@@ -578,6 +587,13 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     else
         DrawSprite(id, quad, tint, variant);
     owner_ = nullptr;
+    if (std::string_view icon = IconFor(image.Owner().name); !icon.empty()) {
+        // On the button's face, above its price.
+        float s = std::min(quad.width, quad.height) * 0.42f;
+        float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
+        Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
+        DrawSprite(icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
+    }
 }
 
 void SceneDrawer::DrawText(engine::Text& text) {
@@ -660,6 +676,13 @@ void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& q
             Quad band = quad;
             band.height = quad.height * 1.15f;
             DrawSprite("banner", band, colour.WithAlpha(0.92f));
+            break;
+        }
+        case Decoration::Track: {  // the empty part of a bar that drains
+            Quad track = quad;
+            track.width += quad.height * 0.6f;
+            track.height *= 1.6f;
+            DrawSprite("track", track, Rgba{0.04f, 0.05f, 0.14f, 0.7f});
             break;
         }
         case Decoration::None:
@@ -868,7 +891,7 @@ void SceneDrawer::DrawTitleCard() {
     DrawSprite("ball", {{cx + 40 * u, cy - 190 * u + bob}, 150 * u, 150 * u}, Hex(0xff5e5e));
     DrawSprite("ball", {{cx - 250 * u, cy - 420 * u}, 90 * u, 90 * u}, Hex(0x4fc3f7));
     DrawSprite("ball", {{cx + 290 * u, cy - 470 * u}, 70 * u, 70 * u}, Hex(0x7ee081));
-    DrawSprite("ball", {{cx - 200 * u, cy + 40 * u}, 60 * u, 60 * u}, Hex(0xffc93c));
+    DrawSprite("ball", {{cx - 330 * u, cy - 120 * u}, 60 * u, 60 * u}, Hex(0xffc93c));
     Quad title{{cx, cy + 130 * u}, 1000 * u, 200 * u};
     DrawTextIn("HOOKFALL", title, 170 * u, palette::kGold, TextAlign::Center);
     Quad tagline{{cx, cy + 260 * u}, 1000 * u, 80 * u};

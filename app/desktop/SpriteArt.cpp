@@ -463,6 +463,28 @@ void PaintHeart(Canvas& c, const SpriteParams& sp) {
     c.Glow({o.x - s * 0.35f, o.y - s * 0.3f}, s * 0.25f, Rgba{1, 1, 1, 0.7f});
 }
 
+// A spanner: a handle and an open ring head, at an angle.
+void PaintWrench(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    P2 o = f.Centre();
+    float R = f.Min() * 0.5f;
+    P2 dir{0.7071f, -0.7071f};  // towards the head, up and to the right
+    P2 head = o + dir * (R * 0.45f), tail = o - dir * (R * 0.62f);
+    auto shape = [&](P2 p) {
+        float handle = SdSegment(p, tail, head, R * 0.13f);
+        float ring = SdCircle(p, head, R * 0.36f);
+        // The jaw: a notch cut into the ring along the handle's direction.
+        P2 jaw = head + dir * (R * 0.22f);
+        float notch = SdSegment(p, jaw, jaw + dir * R, R * 0.14f);
+        return std::max(std::min(handle, ring), -notch);
+    };
+    c.Fill([&](P2 p) { return shape(p) - R * 0.07f; }, [&](P2, float) { return Hex(0x1b2030, 0.85f); });
+    c.Fill(shape, [&](P2 p, float) {
+        float t = Clamp01((p.y - f.y0) / f.h);
+        return Mix(Hex(0xf2f5fb), Hex(0xa9b3c7), t);
+    });
+}
+
 void PaintStar(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
     P2 o = f.Centre();
@@ -506,20 +528,36 @@ void PaintStreak(Canvas& c, const SpriteParams& sp) {
         });
 }
 
-void PaintDroplet(Canvas& c, const SpriteParams& sp) {
+// A drop pointing up: a circle and the two lines from its tip that touch it.
+float SdDrop(P2 p, P2 centre, float r) {
+    P2 tip{centre.x, centre.y - 2.1f * r};
+    P2 t1{centre.x - r * 0.88f, centre.y - r * 0.48f}, t2{centre.x + r * 0.88f, centre.y - r * 0.48f};
+    float edges = std::min(SdSegment(p, tip, t1, 0), SdSegment(p, tip, t2, 0));
+    auto side = [](P2 a, P2 b, P2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+    bool inTriangle = side(tip, t1, p) <= 0 && side(t1, t2, p) <= 0 && side(t2, tip, p) <= 0;
+    float triangle = inTriangle ? -edges : edges;
+    return std::min(SdCircle(p, centre, r), triangle);
+}
+
+void PaintDropImpl(Canvas& c, const SpriteParams& sp, Rgba top, Rgba bottom) {
     Frame f = BoxOf(sp);
-    P2 o{f.x0 + f.w * 0.5f, f.y0 + f.h * 0.62f};
-    float r = f.Min() * 0.34f;
-    auto sdf = [&](P2 p) {
-        float round = SdCircle(p, o, r);
-        float cone = SdSegment(p, {o.x, f.y0 + f.h * 0.08f}, o, r * 0.15f) - (p.y - f.y0) / f.h * r * 0.55f;
-        return std::min(round, cone);
-    };
-    c.Fill(sdf, [&](P2 p, float) {
-        float t = Clamp01((p.y - f.y0) / f.h);
-        return Rgba{0.85f + 0.15f * (1 - t), 0.95f, 1, 0.9f};
-    });
-    c.Glow({o.x - r * 0.35f, o.y - r * 0.3f}, r * 0.35f, Rgba{1, 1, 1, 0.9f});
+    float r = std::min(f.w * 0.42f, f.h * 0.3f);
+    P2 o{f.x0 + f.w * 0.5f, f.y0 + f.h - r - f.h * 0.04f};
+    c.Fill([&](P2 p) { return SdDrop(p, o, r); },
+           [&](P2 p, float) { return Mix(top, bottom, Clamp01((p.y - f.y0) / f.h)); });
+    c.Glow({o.x - r * 0.35f, o.y - r * 0.3f}, r * 0.4f, Rgba{1, 1, 1, 0.85f});
+}
+
+void PaintDroplet(Canvas& c, const SpriteParams& sp) {
+    PaintDropImpl(c, sp, Rgba{0.85f, 0.95f, 1, 0.75f}, Rgba{1, 1, 1, 0.95f});
+}
+
+void PaintWater(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    float r = std::min(f.w * 0.42f, f.h * 0.3f);
+    P2 o{f.x0 + f.w * 0.5f, f.y0 + f.h - r - f.h * 0.04f};
+    c.Fill([&](P2 p) { return SdDrop(p, o, r) - r * 0.12f; }, [&](P2, float) { return Hex(0x0b2a55, 0.8f); });
+    PaintDropImpl(c, sp, Hex(0x8fd8ff), Hex(0x1f7ae0));
 }
 
 void PaintConfetti(Canvas& c, const SpriteParams& sp) {
@@ -1131,11 +1169,13 @@ constexpr SpriteDef kDefs[] = {
     {"energy", SpriteKind::Picture, 96, 96, PaintBolt, false},
     {"heart", SpriteKind::Picture, 96, 96, PaintHeart, false},
     {"star", SpriteKind::Picture, 96, 96, PaintStar, false},
+    {"wrench", SpriteKind::Picture, 96, 96, PaintWrench, false},
     {"particle", SpriteKind::Picture, 32, 32, PaintDot, true},
     {"glow", SpriteKind::Picture, 128, 128, PaintGlow, true},
     {"spark", SpriteKind::Picture, 48, 48, PaintSpark, true},
     {"streak", SpriteKind::Picture, 64, 12, PaintStreak, true},
     {"droplet", SpriteKind::Picture, 24, 36, PaintDroplet, true},
+    {"water", SpriteKind::Picture, 96, 96, PaintWater, false},
     {"confetti", SpriteKind::Picture, 24, 24, PaintConfetti, true},
     // Backgrounds: the level's pictures and the host's own backdrop.
     {"bg0", SpriteKind::Picture, 270, 480, PaintBgLagoon, true},

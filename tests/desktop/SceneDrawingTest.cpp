@@ -138,6 +138,20 @@ TEST_F(SceneDrawingTest, EverySpriteThePlaySceneNamesHasArt) {
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
+TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
+    Boot("GamePlay");
+    desktop::OffscreenTarget wide(1280, 720);
+    desktop::SceneDrawer drawer(wide.Renderer(), SharedAtlas());
+    drawer.Draw(Engine());
+    SDL_RenderFlush(wide.Renderer());
+    // The 9:16 field is 405 pixels wide in the middle; bars fill the sides.
+    Uint32 bar = wide.Pixel(20, 360), otherBar = wide.Pixel(1260, 360), field = wide.Pixel(640, 200);
+    EXPECT_EQ(bar, otherBar);
+    EXPECT_NE(bar, field);
+    EXPECT_LT(Red(bar) + Green(bar) + Blue(bar), 80);  // a dark frame around the field
+    EXPECT_NE(wide.Pixel(640 - 190, 200), bar);
+}
+
 TEST_F(SceneDrawingTest, ScreenshotIsAPortraitPng) {
     Boot("GamePlay");
     std::string path = (folder_ / "shot.png").string();
