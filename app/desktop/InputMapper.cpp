@@ -74,7 +74,8 @@ void InputMapper::Up(int id, engine::Vec2 pixel) {
 }
 
 bool InputMapper::PressControl(int id, const char* objectName) {
-    if (held_.count(id)) return true;  // already held by this key
+    if (held_.count(id)) return true;         // already held by this key
+    if (ads_ && ads_->overlay) return false;  // a full-screen ad covers the controls
     engine::GameObject* control = engine_.Objects().Find(objectName);
     if (!control || !control->ActiveInHierarchy()) return false;
     engine::Vec2 at = control->transform().Position().XY();
@@ -168,7 +169,14 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
-                    engine_.Service<engine::InputService>().BackKey();
+                    // Over a full-screen ad the back key closes it once it may be closed.
+                    if (ads_ && ads_->overlay) {
+                        auto* service = engine_.FindService<engine::AdService>();
+                        if (engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr)
+                            provider->TapClose();
+                    } else {
+                        engine_.Service<engine::InputService>().BackKey();
+                    }
                     break;
                 case SDLK_m:
                     return HostAction::ToggleMute;

@@ -798,10 +798,13 @@ void PaintBgGlacier(Canvas& c, const SpriteParams&) {
         std::vector<float> line = Columns(c, height);
         c.Fill([&](P2 p) { return ColumnAt(line, p.x) - p.y; },
                [&](P2 p, float) {
-                   float depth = p.y - ColumnAt(line, p.x);
-                   if (caps && depth < amp * 0.18f)
-                       return Mix(Hex(0xffffff), rock, Clamp01(depth / (amp * 0.18f)) * 0.3f);
-                   return rock;
+                   // Snow on the upper slopes, its edge ragged; a lit face on the left.
+                   float snowLine = baseY - amp * (0.55f + 0.12f * Noise(p.x / W * 14, 3, 2150));
+                   float light = ColumnAt(line, p.x - 1) > ColumnAt(line, p.x + 1) ? 0.0f : 0.12f;
+                   Rgba ground = Lighter(rock, light);
+                   if (caps && p.y < snowLine)
+                       return Mix(Hex(0xf4f8ff), Hex(0xc9d8f0), light > 0 ? 0.0f : 0.6f);
+                   return ground;
                });
     };
     peaks(H * 0.8f, H * 0.25f, 2.2f, 0.2f, Hex(0x5a6f9e), true);

@@ -60,6 +60,22 @@ TEST_F(AdInputTest, TheAdCoversTheControlsUnderIt) {
     Send(Mouse(SDL_MOUSEBUTTONUP, at));
 }
 
+TEST_F(AdInputTest, EscapeClosesTheAdAndSpaceDoesNotReachTheHook) {
+    SDL_Event space{};
+    space.type = SDL_KEYDOWN;
+    space.key.keysym.sym = SDLK_SPACE;
+    Send(space);
+    EXPECT_FALSE(Object("HookRound").GetComponent<engine::SphereCollider>()->IsEnabled());
+    int backs = 0;
+    Engine().Service<engine::InputService>().onBack.Add([&backs] { ++backs; });
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Send(escape);
+    EXPECT_FALSE(provider_->Overlay().has_value());
+    EXPECT_EQ(backs, 0);  // the game's own back key stays untouched
+}
+
 TEST(AdLayoutTest, CloseControlTakesTapsOnlyWhileShown) {
     engine::Viewport screen{0, 0, 720, 1280};
     engine::AdOverlay overlay;

@@ -120,6 +120,44 @@ TEST_F(SceneDrawingTest, UnknownSpriteIsARoundedShapeInItsColour) {
     EXPECT_LT(Green(corner), Green(centre) - 60);
 }
 
+struct FillCase {
+    const char* name;
+    engine::FillMethod method;
+    SDL_Point filled;  // offsets from the image's centre, in pixels
+    SDL_Point empty;
+};
+
+const FillCase kFills[] = {
+    {"Horizontal", engine::FillMethod::Horizontal, {-80, 0}, {80, 0}},
+    {"Vertical", engine::FillMethod::Vertical, {0, 80}, {0, -80}},
+    {"Radial", engine::FillMethod::Radial, {80, 0}, {-80, 0}},
+};
+
+class ImageFillTest : public SceneDrawingTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(ImageFillTest, HalfFilledImageShowsItsFirstHalf) {
+    Boot("MainMenu");
+    engine::GameObject& canvas = Object("Canvas");
+    engine::GameObject& gauge = Engine().Objects().Create("Gauge", &canvas);
+    gauge.transform().localPosition = {0, 500, 0};
+    auto& image = gauge.AddComponent<engine::Image>();
+    image.size = {300, 300};  // 200 pixels on the 720 x 1280 surface
+    image.color = {0.1f, 0.9f, 0.2f, 1};
+    image.fillMethod = GetParam().method;
+    image.SetFillAmount(0.5f);
+    Draw();
+    SDL_Point c = ScreenOf(gauge);
+    Uint32 filled = Pixel({c.x + GetParam().filled.x, c.y + GetParam().filled.y});
+    Uint32 empty = Pixel({c.x + GetParam().empty.x, c.y + GetParam().empty.y});
+    EXPECT_GT(Green(filled), Red(filled) + 100);
+    EXPECT_LT(Green(empty), Red(empty) + 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ImageFillTest, ::testing::ValuesIn(kFills),
+                         [](const ::testing::TestParamInfo<FillCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(SceneDrawingTest, EverySpriteThePlaySceneNamesHasArt) {
     Boot("GamePlay");
     std::vector<std::string> missing;
