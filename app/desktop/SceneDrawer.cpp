@@ -588,10 +588,12 @@ void SceneDrawer::DrawImage(engine::Image& image) {
         DrawSprite(id, quad, tint, variant);
     owner_ = nullptr;
     if (std::string_view icon = IconFor(image.Owner().name); !icon.empty()) {
-        // On the button's face, above its price.
-        float s = std::min(quad.width, quad.height) * 0.42f;
+        // On the button's face: above its price, or left of it on a wide button.
         float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
+        bool wide = quad.width > 1.5f * quad.height;
+        float s = wide ? quad.height * 0.55f : std::min(quad.width, quad.height) * 0.42f;
         Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
+        if (wide) q.centre = {quad.centre.x - quad.width * 0.28f, quad.centre.y - lift};
         DrawSprite(icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
     }
 }
@@ -660,9 +662,12 @@ void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& q
             icon("energy");
             break;
         case Decoration::CoinPopup:
-            if (!empty) {
-                float s = quad.height * 0.8f;
-                DrawSprite("coin", {{quad.centre.x - quad.width * 0.5f - s * 0.1f, quad.centre.y}, s, s},
+            if (!empty && text->size.y > 0) {
+                // A coin just before the amount.
+                int px = static_cast<int>(std::lround(text->fontSize * quad.height / text->size.y));
+                float inkWidth = static_cast<float>(text_.Measure(text->text, px, text->fontSize >= 30).x);
+                float s = static_cast<float>(px) * 1.1f;
+                DrawSprite("coin", {{quad.centre.x - inkWidth * 0.5f - s * 0.6f, quad.centre.y}, s, s},
                            Rgba{1, 1, 1, 1});
             }
             break;
@@ -670,8 +675,10 @@ void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& q
         case Decoration::BannerGold:
         case Decoration::BannerGreen: {
             if (empty) break;
-            Rgba colour = d == Decoration::BannerRed    ? palette::kWarning
-                          : d == Decoration::BannerGold ? Hex(0x9a5b00)
+            // A deep ribbon in the text's own hue, so a coloured message stays bright on it.
+            Rgba ink = ToRgba(text->color);
+            Rgba colour = d == Decoration::BannerRed    ? Mix(ink, Hex(0x1a0508), 0.72f)
+                          : d == Decoration::BannerGold ? Mix(ink, Hex(0x1a1005), 0.74f)
                                                         : Hex(0x1f8f4e);
             Quad band = quad;
             band.height = quad.height * 1.15f;
