@@ -808,7 +808,11 @@ void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool burst
                      colour.WithAlpha(std::min(1.0f, colour.a * 1.4f)));
         } else if (water) {
             DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle - 90, colour);  // round end first
-        } else if (bursts) {
+        } else if (bursts && emitter.gravityModifier <= 0) {
+            // A burst that floats (a repair, a purchase): sparkles in its own colour.
+            float spin = p.age * 180.0f;
+            DrawSoft("spark", at, size * 2.2f, size * 2.2f, spin, colour);
+        } else if (bursts) {  // one that falls: confetti
             Rgba c = Mix(colour, kConfetti[i % std::size(kConfetti)], 0.65f).WithAlpha(colour.a);
             float spin = p.age * (200.0f + 300.0f * Hash01(static_cast<std::uint32_t>(i)));
             DrawSoft("confetti", at, size * 1.6f, size * 1.6f, spin, c);
@@ -838,6 +842,9 @@ void SceneDrawer::DrawAdScreen() {
     const ScreenRect& all = ads_.screen;
     DrawSprite("backdrop", {{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, all.w, all.h},
                Rgba{0.55f, 0.55f, 0.6f, 1});
+    Quad badge{{all.x + 36 * dp, all.y + 36 * dp}, 44 * dp, 24 * dp};
+    DrawSprite("chip", badge, palette::kGold);
+    DrawTextIn("AD", badge, 13 * dp, palette::kAdInk, TextAlign::Center, true, false);
     const ScreenRect& card = ads_.card;
     Quad cardQuad{{card.x + card.w * 0.5f, card.y + card.h * 0.5f}, card.w, card.h};
     DrawSprite("panel", cardQuad, palette::kAdCard);
