@@ -443,6 +443,11 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (viewport_.Empty()) return;
+    // Bars beside (or above) the field: the backdrop, dimmed, rather than a flat colour.
+    if (viewport_.width < output_.x - 1 || viewport_.height < output_.y - 1) {
+        DrawSprite("backdrop", {{output_.x * 0.5f, output_.y * 0.5f}, output_.x, output_.y},
+                   Rgba{0.32f, 0.32f, 0.38f, 1});
+    }
     SDL_Rect clip{static_cast<int>(std::lround(viewport_.x)), static_cast<int>(std::lround(viewport_.y)),
                   static_cast<int>(std::lround(viewport_.width)),
                   static_cast<int>(std::lround(viewport_.height))};

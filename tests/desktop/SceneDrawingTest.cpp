@@ -184,10 +184,11 @@ TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     SDL_RenderFlush(wide.Renderer());
     // The 9:16 field is 405 pixels wide in the middle; bars fill the sides.
     Uint32 bar = wide.Pixel(20, 360), otherBar = wide.Pixel(1260, 360), field = wide.Pixel(640, 200);
-    EXPECT_EQ(bar, otherBar);
-    EXPECT_NE(bar, field);
-    EXPECT_LT(Red(bar) + Green(bar) + Blue(bar), 80);  // a dark frame around the field
-    EXPECT_NE(wide.Pixel(640 - 190, 200), bar);
+    auto brightness = [](Uint32 p) { return Red(p) + Green(p) + Blue(p); };
+    EXPECT_LT(brightness(bar), 120);  // a dim frame around the field
+    EXPECT_LT(brightness(otherBar), 120);
+    EXPECT_GT(brightness(field), brightness(bar) + 60);
+    EXPECT_GT(brightness(wide.Pixel(640 - 190, 200)), brightness(bar) + 60);  // the field's own edge
 }
 
 TEST_F(SceneDrawingTest, ScreenshotIsAPortraitPng) {
