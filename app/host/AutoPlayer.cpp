@@ -51,6 +51,12 @@ constexpr double kShoveFollow = 1.0;
 // it misses it.
 constexpr float kPushAbove = 0.0f;  // in ball radii above the rod's top edge
 
+// A ball at rest this long, or this far out of the field, will not come back by itself.
+constexpr float kStillSpeed = 0.05f;
+constexpr double kStuckSeconds = 4.0;
+constexpr float kLostBelow = -7.0f;
+constexpr float kLostAside = 4.0f;
+
 // The game-over controls slide in; the bot waits for them to come to rest.
 constexpr double kGameOverRead = 0.8;
 constexpr int kSettledFrames = 3;
@@ -180,6 +186,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     menuSettle_ = {};
     ballSeated_ = false;
     shovedBall_ = {};
+    for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
 
     refs_ = SceneRefs{};
@@ -223,6 +230,8 @@ void AutoPlayer::Scan(engine::Engine& engine) {
             take(refs_.balls[1], object);
         else if (name == "SpecialBall")
             take(refs_.balls[2], object);
+        else if (name == "HomeButton")
+            take(refs_.homeButton, object);
         else if (name == "PlayButton")
             take(refs_.playButton, object);
     });
@@ -378,13 +387,36 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     BallView views[3];
     int count = 0;
     bool seated = false;
+    bool stuck = false;
     GameObject* hook = refs_.hook.Get();
     for (int i = 0; i < 3; ++i) {
         if (GameObject* ball = refs_.balls[i].Get(); ball && hook && SeatedOn(*ball, *hook)) seated = true;
-        if (ViewOf(refs_.balls[i], refs_.bodies[i], refs_.spheres[i], views[count])) ++count;
+        if (!ViewOf(refs_.balls[i], refs_.bodies[i], refs_.spheres[i], views[count])) {
+            stillSince_[i] = -1;
+            continue;
+        }
+        const BallView& view = views[count++];
+        // A ball that has come to rest where no control reaches it (on top of a bar), or that has
+        // left the field for good, holds the level up for ever.
+        const bool gone = view.p.y < kLostBelow || std::fabs(view.p.x) > kLostAside;
+        if (gone || view.v.Length() < kStillSpeed) {
+            if (stillSince_[i] < 0) stillSince_[i] = now;
+            stuck = stuck || now - stillSince_[i] >= kStuckSeconds;
+        } else {
+            stillSince_[i] = -1;
+        }
     }
     if (seated && !ballSeated_) ++stats_.seatedCatches;
     ballSeated_ = seated;
+    // Then a player gives up on this visit: to the menu, and Play again.
+    if (stuck && Shown(refs_.homeButton)) {
+        LetGo(now);
+        if (TapIdle(tap_, now)) {
+            Schedule(tap_, refs_.homeButton, now, rng_.Range(kReadMin, kReadMax));
+            ++stats_.stuckLeaves;
+        }
+        return;
+    }
     PlayHookAndPush(engine, now, views, count);
     PlayResize(engine, now, views, count);
 }

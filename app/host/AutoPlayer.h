@@ -25,7 +25,9 @@ namespace host {
 // the lowered hook's reach, the push rod shoved out under a ball in the left lanes, taps on a
 // ball too small to catch when the coins allow, continue after a completed level, retry after a
 // lost one, or the menu and then Play while there is energy. With no energy left it waits on the
-// menu, as a player waits for the refill. Hook and push are separate fingers and may be held
+// menu, as a player waits for the refill. A ball that has come to rest where no control reaches it
+// (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
+// through the heads-up menu control and plays again. Hook and push are separate fingers and may be held
 // together. Every action comes after a short reaction delay drawn from the bot's own generator,
 // so the same seed plays the same game, and the game's own draws are left alone.
 //
@@ -48,6 +50,7 @@ public:
         int pushPresses = 0;
         int resizeTaps = 0;
         int seatedCatches = 0;      // balls seen arriving on the hook
+        int stuckLeaves = 0;        // visits left through the menu: a ball could not come back
         int framesHookAndPush = 0;  // frames with both held at once
     };
     const Stats& GetStats() const { return stats_; }
@@ -88,7 +91,7 @@ private:
         engine::ObjectRef startPanel, startButton;
         engine::ObjectRef levelUpPanel, continueButton;
         engine::ObjectRef gameOverPanel, retryButton, menuButton;
-        engine::ObjectRef hookButton, pushButton;
+        engine::ObjectRef hookButton, pushButton, homeButton;
         engine::ObjectRef hook, hookTarget, hookHead;
         engine::ObjectRef pushRod, pushTarget, pushHead;
         engine::ObjectRef balls[3];  // the ball, the small ball, the special ball
@@ -135,6 +138,7 @@ private:
     double gameOverSince_ = -1;
     engine::ObjectRef shovedBall_;  // the ball the push rod went out for
     double shovedAt_ = 0;
+    double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
 };

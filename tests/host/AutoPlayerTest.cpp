@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -184,6 +187,33 @@ TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyI
     ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 5));
     EXPECT_EQ(bot_->GetStats().plays, 1);
     EXPECT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+}
+
+TEST_F(AutoPlayerTest, LeavesThroughTheMenuWhenABallRestsWhereNoControlReachesIt) {
+    Boot(Folder("data"), 6, "GamePlay");
+    ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+    // The ball comes to rest on top of the side bar, where neither the hook nor the push reaches.
+    engine::GameObject* bar = Engine().Objects().Find("SideBar");
+    engine::GameObject* ball = Engine().Objects().Find("Ball");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(ball, nullptr);
+    const engine::Vec3 top =
+        bar->transform().Position() +
+        engine::Vec3{0, bar->GetComponent<engine::BoxCollider>()->WorldSize().y * 0.5f + 0.26f, 0};
+    ball->transform().SetPosition(top);
+    ball->GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+    RunUntil([] { return false; }, 2);
+    ASSERT_LT(std::fabs(ball->transform().Position().y - top.y), 0.05f) << "the ball did not stay on the bar";
+    EXPECT_EQ(bot_->GetStats().stuckLeaves, 0);
+
+    ASSERT_TRUE(
+        RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kMainMenuSceneIndex; }, 10));
+    EXPECT_EQ(bot_->GetStats().stuckLeaves, 1);
+    // The menu costs no energy; Play brings a fresh visit of the same level.
+    ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+    EXPECT_EQ(bot_->GetStats().plays, 1);
+    EXPECT_EQ(game::SaveData::Instance.Energy, 5);
+    EXPECT_EQ(game::SaveData::Instance.Level, 1);
 }
 
 // The small ball falls from level 17 on at a size too small to catch; the bot buys a resize only
