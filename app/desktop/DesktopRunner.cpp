@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -21,7 +19,6 @@
 #include "app/host/InputRecording.h"
 #include "app/host/StateDump.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "scenes/GameSession.h"
