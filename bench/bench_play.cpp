@@ -1,0 +1,194 @@
+// The play scene in play, driven by the autoplay bot:
+//   PlayStep/1            one fixed step of the whole scene at level 1 (a whole engine frame of
+//                         0.02 s, so exactly one step), the ball falling, caught, released, saved
+//   PlayStep/20           the same at level 20, where the small ball falls too (the bot resizes it)
+//   PlayStepLoaded        level 1 with 19 more falling bodies (20 in all) and 200 live timed waits
+//   HeadlessSimulation    the headless runner's loop (60 frames a second, the bot before each
+//                         frame) from the splash on: game seconds per wall-clock second
+// The bot's own look at the scene before each frame is not timed in the step benchmarks (manual
+// timing of RunFrame alone); frames paused on a panel run no step and are not timed either. Each
+// completed level is followed by the same level again, so the load stays that of the level
+// asked for (levels, catches and saves go on as in play). The step benchmarks keep their
+// save file on /dev/shm where there is one: a catch saves at once, and a durable write to a disk
+// (about 0.6 ms, see the save benchmarks) would otherwise stand for most of the average.
+// Run in a Release build without sanitizers with --benchmark_filter='Play|Headless'.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/AutoPlayer.h"
+#include "app/host/HeadlessRunner.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/play/Game_Controllers.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+#include "scenes/GameSession.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr std::int64_t kStepFrameUs = 20000;  // one fixed step per frame
+
+std::filesystem::path BenchFolder(const std::string& name, bool memory) {
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    if (memory && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
+    std::filesystem::path folder = base / ("hookfall-bench-play-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// An extra falling body of the loaded field: it goes back to the top when it reaches the bottom.
+struct Faller : engine::Cloneable<Faller, engine::Behaviour> {
+    float x = 0;
+    void FixedUpdate() override {
+        if (transform().Position().y > -4.6f) return;
+        transform().SetPosition({x, 4.8f, 100});
+        if (auto* body = gameObject().GetComponent<engine::RigidBody>()) body->SetVelocity({0, -1});
+    }
+};
+
+// Timed waits that stay alive: each sequence waits, wakes and waits again.
+struct Waiter : engine::Cloneable<Waiter, engine::Behaviour> {
+    int wakes = 0;
+    engine::Sequence Loop(double seconds) {
+        for (;;) {
+            co_await engine::WaitSeconds(seconds);
+            ++wakes;
+        }
+    }
+};
+
+class PlayField {
+public:
+    PlayField(const std::string& name, int level, int extraBodies, int sequences)
+        : folder_(BenchFolder(name, true)),
+          session_(scenes::GameSession::Options{folder_.string(), 7}),
+          bot_(7),
+          level_(level),
+          extraBodies_(extraBodies),
+          sequences_(sequences) {
+        game::SaveData::Instance.Level = level;
+        game::SaveData::Instance.Energy = 1000000;  // the loaded field costs a game now and then
+        game::SaveLoad::SaveProgress();
+        session_.Boot("GamePlay");
+        // Into the first level's play.
+        for (int i = 0; i < 300; ++i) Frame();
+    }
+
+    // Frames until one runs a step of play; that frame's time alone.
+    double TimedStep() {
+        for (;;) {
+            if (extraBodies_ + sequences_ > 0 && !(game::Game_Controllers::instance == loadedFor_)) AddLoad();
+            bot_.BeforeFrame(Engine());
+            if (Engine().Time().timeScale <= 0) {
+                // Between levels: the next one is the same level again, so the load stays put.
+                if (game::SaveData::Instance.Level != level_) game::SaveData::Instance.Level = level_;
+                Engine().RunFrame(kStepFrameUs);
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            Engine().RunFrame(kStepFrameUs);
+            const auto end = std::chrono::steady_clock::now();
+            ++steps_;
+            return std::chrono::duration<double>(end - start).count();
+        }
+    }
+
+    void Report(benchmark::State& state) {
+        state.counters["catches"] = bot_.GetStats().seatedCatches;
+        state.counters["retries"] = bot_.GetStats().retries;
+        state.counters["bodies"] = static_cast<double>(1 + extraBodies_);
+        state.counters["sequences"] = static_cast<double>(sequences_);
+    }
+
+    engine::Engine& Engine() { return session_.Engine(); }
+
+private:
+    void Frame() {
+        bot_.BeforeFrame(Engine());
+        Engine().RunFrame(kStepFrameUs);
+    }
+
+    // The load goes with the scene: a retry brings a fresh scene, which gets it again.
+    void AddLoad() {
+        loadedFor_ = game::Game_Controllers::instance;
+        auto& objects = Engine().Objects();
+        for (int i = 0; i < extraBodies_; ++i) {
+            GameObject& body = objects.Create("Faller");
+            const float x =
+                -2.3f + 4.6f * static_cast<float>((i * 7) % extraBodies_) / static_cast<float>(extraBodies_);
+            body.transform().localPosition = {x, 4.8f - 0.45f * static_cast<float>(i % 10), 100};
+            body.transform().localScale = {0.3f, 0.3f, 0.5f};
+            auto& rigid = body.AddComponent<engine::RigidBody>();
+            rigid.SetMass(2.5f);
+            rigid.SetFreezeRotation(true);
+            body.AddComponent<engine::SphereCollider>(0.5f).SetBounciness(0.3f);
+            body.AddComponent<Faller>().x = x;
+        }
+        if (sequences_ > 0) {
+            auto& waiter = objects.Create("Waiter").AddComponent<Waiter>();
+            for (int i = 0; i < sequences_; ++i)
+                waiter.StartSequence(waiter.Loop(0.25 + 0.01 * static_cast<double>(i % 150)), "Loop");
+        }
+    }
+
+    std::filesystem::path folder_;
+    scenes::GameSession session_;
+    host::AutoPlayer bot_;
+    int level_;
+    int extraBodies_;
+    int sequences_;
+    engine::Ref<game::Game_Controllers> loadedFor_;
+    std::int64_t steps_ = 0;
+};
+
+void BM_PlayStep(benchmark::State& state) {
+    PlayField field("step" + std::to_string(state.range(0)), static_cast<int>(state.range(0)), 0, 0);
+    for (auto _ : state) state.SetIterationTime(field.TimedStep());
+    field.Report(state);
+}
+BENCHMARK(BM_PlayStep)->Arg(1)->Arg(20)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+void BM_PlayStepLoaded(benchmark::State& state) {
+    PlayField field("loaded", 1, 19, 200);
+    for (auto _ : state) state.SetIterationTime(field.TimedStep());
+    field.Report(state);
+}
+BENCHMARK(BM_PlayStepLoaded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// As `hookfall --headless --autoplay` runs, save file on disk included: a minute of frames per
+// iteration.
+void BM_HeadlessSimulation(benchmark::State& state) {
+    const std::filesystem::path folder = BenchFolder("headless", false);
+    scenes::GameSession session({folder.string(), 3});
+    engine::Engine& engine = session.Engine();
+    session.Boot();
+    host::AutoPlayer bot(3);
+    std::int64_t frame = 0;
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        const double before = engine.Time().Time();
+        for (int i = 0; i < 60 * host::kHeadlessFramesPerSecond; ++i) {
+            bot.BeforeFrame(engine);
+            engine.RunFrame(host::FrameDeltaMicros(frame++));
+        }
+        gameSeconds += engine.Time().Time() - before;
+    }
+    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["levelReached"] = game::SaveData::Instance.Level;
+}
+BENCHMARK(BM_HeadlessSimulation)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
