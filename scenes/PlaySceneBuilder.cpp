@@ -351,18 +351,19 @@ void BuildPlayScene(Engine& engine) {
     repairEmitter.playOnAwake = false;
 
     // ---- Heads-up display ---------------------------------------------------------------------
-    engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 900, 0}, "1", {200, 70});
-    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 900, 0}, "0", {260, 70});
-    engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 900, 0}, "0", {200, 70});
-    Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 880, 0}, {110, 110}, "MENU").onClick, gc,
+    // The heads-up row sits below the advertising banner at the top of the screen.
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 760, 0}, "1", {200, 70});
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 760, 0}, "0", {260, 70});
+    engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 760, 0}, "0", {200, 70});
+    Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU").onClick, gc,
          &Game_Controllers::Menu);
-    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 800, 0});
+    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {640, 28};
     slider.fillColor = {0.3f, 0.9f, 0.4f, 1};
     slider.raycastTarget = false;
-    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {420, 800, 0}, "0/0", {160, 60}, 40);
-    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {0, 740, 0});
+    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {420, 670, 0}, "0/0", {160, 60}, 40);
+    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {0, 610, 0});
     auto& healthBarImage = AddImage(healthBar, {640, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
     healthBarImage.fillMethod = engine::FillMethod::Horizontal;
 
