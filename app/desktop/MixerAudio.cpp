@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/SoundSynth.h"
+#include "app/host/SoundSynth.h"
 
 namespace desktop {
+
+using host::ClipInfo;
+using host::FindSynthClip;
+using host::SynthClips;
+using host::AddSynthClipLengths;
+using host::SynthesizeClip;
 
 namespace {
 constexpr int kMixerChannels = 24;
@@ -236,12 +242,6 @@ void MixerAudioBackend::SetHostPaused(bool paused) {
 void MixerAudioBackend::SetMuted(bool muted) {
     muted_ = muted;
     if (state_ == State::Ready) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
-}
-
-void AddSynthClipLengths(engine::SilentAudioBackend& backend) {
-    for (const ClipInfo& info : SynthClips()) backend.SetClipLength(std::string(info.id), info.seconds);
-    backend.SetClipLength("eating", FindSynthClip("eat")->seconds);
-    backend.SetClipLength("eatingsound", FindSynthClip("eat")->seconds);
 }
 
 }  // namespace desktop

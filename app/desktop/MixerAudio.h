@@ -113,8 +113,4 @@ private:
     bool muted_ = false;
 };
 
-// Gives a silent backend the lengths of every synthesised clip, so a game without an audio
-// device keeps the same timing.
-void AddSynthClipLengths(engine::SilentAudioBackend& backend);
-
 }  // namespace desktop

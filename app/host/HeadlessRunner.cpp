@@ -6,7 +6,10 @@
 
 #include "app/host/AutoPlayer.h"
 #include "app/host/InputRecording.h"
+#include "app/host/SoundSynth.h"
 #include "app/host/StateDump.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/InputService.h"
 #include "scenes/GameSession.h"
 
@@ -50,6 +53,9 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     // Made before the scene so that the order of the services is the same with and without
     // a recording or a replay.
     engine.Service<engine::InputService>();
+    // No sound without a window, but the clips keep their lengths, so "is playing" stays true.
+    host::AddSynthClipLengths(
+        engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>()));
     if (replayer && replayer->Source().seed != seed)
         engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Source().seed) +
                                 " runs with seed " + std::to_string(seed));

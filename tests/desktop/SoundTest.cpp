@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "app/desktop/MixerAudio.h"
-#include "app/desktop/SoundSynth.h"
+#include "app/host/SoundSynth.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace desktoptest {
 namespace {
 
-class SynthClipTest : public ::testing::TestWithParam<desktop::ClipInfo> {};
+class SynthClipTest : public ::testing::TestWithParam<host::ClipInfo> {};
 
 TEST_P(SynthClipTest, IsAudibleAndAsLongAsItSays) {
-    const desktop::ClipInfo& clip = GetParam();
+    const host::ClipInfo& clip = GetParam();
     constexpr int kRate = 22050;
-    std::vector<float> samples = desktop::SynthesizeClip(clip.id, kRate);
+    std::vector<float> samples = host::SynthesizeClip(clip.id, kRate);
     EXPECT_NEAR(static_cast<double>(samples.size()), clip.seconds * kRate, 2.0);
     float peak = 0;
     double energy = 0;
@@ -30,22 +30,22 @@ TEST_P(SynthClipTest, IsAudibleAndAsLongAsItSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, SynthClipTest,
-                         ::testing::ValuesIn(desktop::SynthClips().begin(), desktop::SynthClips().end()),
-                         [](const ::testing::TestParamInfo<desktop::ClipInfo>& param) {
+                         ::testing::ValuesIn(host::SynthClips().begin(), host::SynthClips().end()),
+                         [](const ::testing::TestParamInfo<host::ClipInfo>& param) {
                              return std::string(param.param.id);
                          });
 
 TEST(SynthTest, EatingSoundAnswersToItsNames) {
-    ASSERT_NE(desktop::FindSynthClip("eating"), nullptr);
-    EXPECT_EQ(desktop::FindSynthClip("eatingsound")->id, "eat");
-    EXPECT_EQ(desktop::FindSynthClip("no-such-clip"), nullptr);
-    EXPECT_TRUE(desktop::SynthesizeClip("no-such-clip", 22050).empty());
+    ASSERT_NE(host::FindSynthClip("eating"), nullptr);
+    EXPECT_EQ(host::FindSynthClip("eatingsound")->id, "eat");
+    EXPECT_EQ(host::FindSynthClip("no-such-clip"), nullptr);
+    EXPECT_TRUE(host::SynthesizeClip("no-such-clip", 22050).empty());
 }
 
 TEST(SilentFallbackTest, KnowsEveryClipLength) {
     engine::SilentAudioBackend silent;
-    desktop::AddSynthClipLengths(silent);
-    for (const desktop::ClipInfo& clip : desktop::SynthClips())
+    host::AddSynthClipLengths(silent);
+    for (const host::ClipInfo& clip : host::SynthClips())
         EXPECT_DOUBLE_EQ(silent.ClipLength(clip.id), clip.seconds);
 }
 

@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
-namespace desktop {
+namespace engine {
+class SilentAudioBackend;
+}
+
+namespace host {
 
 struct ClipInfo {
     std::string_view id;
@@ -25,4 +29,7 @@ const ClipInfo* FindSynthClip(std::string_view id);
 // last sample leads into its first.
 std::vector<float> SynthesizeClip(std::string_view id, int sampleRate);
 
-}  // namespace desktop
+// Lengths of the game's synthesised clips, so a silent backend knows when each one ends.
+void AddSynthClipLengths(engine::SilentAudioBackend& backend);
+
+}  // namespace host

@@ -1,11 +1,13 @@
-#include "app/desktop/SoundSynth.h"
+#include "app/host/SoundSynth.h"
+
+#include "engine/audio/SilentAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-namespace desktop {
+namespace host {
 
 namespace {
 
@@ -240,4 +242,10 @@ std::vector<float> SynthesizeClip(std::string_view id, int sampleRate) {
     return samples;
 }
 
-}  // namespace desktop
+void AddSynthClipLengths(engine::SilentAudioBackend& backend) {
+    for (const ClipInfo& info : SynthClips()) backend.SetClipLength(std::string(info.id), info.seconds);
+    backend.SetClipLength("eating", FindSynthClip("eat")->seconds);
+    backend.SetClipLength("eatingsound", FindSynthClip("eat")->seconds);
+}
+
+}  // namespace host
