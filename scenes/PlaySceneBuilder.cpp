@@ -1,5 +1,6 @@
 #include "scenes/PlaySceneBuilder.h"
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,16 @@ GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec
     return object;
 }
 
+// A thin frictionless box from `low` to `high` (local units of the parent).
+void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, Vec2 high) {
+    const Vec2 span = high - low;
+    const float degrees = std::atan2(span.y, span.x) * 180.0f / 3.14159265f;
+    GameObject& roof = Node(engine, std::move(name), &parent, {(low.x + high.x) / 2, (low.y + high.y) / 2, 0});
+    roof.transform().localEulerAngles = {0, 0, degrees};
+    auto& collider = roof.AddComponent<engine::BoxCollider>(Vec2{span.Length(), 6});
+    collider.SetFriction(0);
+}
+
 engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed, float spread, float rate,
                                  float lifetime, Vec2 shape, engine::ParticleColor color) {
     auto& emitter = object.AddComponent<engine::ParticleEmitter>();
@@ -203,6 +214,10 @@ void BuildPlayScene(Engine& engine) {
 
     // A missed ball ends on the bottom wall; the bounds only keep shoved balls in the field.
     Wall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
+    // A miss opens the bottom wall for 0.2 s, and a second ball arriving then would fall for
+    // good (neither missed nor back in play, so the level could never end): a deep second wall
+    // below counts it.
+    Wall(engine, "LowerWall", "wall", {0, -7.0f, kFieldZ}, {8, 2.0f});
     Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
     Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
 
@@ -307,6 +322,11 @@ void BuildPlayScene(Engine& engine) {
     pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40}).SetEnabled(false);
     GameObject& pushOriginal = Node(engine, "PushOriginal", &pushbar, kPushOriginal);
     GameObject& pushTarget = Node(engine, "PushTarget", &pushbar, kPushTarget);
+
+    // Balls cannot roll, so a flat bar top beside a bound would hold one for good: each bar
+    // wears a smooth roof sloping into the field, from the bound down to the bar's inner edge.
+    SlopedRoof(engine, "SideBarRoof", sidebar, {-18, 210}, {34, 262});
+    SlopedRoof(engine, "PushBarRoof", pushbar, {35, 85}, {-34, 137});
 
     for (int i = 0; i < 3; ++i) {
         gc.SideBarPosition.push_back(

@@ -192,7 +192,11 @@ TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyI
 TEST_F(AutoPlayerTest, LeavesThroughTheMenuWhenABallRestsWhereNoControlReachesIt) {
     Boot(Folder("data"), 6, "GamePlay");
     ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
-    // The ball comes to rest on top of the side bar, where neither the hook nor the push reaches.
+    // The ball comes to rest on top of the side bar, where neither the hook nor the push reaches
+    // (the bar's roof keeps balls off it in play; without it, this stands for any such trap).
+    engine::GameObject* roof = Engine().Objects().Find("SideBarRoof");
+    ASSERT_NE(roof, nullptr);
+    roof->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     engine::GameObject* bar = Engine().Objects().Find("SideBar");
     engine::GameObject* ball = Engine().Objects().Find("Ball");
     ASSERT_NE(bar, nullptr);
