@@ -407,20 +407,20 @@ void BuildPlayScene(Engine& engine) {
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
 
     // The tools take no press until the count-in enables them.
-    struct ToolSpec {
+    struct ToolLayout {
         const char* name;
         float x;
         const char* caption;
     };
-    const ToolSpec toolSpecs[4] = {{"FreezeButton", -405, "FREEZE"},
+    const ToolLayout toolLayouts[4] = {{"FreezeButton", -405, "FREEZE"},
                                    {"DeaccelerateButton", -135, "SLOW"},
                                    {"NetButton", 135, "NET"},
                                    {"GunButton", 405, "GUN"}};
     std::vector<GameObject*> toolObjects;
-    for (const ToolSpec& spec : toolSpecs) {
-        auto& button = MakeButton(engine, spec.name, &canvas, {spec.x, -860, 0}, {250, 150}, "", kToolColor);
+    for (const ToolLayout& tool : toolLayouts) {
+        auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 150}, "", kToolColor);
         button.enabled = false;
-        Label(engine, std::string(spec.name) + "Caption", &button.Owner(), {0, 45, 0}, spec.caption,
+        Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 45, 0}, tool.caption,
               {240, 50}, 34);
         toolObjects.push_back(&button.Owner());
         gc.tools.push_back(&button.Owner());

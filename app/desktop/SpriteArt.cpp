@@ -319,8 +319,8 @@ void PaintHookImpl(Canvas& c, const SpriteParams& sp, int damage) {
         float light = TubeLight(d, hw, g);
         float l = 0.32f + 0.62f * light;
         Rgba col{steel.r * l, steel.g * l, steel.b * l, 1};
-        float spec = std::pow(light, 14.0f);
-        col = Mix(col, Rgba{1, 1, 1, 1}, spec * 0.8f);
+        float specular = std::pow(light, 14.0f);
+        col = Mix(col, Rgba{1, 1, 1, 1}, specular * 0.8f);
         if (damage > 0) {
             float rust = Fbm(p.x / R * 3.5f, p.y / R * 3.5f, 61 + static_cast<std::uint32_t>(damage), 3);
             float amount = 0.55f + 0.1f * static_cast<float>(3 - std::min(damage, 3));
