@@ -224,11 +224,12 @@ namespace {
 using detail::TestAd;
 using detail::TestAdState;
 
-class TestBannerAd final : public BannerAd {
+// What a banner and an interstitial of the test network share: load, state and destroy.
+template <class Interface>
+class TestAdHandle : public Interface {
 public:
-    TestBannerAd(std::shared_ptr<TestAdState> state, std::shared_ptr<TestAd> ad)
+    TestAdHandle(std::shared_ptr<TestAdState> state, std::shared_ptr<TestAd> ad)
         : state_(std::move(state)), ad_(std::move(ad)) {}
-    ~TestBannerAd() override { Destroy(); }
 
     void LoadAd(const AdRequest& request) override {
         std::lock_guard<std::mutex> lock(state_->mutex);
@@ -238,6 +239,22 @@ public:
         std::lock_guard<std::mutex> lock(state_->mutex);
         return ad_->loadState == detail::LoadState::Loaded;
     }
+    void Destroy() override {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->DestroyLocked(ad_);
+    }
+    AdEvents& Events() override { return ad_->events; }
+
+protected:
+    std::shared_ptr<TestAdState> state_;
+    std::shared_ptr<TestAd> ad_;
+};
+
+class TestBannerAd final : public TestAdHandle<BannerAd> {
+public:
+    using TestAdHandle::TestAdHandle;
+    ~TestBannerAd() override { Destroy(); }
+
     void Show() override {
         std::lock_guard<std::mutex> lock(state_->mutex);
         ad_->hidden = false;
@@ -246,44 +263,17 @@ public:
         std::lock_guard<std::mutex> lock(state_->mutex);
         ad_->hidden = true;
     }
-    void Destroy() override {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->DestroyLocked(ad_);
-    }
-    AdEvents& Events() override { return ad_->events; }
-
-private:
-    std::shared_ptr<TestAdState> state_;
-    std::shared_ptr<TestAd> ad_;
 };
 
-class TestInterstitialAd final : public InterstitialAd {
+class TestInterstitialAd final : public TestAdHandle<InterstitialAd> {
 public:
-    TestInterstitialAd(std::shared_ptr<TestAdState> state, std::shared_ptr<TestAd> ad)
-        : state_(std::move(state)), ad_(std::move(ad)) {}
+    using TestAdHandle::TestAdHandle;
     ~TestInterstitialAd() override { Destroy(); }
 
-    void LoadAd(const AdRequest& request) override {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->LoadLocked(ad_, request, ad_->adUnitId);
-    }
-    bool IsLoaded() const override {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        return ad_->loadState == detail::LoadState::Loaded;
-    }
     void Show() override {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->ShowLocked(ad_);
     }
-    void Destroy() override {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->DestroyLocked(ad_);
-    }
-    AdEvents& Events() override { return ad_->events; }
-
-private:
-    std::shared_ptr<TestAdState> state_;
-    std::shared_ptr<TestAd> ad_;
 };
 
 class TestRewardedVideoAd final : public RewardedVideoAd {
