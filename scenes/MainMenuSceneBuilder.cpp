@@ -18,6 +18,19 @@ void BuildMainMenuScene(engine::Engine& engine) {
     engine.Time().timeScale = 1;
 
     engine::GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+    engine::GameObject& title = engine.Objects().Create("Title", &canvas);
+    title.transform().localPosition = {0, 420, 0};
+    auto& titleText = title.AddComponent<engine::Text>();
+    titleText.text = "HOOKFALL";
+    titleText.size = {900, 200};
+    titleText.fontSize = 140;
+    titleText.color = {1.0f, 0.85f, 0.3f, 1};
+    engine::GameObject& tagline = engine.Objects().Create("Tagline", &canvas);
+    tagline.transform().localPosition = {0, 270, 0};
+    auto& taglineText = tagline.AddComponent<engine::Text>();
+    taglineText.text = "Catch the falling balls with your hook";
+    taglineText.size = {900, 80};
+    taglineText.fontSize = 44;
     engine::GameObject& play = engine.Objects().Create("PlayButton", &canvas);
     auto& image = play.AddComponent<engine::Image>();
     image.size = {420, 160};
