@@ -158,7 +158,8 @@ GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec
 void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, Vec2 high) {
     const Vec2 span = high - low;
     const float degrees = std::atan2(span.y, span.x) * 180.0f / 3.14159265f;
-    GameObject& roof = Node(engine, std::move(name), &parent, {(low.x + high.x) / 2, (low.y + high.y) / 2, 0});
+    GameObject& roof =
+        Node(engine, std::move(name), &parent, {(low.x + high.x) / 2, (low.y + high.y) / 2, 0});
     roof.transform().localEulerAngles = {0, 0, degrees};
     auto& collider = roof.AddComponent<engine::BoxCollider>(Vec2{span.Length(), 6});
     collider.SetFriction(0);
@@ -413,9 +414,9 @@ void BuildPlayScene(Engine& engine) {
         const char* caption;
     };
     const ToolLayout toolLayouts[4] = {{"FreezeButton", -405, "FREEZE"},
-                                   {"DeaccelerateButton", -135, "SLOW"},
-                                   {"NetButton", 135, "NET"},
-                                   {"GunButton", 405, "GUN"}};
+                                       {"DeaccelerateButton", -135, "SLOW"},
+                                       {"NetButton", 135, "NET"},
+                                       {"GunButton", 405, "GUN"}};
     std::vector<GameObject*> toolObjects;
     for (const ToolLayout& tool : toolLayouts) {
         auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 150}, "", kToolColor);

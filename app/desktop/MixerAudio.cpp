@@ -7,10 +7,10 @@
 
 namespace desktop {
 
+using host::AddSynthClipLengths;
 using host::ClipInfo;
 using host::FindSynthClip;
 using host::SynthClips;
-using host::AddSynthClipLengths;
 using host::SynthesizeClip;
 
 namespace {

@@ -11,7 +11,7 @@ struct HostOptions {
     bool headless = false;
     bool fullscreen = false;     // the window covers the whole screen
     std::string screenshotFile;  // --screenshot: the last frame drawn, as PNG
-    std::string dataDir;  // empty: the default data folder
+    std::string dataDir;         // empty: the default data folder
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;

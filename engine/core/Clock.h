@@ -15,7 +15,9 @@ public:
     float timeScale = 1.0f;
 
     // Seconds, for game code.
-    float DeltaTime() const { return inFixedStep_ ? FixedDeltaTime() : static_cast<float>(frameGameUs_) * 1e-6f; }
+    float DeltaTime() const {
+        return inFixedStep_ ? FixedDeltaTime() : static_cast<float>(frameGameUs_) * 1e-6f;
+    }
     float UnscaledDeltaTime() const { return static_cast<float>(frameRealUs_) * 1e-6f; }
     static constexpr float FixedDeltaTime() { return static_cast<float>(kFixedStepUs) * 1e-6f; }
     double Time() const { return static_cast<double>(gameUs_) * 1e-6; }

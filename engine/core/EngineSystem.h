@@ -12,10 +12,10 @@ public:
     virtual ~EngineSystem() = default;
     virtual int Order() const { return 0; }
 
-    virtual void OnInput() {}           // after queued main-thread work, before starts
-    virtual void OnFixedStep() {}       // after the behaviours' fixed-step calls
-    virtual void OnLateFrame() {}       // after timed sequences
-    virtual void OnSceneUnloaded() {}   // after the old scene's objects are gone
+    virtual void OnInput() {}          // after queued main-thread work, before starts
+    virtual void OnFixedStep() {}      // after the behaviours' fixed-step calls
+    virtual void OnLateFrame() {}      // after timed sequences
+    virtual void OnSceneUnloaded() {}  // after the old scene's objects are gone
 };
 
 }  // namespace engine

@@ -10,9 +10,13 @@ GameObject::GameObject(World& world, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-ObjectRef GameObject::Handle() const { return world_->RefOf(*this); }
+ObjectRef GameObject::Handle() const {
+    return world_->RefOf(*this);
+}
 
-Engine& GameObject::GetEngine() const { return world_->GetEngine(); }
+Engine& GameObject::GetEngine() const {
+    return world_->GetEngine();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
@@ -31,7 +35,9 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy() {
     Transform* parent = transform_.parent_;
@@ -41,7 +47,8 @@ void GameObject::RefreshActiveInHierarchy() {
         world_->OnActiveChanged(*this, now);
         if (now && !world_->Building()) awake_ = true;
     }
-    for (std::size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->owner_->RefreshActiveInHierarchy();
+    for (std::size_t i = 0; i < transform_.children_.size(); ++i)
+        transform_.children_[i]->owner_->RefreshActiveInHierarchy();
 }
 
 ObjectRef::ObjectRef(const GameObject* object) {

@@ -40,7 +40,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* component);  // NOLINT: implicit
+    Ref(T* component);                      // NOLINT: implicit
     Ref(T& component) : Ref(&component) {}  // NOLINT: implicit
 
     T* Get() const { return object_.Alive() ? component_ : nullptr; }

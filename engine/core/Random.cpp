@@ -14,7 +14,9 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max) {
     // 24 bits plus one, so that max itself can be drawn.

@@ -11,7 +11,9 @@ namespace engine {
 class Random {
 public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
-    void Seed(std::uint64_t seed) { engine_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
+    void Seed(std::uint64_t seed) {
+        engine_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
+    }
 
     // Uniform whole number in [min, max] (both included); min when max < min.
     int Range(int min, int max);

@@ -10,10 +10,14 @@
 namespace engine {
 
 namespace {
-bool Later(const auto& a, const auto& b) { return a.wakeUs != b.wakeUs ? a.wakeUs > b.wakeUs : a.order > b.order; }
+bool Later(const auto& a, const auto& b) {
+    return a.wakeUs != b.wakeUs ? a.wakeUs > b.wakeUs : a.order > b.order;
+}
 }  // namespace
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopAll();
+}
 
 void SequenceScheduler::PushTimed(Timed t) {
     if (runHead_ == run_.size() || !Later(run_.back(), t)) {
@@ -147,7 +151,8 @@ void SequenceScheduler::Free(std::uint32_t slot) {
 void SequenceScheduler::StopOwnedBy(const Behaviour& owner, std::string_view name, bool anyName) {
     if (liveCount_ == 0) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].handle && entries_[i].owner == &owner && (anyName || entries_[i].name == name)) Cancel(i);
+        if (entries_[i].handle && entries_[i].owner == &owner && (anyName || entries_[i].name == name))
+            Cancel(i);
 }
 
 void SequenceScheduler::StopOwnedBy(const GameObject& object) {

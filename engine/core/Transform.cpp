@@ -22,7 +22,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return local.Inverse() * (inParent - localPosition);
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;

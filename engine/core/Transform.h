@@ -26,7 +26,7 @@ public:
 
     Vec3 Position() const;  // world position
     void SetPosition(Vec3 world);
-    Vec3 LossyScale() const;  // world scale, ignoring skew
+    Vec3 LossyScale() const;   // world scale, ignoring skew
     Vec3 EulerAngles() const;  // world rotation; exact for rotations about z, as the play plane has
     float WorldRotationZ() const { return EulerAngles().z; }
 

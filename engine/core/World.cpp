@@ -26,7 +26,9 @@ World* World::BySerial(std::uint32_t serial) {
     return nullptr;
 }
 
-World::World(Engine& engine) : engine_(engine), serial_(nextSerial++) { LiveWorlds().push_back({serial_, this}); }
+World::World(Engine& engine) : engine_(engine), serial_(nextSerial++) {
+    LiveWorlds().push_back({serial_, this});
+}
 
 World::~World() {
     for (auto& slot : slots_)
@@ -36,8 +38,9 @@ World::~World() {
         }
     slots_.clear();
     auto& worlds = LiveWorlds();
-    worlds.erase(std::remove_if(worlds.begin(), worlds.end(), [this](const LiveWorld& w) { return w.world == this; }),
-                 worlds.end());
+    worlds.erase(
+        std::remove_if(worlds.begin(), worlds.end(), [this](const LiveWorld& w) { return w.world == this; }),
+        worlds.end());
 }
 
 GameObject& World::Allocate(std::string name) {
@@ -136,7 +139,9 @@ void World::Wake(GameObject& object) {
     }
 }
 
-void World::BeginBuild() { building_ = true; }
+void World::BeginBuild() {
+    building_ = true;
+}
 
 void World::EndBuild() {
     building_ = false;
@@ -164,11 +169,14 @@ GameObject* World::Get(const ObjectRef& ref) const {
     return slot.generation == ref.generation_ ? slot.object.get() : nullptr;
 }
 
-ObjectRef World::RefOf(const GameObject& object) const { return {serial_, object.index_, object.generation_}; }
+ObjectRef World::RefOf(const GameObject& object) const {
+    return {serial_, object.index_, object.generation_};
+}
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& slot : slots_)
-        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ && slot.object->tag == tag)
+        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ &&
+            slot.object->tag == tag)
             return slot.object.get();
     return nullptr;
 }
@@ -176,14 +184,16 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const auto& slot : slots_)
-        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ && slot.object->tag == tag)
+        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ &&
+            slot.object->tag == tag)
             found.push_back(slot.object.get());
     return found;
 }
 
 GameObject* World::Find(std::string_view name) const {
     for (const auto& slot : slots_)
-        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ && slot.object->name == name)
+        if (slot.object && slot.object->activeInHierarchy_ && !slot.object->pendingDestroy_ &&
+            slot.object->name == name)
             return slot.object.get();
     return nullptr;
 }
@@ -236,7 +246,9 @@ void World::MarkDestroy(GameObject& object) {
     for (Transform* child : object.transform_.children_) MarkDestroy(child->Owner());
 }
 
-void World::Destroy(GameObject& object) { MarkDestroy(object); }
+void World::Destroy(GameObject& object) {
+    MarkDestroy(object);
+}
 
 void World::DestroyImmediate(GameObject& object) {
     MarkDestroy(object);
@@ -290,7 +302,8 @@ void World::FlushDestroys() {
 
 void World::DestroyForSceneLoad() {
     for (auto& slot : slots_)
-        if (slot.object && !slot.object->transform_.parent_ && !slot.object->survivesSceneLoad_) MarkDestroy(*slot.object);
+        if (slot.object && !slot.object->transform_.parent_ && !slot.object->survivesSceneLoad_)
+            MarkDestroy(*slot.object);
     FlushDestroys();
 }
 

@@ -9,11 +9,16 @@ namespace game {
 
 std::string_view SceneName(Scenes scene) {
     switch (scene) {
-        case Scenes::SplashScreen: return "SplashScreen";
-        case Scenes::MainMenu: return "MainMenu";
-        case Scenes::LevelSelection: return "LevelSelection";
-        case Scenes::PlayerSelection: return "PlayerSelection";
-        case Scenes::GamePlay: return "GamePlay";
+        case Scenes::SplashScreen:
+            return "SplashScreen";
+        case Scenes::MainMenu:
+            return "MainMenu";
+        case Scenes::LevelSelection:
+            return "LevelSelection";
+        case Scenes::PlayerSelection:
+            return "PlayerSelection";
+        case Scenes::GamePlay:
+            return "GamePlay";
     }
     return "SplashScreen";
 }

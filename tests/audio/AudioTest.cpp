@@ -172,7 +172,8 @@ TEST_F(AudioTest, ANewBackendStartsWithoutTheOldVoices) {
 
 TEST(AudioSourceWake, PlayOnAwakeSetByASceneBuilderPlaysWhenTheSceneWakes) {
     engine::Engine engine(engine::EngineOptions{"/tmp/hookfall-audio-wake", 1});
-    auto& backend = engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>());
+    auto& backend =
+        engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>());
     backend.SetClipLength("music", 30.0);
     engine::AudioSource* source = nullptr;
     engine.Scenes().Register(0, "Menu", [&](engine::Engine& e) {

@@ -50,7 +50,9 @@ struct Ticker : Cloneable<Ticker, Behaviour> {
     }
 };
 
-Engine MakeEngine() { return Engine(EngineOptions{"/tmp/hookfall-core-test", 7}); }
+Engine MakeEngine() {
+    return Engine(EngineOptions{"/tmp/hookfall-core-test", 7});
+}
 
 }  // namespace
 
@@ -174,7 +176,8 @@ TEST(Frame, CallsRunInTheDocumentedOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"a:awake", "b:awake"}));
     events.clear();
     engine.RunFrame(20000);  // exactly one fixed step
-    EXPECT_EQ(events, (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:update", "b:update"}));
     events.clear();
     engine.Time().timeScale = 0;
     engine.RunFrame(20000);  // no fixed step at time scale 0, frames go on
@@ -319,7 +322,7 @@ TEST(Sequences, MixedWaitsResumeInWakeOrderThenStartOrder) {
     s.StartSequence(s.Run(4, {0.1}), "d");
     for (int f = 0; f < 20; ++f) engine.RunFrame(kFrame);
     // Same wake time: the wait made first goes first.
-    const std::vector<std::pair<int, double>> expected{{2, 0.1}, {4, 0.1},  {3, 0.2}, {2, 0.2},
+    const std::vector<std::pair<int, double>> expected{{2, 0.1},  {4, 0.1}, {3, 0.2}, {2, 0.2},
                                                        {3, 0.25}, {1, 0.3}, {2, 0.3}, {1, 0.4}};
     ASSERT_EQ(log.size(), expected.size());
     for (std::size_t i = 0; i < log.size(); ++i) {
@@ -368,7 +371,8 @@ struct PausesAtStart : Cloneable<PausesAtStart, Behaviour> {
 
 TEST(Frame, AStartThatPausesTheGameRunsNoFixedStepThatFrame) {
     Engine engine = MakeEngine();
-    engine.Scenes().Register(0, "Scene", [](Engine& e) { e.Objects().Create("c").AddComponent<PausesAtStart>(); });
+    engine.Scenes().Register(0, "Scene",
+                             [](Engine& e) { e.Objects().Create("c").AddComponent<PausesAtStart>(); });
     engine.Scenes().LoadImmediately(0);
     engine.RunFrame(40000);  // two steps would be due
     EXPECT_EQ(engine.Objects().Find("c")->GetComponent<PausesAtStart>()->fixedSteps, 0);

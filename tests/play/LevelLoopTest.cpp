@@ -279,7 +279,8 @@ TEST_P(SmallBallAtCompletionTest, OnlyCompletingLevelSeventeenShowsTheSmallBall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SmallBallAtCompletionTest,
-                         ::testing::Values(SmallBallAtCompletionCase{16, false}, SmallBallAtCompletionCase{17, true}),
+                         ::testing::Values(SmallBallAtCompletionCase{16, false},
+                                           SmallBallAtCompletionCase{17, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
