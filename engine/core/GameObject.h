@@ -76,6 +76,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class SequenceScheduler;
     GameObject(World& world, std::string objectName);
 
     void Attach(std::unique_ptr<Component> component);
@@ -92,6 +93,7 @@ private:
     bool pendingDestroy_ = false;
     bool survivesSceneLoad_ = false;
     bool awake_ = false;  // behaviours have had their wake-up call
+    std::uint32_t liveSequences_ = 0;  // lets hiding and destroying skip the scheduler's scan
 };
 
 }  // namespace engine

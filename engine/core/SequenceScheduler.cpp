@@ -68,6 +68,7 @@ void SequenceScheduler::Start(Behaviour& owner, Sequence sequence, std::string_v
     e.handle = handle;
     e.owner = &owner;
     e.object = &owner.Owner();
+    ++e.object->liveSequences_;
     e.name.assign(name);
     e.serial = ++serial_;
     e.running = false;
@@ -131,6 +132,9 @@ void SequenceScheduler::Cancel(std::uint32_t slot) {
     if (!e.handle) return;
     if (e.running) {
         e.cancelled = true;  // it is on the stack: freed when it next suspends
+        // Its object may be freed before then (destroyed at once from inside the sequence).
+        if (e.object) --e.object->liveSequences_;
+        e.object = nullptr;
         return;
     }
     Free(slot);
@@ -139,6 +143,7 @@ void SequenceScheduler::Cancel(std::uint32_t slot) {
 void SequenceScheduler::Free(std::uint32_t slot) {
     Entry& e = entries_[slot];
     Sequence::Handle h = std::exchange(e.handle, {});
+    if (e.object) --e.object->liveSequences_;
     e.owner = nullptr;
     e.object = nullptr;
     e.serial = 0;
@@ -156,7 +161,7 @@ void SequenceScheduler::StopOwnedBy(const Behaviour& owner, std::string_view nam
 }
 
 void SequenceScheduler::StopOwnedBy(const GameObject& object) {
-    if (liveCount_ == 0) return;
+    if (object.liveSequences_ == 0) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].handle && entries_[i].object == &object) Cancel(i);
 }

@@ -40,7 +40,7 @@ private:
     struct Entry {
         Sequence::Handle handle{};
         Behaviour* owner = nullptr;
-        const GameObject* object = nullptr;
+        GameObject* object = nullptr;
         std::string name;
         std::uint32_t serial = 0;  // tells a live entry from a stale heap item
         bool running = false;

@@ -377,3 +377,27 @@ TEST(Frame, AStartThatPausesTheGameRunsNoFixedStepThatFrame) {
     engine.RunFrame(40000);  // two steps would be due
     EXPECT_EQ(engine.Objects().Find("c")->GetComponent<PausesAtStart>()->fixedSteps, 0);
 }
+
+namespace {
+struct SelfDestroyer : Cloneable<SelfDestroyer, Behaviour> {
+    Sequence Run() {
+        co_await NextFrame();
+        GetEngine().Objects().DestroyImmediate(gameObject());
+        co_await NextFrame();  // never resumed: the object is gone
+    }
+};
+}  // namespace
+
+TEST(Sequences, ASequenceThatDestroysItsOwnObjectAtOnceEndsSafely) {
+    Engine engine = MakeEngine();
+    auto& destroyer = engine.Objects().Create("d").AddComponent<SelfDestroyer>();
+    auto& other = engine.Objects().Create("o").AddComponent<Ticker>();
+    destroyer.StartSequence(destroyer.Run(), "Run");
+    other.StartSequence("Count");
+    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(engine.Objects().Find("d"), nullptr);
+    EXPECT_EQ(engine.Sequences().LiveCount(), 1u);  // the other object's sequence goes on
+    other.Owner().SetActive(false);
+    EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
+}
