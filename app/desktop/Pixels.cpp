@@ -194,6 +194,21 @@ std::vector<Tap> FilterTaps(int n, int m) {
 
 namespace {
 
+// The sw x sh region at (sx, sy) as premultiplied RGBA floats, row by row.
+std::vector<float> Premultiplied(const Bitmap& source, int sx, int sy, int sw, int sh) {
+    std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            Rgba c = Unpack(source.At(sx + x, sy + y));
+            float* p = &pre[(static_cast<std::size_t>(y) * sw + x) * 4];
+            p[0] = c.r * c.a;
+            p[1] = c.g * c.a;
+            p[2] = c.b * c.a;
+            p[3] = c.a;
+        }
+    return pre;
+}
+
 // Enlarging: bilinear between the four nearest source pixels, in premultiplied space.
 Bitmap Enlarge(const Bitmap& source, int sx, int sy, int sw, int sh, int w, int h, Rgba tint) {
     Bitmap out(w, h);
@@ -213,16 +228,7 @@ Bitmap Enlarge(const Bitmap& source, int sx, int sy, int sw, int sh, int w, int 
         return s;
     };
     std::vector<Step> xs = steps(sw, w), ys = steps(sh, h);
-    std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            Rgba c = Unpack(source.At(sx + x, sy + y));
-            float* p = &pre[(static_cast<std::size_t>(y) * sw + x) * 4];
-            p[0] = c.r * c.a;
-            p[1] = c.g * c.a;
-            p[2] = c.b * c.a;
-            p[3] = c.a;
-        }
+    std::vector<float> pre = Premultiplied(source, sx, sy, sw, sh);
     std::vector<float> row0(static_cast<std::size_t>(w) * 4), row1(static_cast<std::size_t>(w) * 4);
     auto spread = [&](int y, std::vector<float>& row) {
         const float* src = &pre[static_cast<std::size_t>(y) * sw * 4];
@@ -273,16 +279,7 @@ Bitmap Resample(const Bitmap& source, int sx, int sy, int sw, int sh, int w, int
     if (w >= sw && h >= sh) return Enlarge(source, sx, sy, sw, sh, w, h, tint);
     Bitmap out(w, h);
     // Premultiplied source rows, filtered horizontally, then vertically.
-    std::vector<float> pre(static_cast<std::size_t>(sw) * sh * 4);
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            Rgba c = Unpack(source.At(sx + x, sy + y));
-            float* p = &pre[(static_cast<std::size_t>(y) * sw + x) * 4];
-            p[0] = c.r * c.a;
-            p[1] = c.g * c.a;
-            p[2] = c.b * c.a;
-            p[3] = c.a;
-        }
+    std::vector<float> pre = Premultiplied(source, sx, sy, sw, sh);
     std::vector<Tap> tx = FilterTaps(sw, w), ty = FilterTaps(sh, h);
     std::vector<float> rows(static_cast<std::size_t>(w) * sh * 4, 0.0f);
     for (int y = 0; y < sh; ++y)

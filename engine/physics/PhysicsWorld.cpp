@@ -85,27 +85,7 @@ void PhysicsWorld::OnFixedStep() {
 void PhysicsWorld::SyncTransforms() {
     for (auto& owned : bodies_) {
         PhysicsBody& e = *owned;
-        if (!e.active) continue;
-        const Transform& t = e.object->transform();
-        const Vec2 scale = ReadScale(t);
-        if (!(scale == e.syncedScale)) {
-            e.syncedScale = scale;
-            ReshapeFixtures(e);
-        }
-        const Pose pose = ReadPose(t);
-        if (pose.position == e.syncedPosition && pose.degrees == e.syncedDegrees) continue;
-        if (!Finite(pose.position) || !std::isfinite(pose.degrees)) {
-            // A broken transform must not poison the Box2D world; the body stays where it was.
-            if (!e.warnedBadPose) {
-                e.warnedBadPose = true;
-                engine_.Logger().Warning("Physics: " + e.object->name +
-                                         " has a non-finite position or rotation");
-            }
-            continue;
-        }
-        // Kinematic and collider-only bodies follow; a dynamic body moved by code is teleported
-        // there and keeps its velocity.
-        MoveToPose(e, pose.position, pose.degrees);
+        if (!e.active || !PlaceAtTransform(e, true)) continue;
         if (e.body->GetType() == b2_staticBody) {
             WakeOverlapping(*e.body);
         } else {
@@ -123,7 +103,7 @@ void PhysicsWorld::MoveToPose(PhysicsBody& e, Vec2 position, float degrees) {
     e.bodyAngle = angle;
 }
 
-void PhysicsWorld::PlaceAtTransform(PhysicsBody& e) {
+bool PhysicsWorld::PlaceAtTransform(PhysicsBody& e, bool warnOnBadPose) {
     const Transform& t = e.object->transform();
     const Vec2 scale = ReadScale(t);
     if (!(scale == e.syncedScale)) {
@@ -131,9 +111,19 @@ void PhysicsWorld::PlaceAtTransform(PhysicsBody& e) {
         ReshapeFixtures(e);
     }
     const Pose pose = ReadPose(t);
-    if (pose.position == e.syncedPosition && pose.degrees == e.syncedDegrees) return;
-    if (!Finite(pose.position) || !std::isfinite(pose.degrees)) return;
+    if (pose.position == e.syncedPosition && pose.degrees == e.syncedDegrees) return false;
+    if (!Finite(pose.position) || !std::isfinite(pose.degrees)) {
+        // A broken transform must not poison the Box2D world; the body stays where it was.
+        if (warnOnBadPose && !e.warnedBadPose) {
+            e.warnedBadPose = true;
+            engine_.Logger().Warning("Physics: " + e.object->name + " has a non-finite position or rotation");
+        }
+        return false;
+    }
+    // Kinematic and collider-only bodies follow; a dynamic body moved by code is teleported
+    // there and keeps its velocity.
     MoveToPose(e, pose.position, pose.degrees);
+    return true;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -443,7 +433,7 @@ void PhysicsWorld::SetActive(PhysicsBody& e, bool active) {
         return;
     }
     // Shown again: come back where the transform now is (it may have been moved while hidden).
-    PlaceAtTransform(e);
+    PlaceAtTransform(e, false);
     e.body->SetEnabled(true);
     if (e.body->GetType() == b2_staticBody) {
         WakeOverlapping(*e.body);

@@ -105,7 +105,8 @@ private:
     void ReshapeFixtures(PhysicsBody& body);
     void ApplyMass(PhysicsBody& body);
     void ApplyRigidSettings(PhysicsBody& body);
-    void PlaceAtTransform(PhysicsBody& body);
+    // Brings the body to its transform's scale and pose; true when it moved.
+    bool PlaceAtTransform(PhysicsBody& body, bool warnOnBadPose);
     void MoveToPose(PhysicsBody& body, Vec2 position, float degrees);
     void WakeOverlapping(b2Body& body);
     void WriteBack();
