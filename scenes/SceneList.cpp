@@ -1,6 +1,7 @@
 #include "scenes/GameSession.h"
 #include "scenes/MainMenuSceneBuilder.h"
 #include "scenes/PlaySceneBuilder.h"
+#include "scenes/PlayerSelectionSceneBuilder.h"
 #include "scenes/SplashSceneBuilder.h"
 
 namespace scenes {
@@ -9,6 +10,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.Scenes().Register(kSplashSceneIndex, "SplashScreen", BuildSplashScene);
     engine.Scenes().Register(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
     engine.Scenes().Register(kPlaySceneIndex, "GamePlay", BuildPlayScene);
+    engine.Scenes().Register(kSelectionSceneIndex, "PlayerSelection", BuildPlayerSelectionScene);
 }
 
 }  // namespace scenes

@@ -125,7 +125,10 @@ TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
     RecordingReadResult recording = ReadRecordingFile(record.recordFile);
     ASSERT_TRUE(recording.recording) << recording.error;
     EXPECT_EQ(recording.recording->seed, 5u);
-    EXPECT_EQ(recording.recording->events.size(), steps.size());
+    const auto& events = recording.recording->events;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const RecordedEvent& e) { return e.kind != RecordedKind::Clock; }),
+              static_cast<std::ptrdiff_t>(steps.size()));
     EXPECT_EQ(recording.recording->endFrame, 150);
 
     // Same seed and length taken from the recording; the reference screen size.
@@ -162,7 +165,7 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save", "log"}));
+              (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save", "preferences", "log"}));
     EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
     EXPECT_EQ(dump["frames"], 3);
     EXPECT_EQ(dump["timeScale"], 1);
