@@ -16,16 +16,7 @@ using game::PlayerSelection;
 
 namespace {
 
-struct EntryDesign {
-    const char* name;
-    const char* title;
-    engine::Color tint;
-    int speed, handling, acceleration;
-    bool locked;
-    int price;
-};
-
-constexpr EntryDesign kEntries[] = {
+const SelectionEntryDesign kEntries[] = {
     {"ClassicHook", "CLASSIC HOOK", {0.85f, 0.85f, 0.9f, 1}, 50, 60, 40, false, 0},
     {"SteelHook", "STEEL HOOK", {0.55f, 0.75f, 1.0f, 1}, 70, 70, 60, true, 500},
     {"GoldenHook", "GOLDEN HOOK", {1.0f, 0.8f, 0.3f, 1}, 90, 80, 85, true, 1500},
@@ -44,6 +35,10 @@ engine::Image& RatingBar(engine::Engine& engine, GameObject& canvas, const std::
 }  // namespace
 
 void BuildPlayerSelectionScene(engine::Engine& engine) {
+    BuildPlayerSelectionScene(engine, kEntries);
+}
+
+void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const SelectionEntryDesign> entries) {
     GameObject& camera = engine.Objects().Create("Main Camera");
     camera.transform().localPosition = {0, 0, -10};
     camera.AddComponent<engine::Camera>();
@@ -63,7 +58,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine) {
     screen.Coins = &Label(engine, "CoinsText", &coins, {40, 0, 0}, "", {220, 90}, 56, kGold);
 
     // The entries' models, one shown at a time, each with its name.
-    for (const EntryDesign& design : kEntries) {
+    for (const SelectionEntryDesign& design : entries) {
         GameObject& model = Node(engine, std::string(design.name) + "Model", &canvas, {0, 350, 0});
         AddImage(model, {380, 380}, "hook", design.tint, false);
         Label(engine, std::string(design.name) + "Name", &model, {0, -250, 0}, design.title, {800, 90}, 60);

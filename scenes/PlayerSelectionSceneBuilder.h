@@ -1,5 +1,9 @@
 #pragma once
 
+#include <span>
+
+#include "engine/render/Color.h"
+
 namespace engine {
 class Engine;
 }
@@ -10,5 +14,17 @@ namespace scenes {
 // rating bars, locks and prices, paging, the buy control, Play (through the loading screen into
 // the play scene) and Back to the main menu.
 void BuildPlayerSelectionScene(engine::Engine& engine);
+
+// One entry as the screen offers it.
+struct SelectionEntryDesign {
+    const char* name;
+    const char* title;
+    engine::Color tint;
+    int speed, handling, acceleration;
+    bool locked;
+    int price;
+};
+// The same screen with these entries.
+void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const SelectionEntryDesign> entries);
 
 }  // namespace scenes

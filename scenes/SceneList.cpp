@@ -10,7 +10,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.Scenes().Register(kSplashSceneIndex, "SplashScreen", BuildSplashScene);
     engine.Scenes().Register(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
     engine.Scenes().Register(kPlaySceneIndex, "GamePlay", BuildPlayScene);
-    engine.Scenes().Register(kSelectionSceneIndex, "PlayerSelection", BuildPlayerSelectionScene);
+    engine.Scenes().Register(kSelectionSceneIndex, "PlayerSelection",
+                             [](engine::Engine& e) { BuildPlayerSelectionScene(e); });
 }
 
 }  // namespace scenes

@@ -27,7 +27,7 @@ std::string_view SceneName(Scenes scene) {
 
 void OpenSceneOrMainMenu(engine::Engine& engine, Scenes scene, std::string_view who) {
     const std::string_view name = SceneName(scene);
-    if (scene != Scenes::SplashScreen && engine.Scenes().IndexOf(name)) {
+    if (name != SceneName(Scenes::SplashScreen) && engine.Scenes().IndexOf(name)) {
         engine.Scenes().Load(name);
         return;
     }
