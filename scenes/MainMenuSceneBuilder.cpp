@@ -55,21 +55,16 @@ void BuildMainMenuScene(engine::Engine& engine) {
     Label(engine, "Tagline", &canvas, {0, 540, 0}, "Catch the falling balls with your hook", {900, 80}, 44);
 
     // Coins and level along the top.
-    GameObject& coins = Node(engine, "CoinsBox", &canvas, {-300, 850, 0});
-    AddImage(coins, {380, 110}, "pill", kPanelColor, false);
-    AddImage(Node(engine, "CoinsIcon", &coins, {-130, 0, 0}), {80, 80}, "coin", engine::Color::White(), false);
-    timer.CoinsTxt = &Label(engine, "CoinsText", &coins, {40, 0, 0}, "", {260, 90}, 56, kGold);
-    GameObject& level = Node(engine, "LevelBox", &canvas, {300, 850, 0});
-    AddImage(level, {380, 110}, "pill", kPanelColor, false);
-    Label(engine, "LevelCaption", &level, {-70, 0, 0}, "LEVEL", {200, 90}, 44);
-    menu.LevelTxt = &Label(engine, "LevelText", &level, {100, 0, 0}, "", {150, 90}, 56, kGold);
+    // (Their chips, with the coin and the star, are drawn around the texts.)
+    timer.CoinsTxt = &Label(engine, "CoinsText", &canvas, {-300, 850, 0}, "", {300, 100}, 56, kGold);
+    Label(engine, "LevelCaption", &canvas, {170, 850, 0}, "LEVEL", {200, 90}, 44);
+    menu.LevelTxt = &Label(engine, "LevelText", &canvas, {380, 850, 0}, "", {220, 100}, 56, kGold);
 
     // Energy with its countdown.
     GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 300, 0});
     AddImage(energy, {640, 300}, "panel", kPanelColor, false);
-    AddImage(Node(engine, "EnergyIcon", &energy, {-220, 40, 0}), {110, 110}, "energy", engine::Color::White(), false);
-    Label(engine, "EnergyCaption", &energy, {40, 95, 0}, "ENERGY", {400, 60}, 44);
-    menu.EnergyTxt = &Label(engine, "EnergyText", &energy, {40, 20, 0}, "", {400, 110}, 96, kGold);
+    Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
+    menu.EnergyTxt = &Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {360, 110}, 96, kGold);
     timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
 
     // Play in the middle, large; the other choices below it.

@@ -52,10 +52,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Label(engine, "Title", &canvas, {0, 700, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
     Bind(MakeButton(engine, "BackButton", &canvas, {-340, 860, 0}, {300, 120}, "BACK", kQuietColor, 44), screen,
          [](PlayerSelection& s) { s.BackBtn(); });
-    GameObject& coins = Node(engine, "CoinsBox", &canvas, {320, 860, 0});
-    AddImage(coins, {340, 110}, "pill", kPanelColor, false);
-    AddImage(Node(engine, "CoinsIcon", &coins, {-110, 0, 0}), {80, 80}, "coin", engine::Color::White(), false);
-    screen.Coins = &Label(engine, "CoinsText", &coins, {40, 0, 0}, "", {220, 90}, 56, kGold);
+    screen.Coins = &Label(engine, "CoinsText", &canvas, {320, 860, 0}, "", {300, 100}, 56, kGold);
 
     // The entries' models, one shown at a time, each with its name.
     for (const SelectionEntryDesign& design : entries) {
