@@ -11,8 +11,8 @@ engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameO
     return object;
 }
 
-engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite, engine::Color color,
-                        bool raycastTarget) {
+engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
+                        engine::Color color, bool raycastTarget) {
     auto& image = object.AddComponent<engine::Image>();
     image.size = size;
     image.sprite = std::move(sprite);
@@ -49,8 +49,8 @@ engine::GameObject& Backdrop(engine::Engine& engine, std::string name, engine::G
     return object;
 }
 
-engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
-                           engine::Vec2 size, std::string text, engine::Color color) {
+engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent,
+                           engine::Vec3 at, engine::Vec2 size, std::string text, engine::Color color) {
     engine::GameObject& object = Node(engine, name, parent, at);
     AddImage(object, size, "panel", color, false);
     Label(engine, name + "Text", &object, {0, 0, 0}, std::move(text), {size.x - 60, size.y - 40}, 48);

@@ -26,8 +26,8 @@ inline const engine::Color kGold{1.0f, 0.85f, 0.3f, 1};
 
 engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
                          engine::Vec3 local);
-engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite, engine::Color color,
-                        bool raycastTarget = true);
+engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
+                        engine::Color color, bool raycastTarget = true);
 engine::Text& Label(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
                     std::string text, engine::Vec2 size, float fontSize,
                     engine::Color color = engine::Color::White());
@@ -38,8 +38,8 @@ engine::Button& MakeButton(engine::Engine& engine, const std::string& name, engi
 // A full-screen dimmed layer that takes every tap, so nothing under a dialogue is pressed.
 engine::GameObject& Backdrop(engine::Engine& engine, std::string name, engine::GameObject* parent);
 // A box with one or two lines of text, hidden until shown.
-engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
-                           engine::Vec2 size, std::string text, engine::Color color);
+engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent,
+                           engine::Vec3 at, engine::Vec2 size, std::string text, engine::Color color);
 
 // Binds a click to an operation of a behaviour, for as long as that behaviour lives.
 template <class T, class Operation>

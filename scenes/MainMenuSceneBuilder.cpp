@@ -20,9 +20,10 @@ using game::TimeManage;
 namespace {
 
 // A dialogue: a dimmed screen, a box with its question and two buttons.
-GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject& canvas, const std::string& question,
-                     const std::string& confirmName, const std::string& confirm, const std::string& cancelName,
-                     engine::Button** confirmButton, engine::Button** cancelButton) {
+GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject& canvas,
+                     const std::string& question, const std::string& confirmName, const std::string& confirm,
+                     const std::string& cancelName, engine::Button** confirmButton,
+                     engine::Button** cancelButton) {
     GameObject& dialogue = Backdrop(engine, name, &canvas);
     GameObject& box = Node(engine, name + "Box", &dialogue, {0, 0, 0});
     AddImage(box, {900, 560}, "panel", kPanelColor, false);
@@ -68,10 +69,11 @@ void BuildMainMenuScene(engine::Engine& engine) {
     timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
 
     // Play in the middle, large; the other choices below it.
-    engine::Button& play = MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
+    engine::Button& play =
+        MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
-    Bind(MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor), menu,
-         [](MainMenu& m) { m.Tutorial(); });
+    Bind(MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor),
+         menu, [](MainMenu& m) { m.Tutorial(); });
     Bind(MakeButton(engine, "ShopButton", &canvas, {255, -250, 0}, {470, 160}, "SHOP", kButtonColor), menu,
          [](MainMenu& m) { m.OpenShop(); });
     Bind(MakeButton(engine, "VideoButton", &canvas, {0, -440, 0}, {980, 160}, "WATCH A VIDEO: +1 ENERGY",
@@ -82,32 +84,34 @@ void BuildMainMenuScene(engine::Engine& engine) {
     const float packX[] = {-340, 0, 340};
     for (int i = 0; i < 3; ++i) {
         const int amount = kEnergyPacks[i];
-        const std::string caption = "+" + std::to_string(amount) + " FOR " +
-                                    std::to_string(amount * TimeManage::kCoinsPerEnergy);
-        Bind(MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas, {packX[i], -680, 0}, {310, 140},
-                        caption, kQuietColor, 44),
+        const std::string caption =
+            "+" + std::to_string(amount) + " FOR " + std::to_string(amount * TimeManage::kCoinsPerEnergy);
+        Bind(MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas, {packX[i], -680, 0},
+                        {310, 140}, caption, kQuietColor, 44),
              timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
     }
-    Bind(MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44), menu,
-         [](MainMenu& m) { m.AskResetSaveData(); });
+    Bind(MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44),
+         menu, [](MainMenu& m) { m.AskResetSaveData(); });
     Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
          [](MainMenu& m) { m.ShowExitDialogue(); });
 
     // Notices over the menu.
     menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
                                "Out of energy! Wait or watch a video", kWarnColor);
-    timer.SorryImg = &Notice(engine, "SorryNotice", &canvas, {0, 130, 0}, {980, 220}, "Not enough coins", kWarnColor);
-    timer.CongratsImg = &Notice(engine, "CongratsNotice", &canvas, {0, 130, 0}, {980, 220}, "Energy added!", kPlayColor);
+    timer.SorryImg =
+        &Notice(engine, "SorryNotice", &canvas, {0, 130, 0}, {980, 220}, "Not enough coins", kWarnColor);
+    timer.CongratsImg =
+        &Notice(engine, "CongratsNotice", &canvas, {0, 130, 0}, {980, 220}, "Energy added!", kPlayColor);
 
     // The dialogues, on top of everything.
     engine::Button* confirm = nullptr;
     engine::Button* cancel = nullptr;
-    menu.ExitDialogue = &Dialogue(engine, "ExitDialogue", canvas, "Quit Hookfall?", "ExitConfirmButton", "QUIT",
-                                  "ExitCancelButton", &confirm, &cancel);
+    menu.ExitDialogue = &Dialogue(engine, "ExitDialogue", canvas, "Quit Hookfall?", "ExitConfirmButton",
+                                  "QUIT", "ExitCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.Exit(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CloseExitDialogue(); });
-    menu.ResetDialogue = &Dialogue(engine, "ResetDialogue", canvas, "Erase all progress?", "ResetConfirmButton",
-                                   "ERASE", "ResetCancelButton", &confirm, &cancel);
+    menu.ResetDialogue = &Dialogue(engine, "ResetDialogue", canvas, "Erase all progress?",
+                                   "ResetConfirmButton", "ERASE", "ResetCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.ResetSaveData(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CancelResetSaveData(); });
 }

@@ -22,12 +22,13 @@ const SelectionEntryDesign kEntries[] = {
     {"GoldenHook", "GOLDEN HOOK", {1.0f, 0.8f, 0.3f, 1}, 90, 80, 85, true, 1500},
 };
 
-engine::Image& RatingBar(engine::Engine& engine, GameObject& canvas, const std::string& name, const std::string& caption,
-                         float y) {
+engine::Image& RatingBar(engine::Engine& engine, GameObject& canvas, const std::string& name,
+                         const std::string& caption, float y) {
     Label(engine, name + "Caption", &canvas, {-300, y, 0}, caption, {360, 70}, 44);
     GameObject& track = Node(engine, name + "Track", &canvas, {150, y, 0});
     AddImage(track, {520, 50}, "track", kQuietColor, false);
-    engine::Image& bar = AddImage(Node(engine, name, &track, {0, 0, 0}), {520, 50}, "healthbar", kPlayColor, false);
+    engine::Image& bar =
+        AddImage(Node(engine, name, &track, {0, 0, 0}), {520, 50}, "healthbar", kPlayColor, false);
     bar.fillMethod = engine::FillMethod::Horizontal;
     return bar;
 }
@@ -50,8 +51,8 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     screen.LoadingSequence = true;
 
     Label(engine, "Title", &canvas, {0, 700, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
-    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 860, 0}, {300, 120}, "BACK", kQuietColor, 44), screen,
-         [](PlayerSelection& s) { s.BackBtn(); });
+    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 860, 0}, {300, 120}, "BACK", kQuietColor, 44),
+         screen, [](PlayerSelection& s) { s.BackBtn(); });
     screen.Coins = &Label(engine, "CoinsText", &canvas, {320, 860, 0}, "", {300, 100}, 56, kGold);
 
     // The entries' models, one shown at a time, each with its name.
@@ -77,11 +78,13 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     screen.Selection_UI.PrevBtn = &Node(engine, "PrevButton", &canvas, {-420, 350, 0});
     AddImage(*screen.Selection_UI.PrevBtn, {180, 220}, "button", kButtonColor);
     Label(engine, "PrevButtonLabel", screen.Selection_UI.PrevBtn.Get(), {0, 0, 0}, "<", {180, 220}, 110);
-    Bind(screen.Selection_UI.PrevBtn->AddComponent<engine::Button>(), screen, [](PlayerSelection& s) { s.Previous(); });
+    Bind(screen.Selection_UI.PrevBtn->AddComponent<engine::Button>(), screen,
+         [](PlayerSelection& s) { s.Previous(); });
     screen.Selection_UI.NextBtn = &Node(engine, "NextButton", &canvas, {420, 350, 0});
     AddImage(*screen.Selection_UI.NextBtn, {180, 220}, "button", kButtonColor);
     Label(engine, "NextButtonLabel", screen.Selection_UI.NextBtn.Get(), {0, 0, 0}, ">", {180, 220}, 110);
-    Bind(screen.Selection_UI.NextBtn->AddComponent<engine::Button>(), screen, [](PlayerSelection& s) { s.Next(); });
+    Bind(screen.Selection_UI.NextBtn->AddComponent<engine::Button>(), screen,
+         [](PlayerSelection& s) { s.Next(); });
 
     // The locked entry's price, in its box.
     GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, 20, 0});
@@ -90,7 +93,8 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
 
     screen.Selection_UI.Speed_Bar = &RatingBar(engine, canvas, "SpeedBar", "SPEED", -130);
     screen.Selection_UI.Handling_Bar = &RatingBar(engine, canvas, "HandlingBar", "HANDLING", -230);
-    screen.Selection_UI.Acceleration_Bar = &RatingBar(engine, canvas, "AccelerationBar", "ACCELERATION", -330);
+    screen.Selection_UI.Acceleration_Bar =
+        &RatingBar(engine, canvas, "AccelerationBar", "ACCELERATION", -330);
 
     GameObject& buy = Node(engine, "BuyButton", &canvas, {0, -500, 0});
     AddImage(buy, {560, 160}, "button", kGold);
@@ -98,8 +102,8 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Bind(buy.AddComponent<engine::Button>(), screen, [](PlayerSelection& s) { s.buyButtonPressed(); });
     screen.buybutton = &buy;
 
-    engine::Button& play = MakeButton(engine, "SelectionPlayButton", &canvas, {0, -720, 0}, {600, 200}, "PLAY",
-                                      kPlayColor, 80);
+    engine::Button& play =
+        MakeButton(engine, "SelectionPlayButton", &canvas, {0, -720, 0}, {600, 200}, "PLAY", kPlayColor, 80);
     Bind(play, screen, [](PlayerSelection& s) { s.PlayLevel(); });
     screen.Selection_UI.PlayBtn = &play;
 

@@ -26,8 +26,8 @@ namespace host {
 // the lowered hook's reach, the push rod shoved out under a ball in the left lanes, taps on a
 // ball too small to catch when the coins allow, continue after a completed level, retry after a
 // lost one, or the menu and then Play. Full-screen ads, the menu (with no energy: a rewarded video
-// or an energy pack) and the shop are played by FrontEndPlayer. A ball that has come to rest where no control reaches it
-// (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
+// or an energy pack) and the shop are played by FrontEndPlayer. A ball that has come to rest where no control
+// reaches it (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
 // through the heads-up menu control and plays again. Hook and push are separate fingers and may be held
 // together. Every action comes after a short reaction delay drawn from the bot's own generator,
 // so the same seed plays the same game, and the game's own draws are left alone.

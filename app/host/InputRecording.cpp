@@ -242,8 +242,9 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     engine.Service<engine::AdService>().SetCloseObserver([this] {
         Write({static_cast<std::int64_t>(engine_->Time().FrameCount()), RecordedKind::AdClose, 0, {}});
     });
-    engine.Service<engine::WallClockService>().StartRecording(
-        [this](std::int64_t frame, std::int64_t ticks) { Write({frame, RecordedKind::Clock, 0, {}, ticks}); });
+    engine.Service<engine::WallClockService>().StartRecording([this](std::int64_t frame, std::int64_t ticks) {
+        Write({frame, RecordedKind::Clock, 0, {}, ticks});
+    });
     return true;
 }
 

@@ -44,8 +44,8 @@ enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose };
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
-    int id = 0;          // pointer id (not used by Back)
-    engine::Vec2 world;  // world point (not used by Back)
+    int id = 0;              // pointer id (not used by Back)
+    engine::Vec2 world;      // world point (not used by Back)
     std::int64_t ticks = 0;  // Clock: the wall clock's reading
     bool operator==(const RecordedEvent&) const = default;
 };

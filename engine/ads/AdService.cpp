@@ -17,7 +17,8 @@ void AdService::OnInput() {
     provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
     provider_->WaitUntilIdle();
     // A full-screen ad takes all input until it is closed, in every host alike.
-    if (auto* input = engine_.FindService<InputService>()) input->SetCovered(provider_->Overlay().has_value());
+    if (auto* input = engine_.FindService<InputService>())
+        input->SetCovered(provider_->Overlay().has_value());
 }
 
 void AdService::OnLateFrame() {

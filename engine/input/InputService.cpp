@@ -160,7 +160,8 @@ void InputService::Release(int id, Vec2 world, bool click) {
     if (Button* button = pointer.button.Get(); button && button->Receives()) {
         button->onPointerUp.Invoke();
         // A click is a press and a release on the same control.
-        if (const auto* ui = engine_.FindService<UiService>(); click && ui && pointer.button.Get() == button) {
+        if (const auto* ui = engine_.FindService<UiService>();
+            click && ui && pointer.button.Get() == button) {
             UiHit hit = ui->HitTest(world);
             if (hit.button == button && button->Receives()) button->onClick.Invoke();
         }

@@ -62,7 +62,8 @@ void BuildSplashTo(engine::Engine& engine, game::Scenes next) {
 TEST_P(SplashNextSceneTest, OpensTheMainMenuWhenTheNextSceneCannotBeOpened) {
     Launch();
     const game::Scenes next = GetParam().next;
-    Engine().Scenes().Register(9, "TestSplash", [next](engine::Engine& engine) { BuildSplashTo(engine, next); });
+    Engine().Scenes().Register(9, "TestSplash",
+                               [next](engine::Engine& engine) { BuildSplashTo(engine, next); });
     Boot("TestSplash");
     RunSeconds(0.6);
     const std::string expected = GetParam().warned ? "MainMenu" : std::string(game::SceneName(next));
@@ -72,14 +73,13 @@ TEST_P(SplashNextSceneTest, OpensTheMainMenuWhenTheNextSceneCannotBeOpened) {
     EXPECT_EQ(Engine().Scenes().CurrentName(), expected);  // and it stays there
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Next, SplashNextSceneTest,
-    ::testing::Values(SplashCase{"MainMenu", game::Scenes::MainMenu, false},
-                      SplashCase{"Selection", game::Scenes::PlayerSelection, false},
-                      SplashCase{"NotInTheList", game::Scenes::LevelSelection, true},
-                      SplashCase{"ItselfForEver", game::Scenes::SplashScreen, true},
-                      SplashCase{"OutOfRange", static_cast<game::Scenes>(42), true}),
-    [](const ::testing::TestParamInfo<SplashCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Next, SplashNextSceneTest,
+                         ::testing::Values(SplashCase{"MainMenu", game::Scenes::MainMenu, false},
+                                           SplashCase{"Selection", game::Scenes::PlayerSelection, false},
+                                           SplashCase{"NotInTheList", game::Scenes::LevelSelection, true},
+                                           SplashCase{"ItselfForEver", game::Scenes::SplashScreen, true},
+                                           SplashCase{"OutOfRange", static_cast<game::Scenes>(42), true}),
+                         [](const ::testing::TestParamInfo<SplashCase>& param) { return param.param.name; });
 
 struct PlayCase {
     const char* name;

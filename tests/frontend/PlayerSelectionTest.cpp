@@ -31,7 +31,9 @@ protected:
         });
         Boot("Shop");
     }
-    game::PlayerSelection& Screen() { return *Shown("PlayerSelection")->GetComponent<game::PlayerSelection>(); }
+    game::PlayerSelection& Screen() {
+        return *Shown("PlayerSelection")->GetComponent<game::PlayerSelection>();
+    }
     float Fill(const std::string& bar) { return Shown(bar)->GetComponent<engine::Image>()->FillAmount(); }
 
     std::vector<SelectionEntryDesign> entries_;
@@ -69,12 +71,15 @@ TEST_P(SelectionPagingTest, ShowsThePagingControlsOnlyWhereANeighbourExists) {
     EXPECT_EQ(IsShown("LoadingScreen"), c.playable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, SelectionPagingTest,
-    ::testing::Values(PagingCase{"None", {}, {{false, false}, {false, false}}, false},
-                      PagingCase{"One", {kFree}, {{false, false}, {false, false}}, true},
-                      PagingCase{"Three", {kFree, kCostly, kDear}, {{false, true}, {true, true}, {true, false}, {true, false}}, true}),
-    [](const ::testing::TestParamInfo<PagingCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lists, SelectionPagingTest,
+                         ::testing::Values(PagingCase{"None", {}, {{false, false}, {false, false}}, false},
+                                           PagingCase{"One", {kFree}, {{false, false}, {false, false}}, true},
+                                           PagingCase{
+                                               "Three",
+                                               {kFree, kCostly, kDear},
+                                               {{false, true}, {true, true}, {true, false}, {true, false}},
+                                               true}),
+                         [](const ::testing::TestParamInfo<PagingCase>& param) { return param.param.name; });
 
 TEST_F(PlayerSelectionTest, ShowsEachEntrysModelAndRatings) {
     BootShop({kFree, kCostly});
@@ -165,7 +170,8 @@ struct SelectionPlayCase {
     bool plays;
 };
 
-class SelectionPlayTest : public PlayerSelectionTest, public ::testing::WithParamInterface<SelectionPlayCase> {};
+class SelectionPlayTest : public PlayerSelectionTest,
+                          public ::testing::WithParamInterface<SelectionPlayCase> {};
 
 TEST_P(SelectionPlayTest, PlayGoesThroughTheLoadingScreenIntoPlayOnlyWithEnergy) {
     WriteSave([&](game::SaveData& save) { save.Energy = GetParam().energy; });
@@ -192,8 +198,11 @@ TEST_P(SelectionPlayTest, PlayGoesThroughTheLoadingScreenIntoPlayOnlyWithEnergy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Energy, SelectionPlayTest,
-                         ::testing::Values(SelectionPlayCase{"None", 0, false}, SelectionPlayCase{"One", 1, true}),
-                         [](const ::testing::TestParamInfo<SelectionPlayCase>& param) { return param.param.name; });
+                         ::testing::Values(SelectionPlayCase{"None", 0, false},
+                                           SelectionPlayCase{"One", 1, true}),
+                         [](const ::testing::TestParamInfo<SelectionPlayCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(PlayerSelectionTest, BackOpensThePreviousSceneOrTheMenuWhenItCannotBeOpened) {
     BootShop({kFree});

@@ -148,9 +148,9 @@ TEST_P(TimeManageBadAnchorTest, IsReplacedByNowWithoutARefill) {
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TimeManageBadAnchorTest,
                          ::testing::Values(AnchorCase{"Missing", nullptr}, AnchorCase{"Empty", ""},
-                                           AnchorCase{"NotANumber", "yesterday"}, AnchorCase{"Negative", "-5"},
-                                           AnchorCase{"Signed", "+5"}, AnchorCase{"Spaced", " 5"},
-                                           AnchorCase{"Exponent", "6e17"},
+                                           AnchorCase{"NotANumber", "yesterday"},
+                                           AnchorCase{"Negative", "-5"}, AnchorCase{"Signed", "+5"},
+                                           AnchorCase{"Spaced", " 5"}, AnchorCase{"Exponent", "6e17"},
                                            AnchorCase{"TooLarge", "18446744073709551616"},
                                            AnchorCase{"InTheFuture", "future"}),
                          [](const ::testing::TestParamInfo<AnchorCase>& param) { return param.param.name; });
@@ -215,15 +215,17 @@ TEST_P(TimeManagePackTest, SellsEnergyForTenCoinsEach) {
     EXPECT_FALSE(IsShown("CongratsNotice"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Packs, TimeManagePackTest,
-    ::testing::Values(PackCase{"ThreeWith29Coins", 3, 29, 29, 5, "sorry"},
-                      PackCase{"ThreeWith30Coins", 3, 30, 0, 8, "congrats"},
-                      PackCase{"OneWithPlenty", 1, 500, 490, 6, "congrats"},
-                      PackCase{"Zero", 0, 500, 500, 5, nullptr}, PackCase{"Negative", -2, 500, 500, 5, nullptr},
-                      PackCase{"PriceBeyondInt", std::numeric_limits<int>::max(), 2000000000, 2000000000, 5, "sorry"},
-                      PackCase{"PriceWrappingNegative", 429496730, 1000, 1000, 5, "sorry"}),
-    [](const ::testing::TestParamInfo<PackCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Packs, TimeManagePackTest,
+                         ::testing::Values(PackCase{"ThreeWith29Coins", 3, 29, 29, 5, "sorry"},
+                                           PackCase{"ThreeWith30Coins", 3, 30, 0, 8, "congrats"},
+                                           PackCase{"OneWithPlenty", 1, 500, 490, 6, "congrats"},
+                                           PackCase{"Zero", 0, 500, 500, 5, nullptr},
+                                           PackCase{"Negative", -2, 500, 500, 5, nullptr},
+                                           PackCase{"PriceBeyondInt", std::numeric_limits<int>::max(),
+                                                    2000000000, 2000000000, 5, "sorry"},
+                                           PackCase{"PriceWrappingNegative", 429496730, 1000, 1000, 5,
+                                                    "sorry"}),
+                         [](const ::testing::TestParamInfo<PackCase>& param) { return param.param.name; });
 
 TEST_F(TimeManageTest, APackBoughtFromItsButtonRestartsTheWaitAndStopsTheCountdown) {
     Boot("MainMenu");

@@ -35,7 +35,8 @@ protected:
         std::filesystem::remove_all(folder_);
     }
     void Boot(int energy, int coins, std::uint64_t seed) {
-        session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), seed});
+        session_ =
+            std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), seed});
         game::SaveData::Instance.Energy = energy;
         game::SaveData::Instance.Coins = coins;
         game::SaveLoad::SaveProgress();
@@ -66,7 +67,8 @@ struct NoEnergyCase {
     int coins;
 };
 
-class AutoPlayerNoEnergyTest : public AutoPlayerFrontEndTest, public ::testing::WithParamInterface<NoEnergyCase> {};
+class AutoPlayerNoEnergyTest : public AutoPlayerFrontEndTest,
+                               public ::testing::WithParamInterface<NoEnergyCase> {};
 
 TEST_P(AutoPlayerNoEnergyTest, GetsEnergyBackInsteadOfWaitingAndPlays) {
     Boot(0, GetParam().coins, 3);
@@ -84,7 +86,9 @@ TEST_P(AutoPlayerNoEnergyTest, GetsEnergyBackInsteadOfWaitingAndPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Coins, AutoPlayerNoEnergyTest,
                          ::testing::Values(NoEnergyCase{"NoCoins", 0}, NoEnergyCase{"SomeCoins", 200}),
-                         [](const ::testing::TestParamInfo<NoEnergyCase>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<NoEnergyCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(AutoPlayerFrontEndTest, ClosesEveryInterstitialSoTheNextOneLoadsAndVisitsTheShop) {
     Boot(5, 100, 11);

@@ -46,7 +46,9 @@ std::vector<std::int64_t> RecordReadings(const std::vector<Jump>& jumps, std::in
     auto clock = std::make_shared<ManualWallClock>(kStart);
     auto& service = engine.Service<WallClockService>();
     service.SetSource(clock);
-    service.StartRecording([&anchors](std::int64_t frame, std::int64_t ticks) { anchors.push_back({frame, ticks}); });
+    service.StartRecording([&anchors](std::int64_t frame, std::int64_t ticks) {
+        anchors.push_back({frame, ticks});
+    });
     std::vector<std::int64_t> readings{service.NowTicks()};
     for (std::int64_t f = 0; f < frames; ++f) {
         // The real clock runs at half the steady frame rate's pace: the machine keeps up badly.
@@ -79,7 +81,8 @@ TEST(WallClockService, AReplayHandedTheRecordedAnchorsReadsTheSameClock) {
     service.StartReplay();
     std::size_t next = 0;
     auto hand = [&](std::int64_t frame) {
-        for (; next < anchors.size() && anchors[next].frame <= frame; ++next) service.Anchor(anchors[next].ticks);
+        for (; next < anchors.size() && anchors[next].frame <= frame; ++next)
+            service.Anchor(anchors[next].ticks);
     };
     hand(0);
     service.ApplyPendingAnchor();  // before the first frame, as a replay prepares
