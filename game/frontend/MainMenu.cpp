@@ -41,8 +41,16 @@ void MainMenu::InitializeUI() {
 }
 
 void MainMenu::Update() {
-    // The back key (Escape on the desktop) asks whether to quit.
-    if (auto* input = GetEngine().FindService<engine::InputService>(); input && input->WasBackPressed())
+    // The back key (Escape on the desktop) asks whether to quit; on an open dialogue it is the
+    // dialogue's cancel.
+    auto* input = GetEngine().FindService<engine::InputService>();
+    if (!input || !input->WasBackPressed()) return;
+    const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
+    if (shown(ResetDialogue))
+        CancelResetSaveData();
+    else if (shown(ExitDialogue))
+        CloseExitDialogue();
+    else
         ShowExitDialogue();
 }
 

@@ -174,6 +174,13 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitAndCancelKeepsTheGameRunning) {
     Tap("ExitCancelButton");
     EXPECT_FALSE(IsShown("ExitDialogue"));
     EXPECT_FALSE(Engine().QuitRequested());
+    // The back key again on the open dialogue is its cancel, for a player on the keys.
+    Input().BackKey();
+    Frame();
+    EXPECT_TRUE(IsShown("ExitDialogue"));
+    Input().BackKey();
+    Frame();
+    EXPECT_FALSE(IsShown("ExitDialogue"));
 
     Tap("ExitButton");
     EXPECT_TRUE(IsShown("ExitDialogue"));
