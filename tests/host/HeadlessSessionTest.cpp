@@ -180,6 +180,14 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     EXPECT_EQ((*camera)["position"], engine::Json::array({0, 0, -10}));
     EXPECT_EQ((*camera)["scale"], engine::Json::array({1, 1, 1}));
     EXPECT_FALSE(camera->contains("text"));
+    // Controls say whether a press reaches them; other objects say nothing of it.
+    const engine::Json* play = FindObject(dump, "Canvas/PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ((*play)["interactable"], true);
+    EXPECT_FALSE(label->contains("interactable"));
+    // The energy timer's keys in the preference store.
+    EXPECT_EQ(dump["preferences"]["LifTim"], 0);
+    EXPECT_TRUE(dump["preferences"]["LastOpen"].is_string());
 
     // A new game's record.
     EXPECT_EQ(dump["save"]["Level"], 1);
