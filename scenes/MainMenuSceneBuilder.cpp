@@ -9,6 +9,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/TimeManage.h"
 #include "scenes/FrontEndWidgets.h"
+#include "scenes/Looks.h"
 
 namespace scenes {
 
@@ -30,6 +31,8 @@ GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject
     Label(engine, name + "Question", &box, {0, 130, 0}, question, {820, 120}, 60);
     *confirmButton = &MakeButton(engine, confirmName, &box, {-200, -120, 0}, {340, 160}, confirm, kWarnColor);
     *cancelButton = &MakeButton(engine, cancelName, &box, {200, -120, 0}, {340, 160}, "CANCEL", kButtonColor);
+    // Return on an open dialogue is its cancel: the safe answer.
+    (*cancelButton)->key = engine::Key::Return;
     dialogue.SetActive(false);
     return dialogue;
 }
@@ -57,20 +60,27 @@ void BuildMainMenuScene(engine::Engine& engine) {
 
     // Coins and level along the top.
     // (Their chips, with the coin and the star, are drawn around the texts.)
-    timer.CoinsTxt = &Label(engine, "CoinsText", &canvas, {-300, 850, 0}, "", {300, 100}, 56, kGold);
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-300, 850, 0}, "", {300, 100}, 56, kGold);
+    coinsText.look.decoration = ChipDecoration("coin");
+    timer.CoinsTxt = &coinsText;
     Label(engine, "LevelCaption", &canvas, {170, 850, 0}, "LEVEL", {200, 90}, 44);
-    menu.LevelTxt = &Label(engine, "LevelText", &canvas, {380, 850, 0}, "", {220, 100}, 56, kGold);
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {380, 850, 0}, "", {220, 100}, 56, kGold);
+    levelText.look.decoration = ChipDecoration("star");
+    menu.LevelTxt = &levelText;
 
     // Energy with its countdown.
     GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 300, 0});
     AddImage(energy, {640, 300}, "panel", kPanelColor, false);
     Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
-    menu.EnergyTxt = &Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {360, 110}, 96, kGold);
+    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {360, 110}, 96, kGold);
+    energyText.look.decoration = ChipDecoration("energy");
+    menu.EnergyTxt = &energyText;
     timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
 
     // Play in the middle, large; the other choices below it.
     engine::Button& play =
         MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
+    play.key = engine::Key::Return;
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
     Bind(MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor),
          menu, [](MainMenu& m) { m.Tutorial(); });

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/frontend/PlayerSelection.h"
 #include "scenes/FrontEndWidgets.h"
+#include "scenes/Looks.h"
 
 namespace scenes {
 
@@ -53,7 +54,9 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Label(engine, "Title", &canvas, {0, 700, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
     Bind(MakeButton(engine, "BackButton", &canvas, {-340, 860, 0}, {300, 120}, "BACK", kQuietColor, 44),
          screen, [](PlayerSelection& s) { s.BackBtn(); });
-    screen.Coins = &Label(engine, "CoinsText", &canvas, {320, 860, 0}, "", {300, 100}, 56, kGold);
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 860, 0}, "", {300, 100}, 56, kGold);
+    coinsText.look.decoration = ChipDecoration("coin");
+    screen.Coins = &coinsText;
 
     // The entries' models, one shown at a time, each with its name.
     for (const SelectionEntryDesign& design : entries) {
@@ -104,6 +107,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
 
     engine::Button& play =
         MakeButton(engine, "SelectionPlayButton", &canvas, {0, -720, 0}, {600, 200}, "PLAY", kPlayColor, 80);
+    play.key = engine::Key::Return;
     Bind(play, screen, [](PlayerSelection& s) { s.PlayLevel(); });
     screen.Selection_UI.PlayBtn = &play;
 
