@@ -18,6 +18,7 @@ namespace scenes::frontend {
 
 inline const engine::Color kPanelColor{0.05f, 0.07f, 0.15f, 0.92f};
 inline const engine::Color kDimColor{0.0f, 0.0f, 0.0f, 0.6f};
+inline const engine::Color kDialogueColor{0.1f, 0.13f, 0.3f, 1};
 inline const engine::Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
 inline const engine::Color kPlayColor{0.2f, 0.68f, 0.3f, 1};
 inline const engine::Color kQuietColor{0.3f, 0.32f, 0.42f, 1};

@@ -27,7 +27,7 @@ GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject
                      engine::Button** cancelButton) {
     GameObject& dialogue = Backdrop(engine, name, &canvas);
     GameObject& box = Node(engine, name + "Box", &dialogue, {0, 0, 0});
-    AddImage(box, {900, 560}, "panel", kPanelColor, false);
+    AddImage(box, {900, 560}, "panel", kDialogueColor, false);
     Label(engine, name + "Question", &box, {0, 130, 0}, question, {820, 120}, 60);
     *confirmButton = &MakeButton(engine, confirmName, &box, {-200, -120, 0}, {340, 160}, confirm, kWarnColor);
     *cancelButton = &MakeButton(engine, cancelName, &box, {200, -120, 0}, {340, 160}, "CANCEL", kButtonColor);

@@ -90,7 +90,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
          [](PlayerSelection& s) { s.Next(); });
 
     // The locked entry's price, in its box.
-    GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, 20, 0});
+    GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, -10, 0});
     AddImage(infoBox, {800, 110}, "pill", kWarnColor, false);
     screen.Selection_UI.InfoText = &Label(engine, "InfoText", &infoBox, {0, 0, 0}, "", {760, 90}, 52);
 
