@@ -56,20 +56,20 @@ void BuildMainMenuScene(engine::Engine& engine) {
     menu.TotalLives = 5;
 
     Label(engine, "Title", &canvas, {0, 720, 0}, "HOOKFALL", {900, 200}, 140, kGold);
-    Label(engine, "Tagline", &canvas, {0, 540, 0}, "Catch the falling balls with your hook", {900, 80}, 44);
+    Label(engine, "Tagline", &canvas, {0, 485, 0}, "Catch the falling balls with your hook", {900, 80}, 44);
 
-    // Coins and level along the top.
+    // Coins and level under the title (the banner ad takes the top of the screen).
     // (Their chips, with the coin and the star, are drawn around the texts.)
-    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-300, 850, 0}, "", {300, 100}, 56, kGold);
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-330, 590, 0}, "", {280, 100}, 56, kGold);
     coinsText.look.decoration = ChipDecoration("coin");
     timer.CoinsTxt = &coinsText;
-    Label(engine, "LevelCaption", &canvas, {170, 850, 0}, "LEVEL", {200, 90}, 44);
-    engine::Text& levelText = Label(engine, "LevelText", &canvas, {380, 850, 0}, "", {220, 100}, 56, kGold);
+    Label(engine, "LevelCaption", &canvas, {190, 590, 0}, "LEVEL", {200, 90}, 44);
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {390, 590, 0}, "", {220, 100}, 56, kGold);
     levelText.look.decoration = ChipDecoration("star");
     menu.LevelTxt = &levelText;
 
     // Energy with its countdown.
-    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 300, 0});
+    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 275, 0});
     AddImage(energy, {640, 300}, "panel", kPanelColor, false);
     Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
     engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {360, 110}, 96, kGold);

@@ -51,10 +51,10 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     screen.PreviousScene = game::Scenes::MainMenu;
     screen.LoadingSequence = true;
 
-    Label(engine, "Title", &canvas, {0, 700, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
-    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 860, 0}, {300, 120}, "BACK", kQuietColor, 44),
+    Label(engine, "Title", &canvas, {0, 620, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
+    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 120}, "BACK", kQuietColor, 44),
          screen, [](PlayerSelection& s) { s.BackBtn(); });
-    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 860, 0}, "", {300, 100}, 56, kGold);
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 740, 0}, "", {300, 100}, 56, kGold);
     coinsText.look.decoration = ChipDecoration("coin");
     screen.Coins = &coinsText;
 
