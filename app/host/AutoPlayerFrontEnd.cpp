@@ -18,9 +18,11 @@ constexpr float kReadMax = 0.9f;
 constexpr float kHoldMin = 0.04f;
 constexpr float kHoldMax = 0.1f;
 constexpr double kCooldown = 0.5;
-// Chances, per visit of the menu with energy, of going through the shop and of opening a
-// dialogue only to cancel it.
-constexpr float kShopChance = 0.25f;
+// Chances, per visit of the menu with energy, of going through the shop (more with coins to
+// spend) and of opening a dialogue only to cancel it.
+constexpr float kShopChance = 0.2f;
+constexpr float kRichShopChance = 0.6f;
+constexpr int kRichCoins = 500;
 constexpr float kPokeChance = 0.1f;
 // How long a video asked for is given to open before the bot looks again.
 constexpr double kVideoPatience = 3.0;
@@ -103,7 +105,8 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
     engine::GameObject* menu = engine.Objects().Find("MainMenu");
     if (!(visit_ == engine::ObjectRef(menu))) {
         visit_ = menu;
-        toShop_ = rng_.Range(0.0f, 1.0f) < kShopChance;
+        const bool rich = game::SaveData::Instance.Coins >= kRichCoins;
+        toShop_ = rng_.Range(0.0f, 1.0f) < (rich ? kRichShopChance : kShopChance);
         poke_ = rng_.Range(0.0f, 1.0f) < kPokeChance;
         waitUntil_ = 0;
     }
@@ -151,8 +154,16 @@ void FrontEndPlayer::PlayShop(engine::Engine& engine, double now) {
     if (!shop) return;
     if (!(visit_ == engine::ObjectRef(shopObject))) {
         visit_ = shopObject;
+        // What it can afford and has not got yet, else a look at any entry.
         const int count = static_cast<int>(shop->Players.size());
         shopTarget_ = count > 0 ? rng_.Range(0, count - 1) : 0;
+        for (int i = 0; i < count; ++i) {
+            const game::PlayerAttributes& entry = shop->Players[static_cast<std::size_t>(i)];
+            if (entry.Locked && entry.CoinsRequired <= game::SaveData::Instance.Coins) {
+                shopTarget_ = i;
+                break;
+            }
+        }
     }
     if (stage_ != 0 || engine.Objects().Find("LoadingScreen")) return;
     if (shop->Current() < shopTarget_ && TapNamed(engine, "NextButton", now)) return;

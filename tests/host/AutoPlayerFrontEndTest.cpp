@@ -13,6 +13,7 @@
 #include "app/host/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/services/PreferenceService.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
@@ -99,6 +100,18 @@ TEST_F(AutoPlayerFrontEndTest, ClosesEveryInterstitialSoTheNextOneLoadsAndVisits
     EXPECT_GE(stats.adsClosed, 2);
     EXPECT_GT(game::SaveData::Instance.Level, 3);
     EXPECT_GE(stats.shopVisits + stats.dialoguesCancelled, 1);
+}
+
+TEST_F(AutoPlayerFrontEndTest, InTheShopBuysWhatItCanAffordAndPlaysWithIt) {
+    Boot(5, 2000, 5);
+    ASSERT_TRUE(session_->Boot("PlayerSelection"));
+    RunSeconds(15);
+    EXPECT_EQ(bot_->FrontEndStats().buys, 1);
+    // The first hook it could afford, kept unlocked; its price paid once (catches since add to it).
+    EXPECT_EQ(session_->Engine().Service<engine::PreferenceService>().Store().GetInt("Unlocked.SteelHook", 0),
+              1);
+    EXPECT_LT(game::SaveData::Instance.Coins, 2000 - 500 + 200);
+    EXPECT_EQ(session_->Engine().Scenes().CurrentName(), "GamePlay");
 }
 
 }  // namespace
