@@ -77,7 +77,9 @@ install(FILES ${HOOKFALL_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(HOOKFALL_TESTS)
-  target_link_libraries(hookfall_desktop_tests PRIVATE hookfall_icon_painter)
+  if(TARGET hookfall_desktop_tests)
+    target_link_libraries(hookfall_desktop_tests PRIVATE hookfall_icon_painter)
+  endif()
   # Installs into a temporary prefix, moves it, and plays the installed game there.
   add_test(NAME InstalledGame COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/installed_game_test.sh
            ${CMAKE_CURRENT_BINARY_DIR} ${HOOKFALL_APP_ID})

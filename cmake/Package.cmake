@@ -10,11 +10,12 @@ set(CPACK_PACKAGE_NAME hookfall)
 set(CPACK_PACKAGE_VENDOR "The Hookfall developers")
 set(CPACK_PACKAGE_CONTACT ${HOOKFALL_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait arcade game: ${HOOKFALL_SUMMARY}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Coloured balls fall through the play field; you catch them with a hook that drops while \
-you hold its control, shove them towards it with a push bar, and spend the coins that catches \
-earn on power-ups. Stones, fire balls, saw balls and winds make the higher levels harder. \
-Played with the mouse, fingers or keys; progress is kept in the player's data folder.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Coloured balls fall through the play field; you catch them with a hook that"
+    "drops while you hold its control, shove them towards it with a push bar, and"
+    "spend the coins that catches earn on power-ups. Stones, fire balls, saw balls"
+    "and winds make the higher levels harder. Played with the mouse, fingers or"
+    "keys; progress is kept in the player's data folder.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -68,4 +68,12 @@ data="$work/data"
 grep -q "Level Up" "$work/game.log" || fail "the bot finished no level: $(tail -5 "$work/game.log")"
 grep -q '"Level"' "$data/SavedGame.json" || fail "no save file"
 file -b "$work/shot.png" | grep -q "PNG image data, 720 x 1280" || fail "screenshot: $(file -b "$work/shot.png")"
+
+# Without its module the game says where it looked, instead of drawing nothing.
+rm "$found"
+if "$prefix/bin/hookfall" --headless --frames 1 --data-dir "$data" --screenshot "$work/none.png" 2>"$work/err.txt"; then
+    fail "a screenshot without the module succeeded"
+fi
+grep -q "cannot find the window module libhookfall_desktop.so in $prefix/bin" "$work/err.txt" ||
+    fail "unclear error without the module: $(cat "$work/err.txt")"
 echo "installed game OK in $prefix"
