@@ -1,6 +1,7 @@
 #include "app/icon/IconPainter.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/desktop/SpriteArt.h"
 
@@ -32,11 +33,9 @@ std::optional<Bitmap> Picture(std::string_view id, int w, int h, Rgba tint, std:
     params.height = h;
     params.tint = tint;
     Bitmap picture = desktop::PaintSprite(*def, params).ToBitmap();
-    if (def->tinted || tint.a < 1) {
-        Rgba apply = def->tinted ? tint : Rgba{1, 1, 1, tint.a};
+    if (def->tinted)
         for (std::uint32_t& px : picture.pixels)
-            px = desktop::Pack(desktop::Multiply(desktop::Unpack(px), apply));
-    }
+            px = desktop::Pack(desktop::Multiply(desktop::Unpack(px), tint));
     if (!def->overlay.empty()) {
         std::optional<Bitmap> top = Picture(def->overlay, w, h, Rgba{1, 1, 1, 1}, error);
         if (!top) return std::nullopt;
