@@ -72,7 +72,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
     GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 275, 0});
     AddImage(energy, {640, 300}, "panel", kPanelColor, false);
     Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
-    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {360, 110}, 96, kGold);
+    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {440, 110}, 88, kGold);
     energyText.look.decoration = ChipDecoration("energy");
     menu.EnergyTxt = &energyText;
     timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
