@@ -24,6 +24,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/util/ObjectRotator.h"
 
 namespace scenes {
 
@@ -246,6 +247,7 @@ void BuildPlayScene(Engine& engine) {
     fireBall.SetActive(false);
     GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
+    sawBall.AddComponent<game::ObjectRotator>().RotarSpeed = 360;  // the saw spins, and so do its copies
     sawBall.SetActive(false);
 
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
