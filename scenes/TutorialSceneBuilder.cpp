@@ -54,12 +54,12 @@ struct GuideButton {
     Vec2 size;  // canvas units
     const char* caption;
 };
-constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {170, 150}, "FREEZE"};
+constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {150, 150}, "FREEZE"};
 constexpr GuideButton kNet{"NetBtn", {1.1f, -4.75f}, {200, 130}, "NET"};
 constexpr GuideButton kDeAcc{"DeAccBtn", {-0.55f, -4.75f}, {200, 130}, "SLOW"};
 constexpr GuideButton kGun{"GunBtn", {-1.95f, -4.75f}, {200, 130}, "GUN"};
 // Above the gun button's left half: its place is where the hand points after the gun step.
-constexpr GuideButton kHook{"HookBtn", {-2.2f, -4.05f}, {170, 160}, "HOOK"};
+constexpr GuideButton kHook{"HookBtn", {-2.2f, -4.05f}, {170, 160}, "USE HOOK"};
 
 Vec3 CanvasAt(Vec2 world) {
     return {world.x * kWorldToCanvas, world.y * kWorldToCanvas, 0};
@@ -70,6 +70,8 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
         MakeButton(engine, spec.name, &canvas, CanvasAt(spec.at), spec.size, spec.caption, kToolColor);
     // Only the guide unlocks a step.
     button.interactable = false;
+    if (engine::GameObject* label = button.Owner().Child(0))
+        if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 32;
     return button;
 }
 
