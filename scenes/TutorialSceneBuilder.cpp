@@ -78,8 +78,9 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
 GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& canvas) {
     GameObject& dialogue = Node(engine, name, &canvas, {0, GameTutorial::kDialogueOut, 0});
     // The explanation is the first child.
-    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {620, 150}, 46);
-    AddImage(dialogue, {680, 200}, "panel", kPanelColor, false);
+    // Narrow enough to stay on screen at its right-hand place and clear of the controls below.
+    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {560, 130}, 40);
+    AddImage(dialogue, {600, 150}, "panel", kPanelColor, false);
     return dialogue;
 }
 
@@ -205,7 +206,7 @@ void BuildTutorialScene(Engine& engine) {
     Bind(hookButton.onPointerDown, gt, &GameTutorial::HookCatcherDown);
     Bind(hookButton.onPointerUp, gt, &GameTutorial::HookCatcherUp);
 
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "HOOK");
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
     useHookBtn.Owner().SetActive(false);
 
