@@ -185,7 +185,7 @@ TEST_F(ShortFieldTest, DrawsStayWithinTheMarkersGiven) {
     EXPECT_EQ(Warnings("spawn marker"), 0);
 }
 
-TEST_F(ShortFieldTest, NoMarkersNoControllerAndNoHookAreWarnedAndSkipped) {
+TEST_F(ShortFieldTest, NoMarkersAndNoControllerAreWarnedAndSkipped) {
     engine::GameObject& wall = engine_.Objects().Create("Wall");
     wall.tag = "wall";
     wall.transform().localPosition = {0, -1, 100};
@@ -215,6 +215,36 @@ TEST_F(ShortFieldTest, AGunWithoutTheControllerLeavesTheBallWhereItWasAndWarns) 
     EXPECT_FALSE(ball_->ActiveSelf());
     EXPECT_EQ(Warnings("no spawn point"), 1);
     EXPECT_TRUE(game::GameManager::Instance().HookUse);
+}
+
+TEST_F(ShortFieldTest, AGunDrawsAmongTheSpawnPointsTheControllerHas) {
+    engine::GameObject& controllerObject = engine_.Objects().Create("Controller");
+    auto& controller = controllerObject.AddComponent<game::GameTutorial>();
+    engine::GameObject& point = engine_.Objects().Create("GunSpawn");
+    point.transform().localPosition = {-1, 4, 100};
+    controller.SpawnPoints = {&point};
+    engine::GameObject& gun = engine_.Objects().Create("Gun");
+    gun.transform().localPosition = {0, -1, 100};
+    gun.AddComponent<engine::SphereCollider>(0.5f);
+    gun.AddComponent<game::Gun_WorkTutorial>();
+    Frame(30);
+    ASSERT_FALSE(ball_->ActiveSelf());
+    EXPECT_EQ(ball_->transform().localPosition, (engine::Vec3{-1, 4, 100}));
+    EXPECT_EQ(Warnings("Gun_WorkTutorial"), 0);
+}
+
+TEST_F(ShortFieldTest, AGuideWithoutItsHandButtonsOrHintStillResetsTheBalls) {
+    engine::GameObject& guideObject = engine_.Objects().Create("Guide");
+    auto& guide = guideObject.AddComponent<game::Tutorial>();
+    guide.ball = ball_;
+    Frame();
+    EXPECT_TRUE(ball_->GetComponent<engine::RigidBody>()->IsKinematic());
+    EXPECT_EQ(ball_->transform().localPosition, game::Tutorial::kBallStart);
+    game::GameManager::Instance().BallSize = true;
+    game::GameManager::Instance().finish = true;
+    Frame();
+    EXPECT_FALSE(game::GameManager::Instance().BallSize);
+    EXPECT_FALSE(game::GameManager::Instance().finish);
 }
 
 }  // namespace
