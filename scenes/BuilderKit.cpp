@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "scenes/Looks.h"
 
 namespace scenes::kit {
 
@@ -85,6 +86,16 @@ GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at
     return object;
 }
 
+engine::Renderer& ShapeOf(GameObject& object) {
+    return *object.GetComponent<engine::Renderer>();
+}
+
+GameObject& SolidWall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
+    GameObject& object = Wall(engine, std::move(name), std::move(tag), at, size);
+    Picture(AddShape(object, engine::RenderShape::Rectangle, {1, 1, 1, 0.9f}, "wall"), "wall").size = size;
+    return object;
+}
+
 GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
     GameObject& object = Node(engine, std::move(name), nullptr, at);
     object.tag = std::move(tag);
@@ -103,7 +114,8 @@ void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, 
 }
 
 engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed, float spread, float rate,
-                                 float lifetime, Vec2 shape, engine::ParticleColor color) {
+                                 float lifetime, Vec2 shape, engine::ParticleColor color,
+                                 engine::ParticleLook look) {
     auto& emitter = object.AddComponent<engine::ParticleEmitter>();
     emitter.direction = direction;
     emitter.startSpeed = speed;
@@ -112,6 +124,7 @@ engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed
     emitter.lifetime = lifetime;
     emitter.shapeSize = shape;
     emitter.color = color;
+    emitter.look = look;
     return emitter;
 }
 

@@ -50,9 +50,14 @@ engine::Renderer& AddShape(engine::GameObject& object, engine::RenderShape shape
 // A round field body: a ball, the special ball or a hazard template.
 engine::GameObject& RoundBody(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
                               engine::Vec3 scale, engine::Color color, bool kinematic, bool colliderOn);
+// The renderer a RoundBody (or AddShape) gave the object.
+engine::Renderer& ShapeOf(engine::GameObject& object);
 // A body-less box: walls and bounds of the field.
 engine::GameObject& Wall(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
                          engine::Vec2 size);
+// A wall that shows: its box painted as a wall.
+engine::GameObject& SolidWall(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
+                              engine::Vec2 size);
 // A thin frictionless box from `low` to `high` (local units of the parent), so a ball that
 // cannot roll slides off a bar's top instead of resting on it.
 void SlopedRoof(engine::Engine& engine, std::string name, engine::GameObject& parent, engine::Vec2 low,

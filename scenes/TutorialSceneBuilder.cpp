@@ -15,12 +15,15 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/Looks.h"
 
 namespace scenes {
 
 using engine::Color;
 using engine::Engine;
 using engine::GameObject;
+using engine::LookAnimation;
+using engine::LookShading;
 using engine::Vec2;
 using engine::Vec3;
 using game::GameTutorial;
@@ -108,7 +111,7 @@ void BuildTutorialScene(Engine& engine) {
             &Node(engine, "GunSpawn" + std::to_string(i), nullptr, {kGunSpawnX[i], kBallSpawnY, kFieldZ}));
 
     // A ball that reaches the bottom comes back at a spawn marker; nothing is counted.
-    Wall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
+    SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
     Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
     Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
 
@@ -117,12 +120,16 @@ void BuildTutorialScene(Engine& engine) {
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
     GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", Tutorial::kSmallBallStart,
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
+    for (GameObject* b : {&ball, &smallBall}) Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
 
     // The gun waits out of the field, shown, until the gun step brings it in.
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
     gun.transform().localScale = {0.5f, 0.5f, 0};
     gun.AddComponent<engine::SphereCollider>(0.5f).SetEnabled(false);
-    AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5);
+    auto& crosshair = Picture(AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5),
+                              "crosshair", LookShading::Tint, true);
+    crosshair.look.minAlpha = 0.85f;
+    crosshair.look.animations.push_back(LookAnimation::Pulse(6, 0.05f));
     gun.AddComponent<game::Gun_WorkTutorial>();
     auto& aim = gun.AddComponent<game::GunAimTutorial>();
 
@@ -178,7 +185,8 @@ void BuildTutorialScene(Engine& engine) {
     net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
-    Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40);
+    Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40).look.decoration =
+        IconBeforeDecoration("star");
     coinPopup.SetActive(false);
 
     for (GameObject* b : {&ball, &smallBall}) {
@@ -189,13 +197,15 @@ void BuildTutorialScene(Engine& engine) {
     }
 
     // ---- Controls -------------------------------------------------------------------------------
-    Label(engine, "TutorialTitle", &canvas, {0, 780, 0}, "TUTORIAL", {500, 80}, 56);
+    Label(engine, "TutorialTitle", &canvas, {0, 780, 0}, "TUTORIAL", {500, 80}, 56).look.decoration =
+        ChipDecoration("star");
     auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 780, 0}, {200, 100}, "SKIP");
 
     auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -600, 0}, {300, 150}, "PUSH");
     GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
     AddImage(pushBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
     pushBg.transform().localScale = {0, 1, 1};
+    pushButton.key = engine::Key::LeftShift;
     Bind(pushButton.onPointerDown, gt, &GameTutorial::PushBarDown);
     Bind(pushButton.onPointerUp, gt, &GameTutorial::PushBarUp);
 
@@ -203,6 +213,7 @@ void BuildTutorialScene(Engine& engine) {
     GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
     AddImage(hookBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
     hookBg.transform().localScale = {0, 1, 1};
+    hookButton.key = engine::Key::Space;
     Bind(hookButton.onPointerDown, gt, &GameTutorial::HookCatcherDown);
     Bind(hookButton.onPointerUp, gt, &GameTutorial::HookCatcherUp);
 
@@ -223,12 +234,14 @@ void BuildTutorialScene(Engine& engine) {
 
     // ---- Banner, dialogues and hint -----------------------------------------------------------
     GameObject& purchased = Node(engine, "purchased", &canvas, {0, 480, 0});
-    AddText(purchased, "", {900, 90}, 56).color = {1, 0.9f, 0.3f, 1};
+    AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     purchased.SetActive(false);
     GameObject& dialogue1 = Dialogue(engine, "DescriptionDialogue1", canvas);
     GameObject& dialogue2 = Dialogue(engine, "DescriptionDialogue2", canvas);
     GameObject& balltext = Node(engine, "balltext", &canvas, {0, 200, 0});
-    AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {960, 80}, 40);
+    auto& hint = AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {960, 80}, 40);
+    hint.color = {1, 0.9f, 0.3f, 1};
+    hint.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     balltext.SetActive(false);
 
     // ---- The guide: its hand above everything, in world units ---------------------------------
@@ -236,8 +249,12 @@ void BuildTutorialScene(Engine& engine) {
     guideCanvas.GetComponent<engine::Canvas>()->sortingOrder = 10;
     GameObject& guideLayer = Node(engine, "GuideLayer", &guideCanvas, {});
     guideLayer.transform().localScale = {kWorldToCanvas, kWorldToCanvas, 1};
+    // The hand's place is the point it shows: the hand points down at it from just above, so it
+    // covers little of the control and the pulse draws it towards the point.
     GameObject& hand = Node(engine, "Hand", &guideLayer, {kFreeze.at.x, kFreeze.at.y, kFieldZ});
-    AddImage(hand, {0.6f, 0.6f}, "hand", Color::White(), false);
+    AddImage(hand, {0.05f, 0.05f}, "", {0, 0, 0, 0}, false);  // makes the hand UI: it pulses in real time
+    GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.42f, 0});
+    AddImage(handPicture, {0.54f, 0.72f}, "hand", Color::White(), false);
 
     GameObject& guideObject = Node(engine, "TutorialGuide", nullptr, {});
     auto& guide = guideObject.AddComponent<Tutorial>();

@@ -39,7 +39,7 @@ void SetColliderEnabled(const engine::ObjectRef& object, bool enabled) {
 void SetInteractable(engine::Ref<engine::Button> Tutorial::*button, bool interactable) {
     Tutorial* guide = Tutorial::instance.Get();
     if (!guide) return;
-    if (engine::Button* b = (guide->*button).Get()) b->interactable = interactable;
+    if (engine::Button* b = (guide->*button).Get()) Tutorial::Unlock(*b, interactable);
 }
 
 }  // namespace
@@ -201,6 +201,8 @@ engine::Sequence GameTutorial::HookDelay() {
     SetActive(Hand, false);
     SetBalls(false);
     if (engine::GameObject* s = skip.Get()) {
+        // With every step done, the return key leaves for play too.
+        if (auto* button = s->GetComponent<engine::Button>()) button->key = engine::Key::Return;
         engine::TweenOptions pulse;
         pulse.axes = XY;
         pulse.loop = engine::TweenLoop::PingPong;

@@ -78,7 +78,12 @@ void Tutorial::PushTutorial() {
 void Tutorial::BallFreezing() {
     Pushbar = false;
     GameManager::Instance().FreezeTutorial = true;
-    if (engine::Button* button = Freezebtn.Get()) button->interactable = true;
+    if (engine::Button* button = Freezebtn.Get()) Unlock(*button, true);
+}
+
+void Tutorial::Unlock(engine::Button& button, bool interactable) {
+    button.interactable = interactable;
+    button.key = interactable ? engine::Key::Return : engine::Key::None;
 }
 
 void Tutorial::skip() {

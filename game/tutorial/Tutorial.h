@@ -43,6 +43,9 @@ public:
     void BallFreezing();
     void skip();
 
+    // Locks or unlocks a guide button; the unlocked one is also the one the return key presses.
+    static void Unlock(engine::Button& button, bool interactable);
+
 private:
     void PointAt(engine::Vec3 local, bool resetBalls);
     void Finish();
