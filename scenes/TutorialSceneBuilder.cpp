@@ -253,8 +253,8 @@ void BuildTutorialScene(Engine& engine) {
     // covers little of the control and the pulse draws it towards the point.
     GameObject& hand = Node(engine, "Hand", &guideLayer, {kFreeze.at.x, kFreeze.at.y, kFieldZ});
     AddImage(hand, {0.05f, 0.05f}, "", {0, 0, 0, 0}, false);  // makes the hand UI: it pulses in real time
-    GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.42f, 0});
-    AddImage(handPicture, {0.54f, 0.72f}, "hand", Color::White(), false);
+    GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.5f, 0});
+    AddImage(handPicture, {0.75f, 1.0f}, "hand", Color::White(), false);
 
     GameObject& guideObject = Node(engine, "TutorialGuide", nullptr, {});
     auto& guide = guideObject.AddComponent<Tutorial>();
