@@ -31,7 +31,10 @@ protected:
         host_->HandleEvent(ReturnKey());
         Frames(2);
     }
-    std::string Banner() { return Object("purchased").GetComponent<engine::Text>()->text; }
+    std::string Banner() {
+        const auto* text = Object("purchased").GetComponent<engine::Text>();
+        return text ? text->text : std::string("<no banner>");
+    }
 };
 
 TEST_F(TutorialDrawingTest, TheHandIsDrawnOverTheControlItPointsAtAndEveryPictureHasArt) {

@@ -18,16 +18,16 @@ protected:
         Boot();
         Frame();
     }
-    engine::GameObject& BallObject() { return *Controller()->ball.Get(); }
+    engine::GameObject& BallObject() { return Of(Tut().ball); }
     // Lets the ball fall from just above a point of the world.
     void DropAbove(engine::Vec2 at, float height = 0.6f) {
         BallObject().transform().SetPosition({at.x, at.y + height, 100});
-        BallObject().GetComponent<engine::RigidBody>()->SetKinematic(false);
+        Comp<engine::RigidBody>(BallObject()).SetKinematic(false);
     }
     // Let go at a marker, and fallen straight down from it since.
     bool AtASpawnMarker(const engine::GameObject& ball) {
         for (int i = 0; i < 9; ++i) {
-            const engine::Vec3 marker = Object("BallSpawn" + std::to_string(i))->transform().localPosition;
+            const engine::Vec3 marker = Obj("BallSpawn" + std::to_string(i)).transform().localPosition;
             const engine::Vec3 at = ball.transform().localPosition;
             if (std::fabs(marker.x - at.x) < 1e-3f && at.y <= marker.y + 1e-3f && at.y > marker.y - 1.0f)
                 return true;
@@ -47,12 +47,12 @@ TEST_F(TutorialBallTest, ATapRaisesFinishEvenOnACatchableBallAndChangesNoCoins) 
 }
 
 TEST_F(TutorialBallTest, ATappedSmallBallGrowsToCatchableSizeForFree) {
-    engine::GameObject& small = *Controller()->SmallBall.Get();
+    engine::GameObject& small = Of(Tut().SmallBall);
     small.transform().localPosition = {0, 1, 100};
     const int coins = game::SaveData::Instance.Coins;
     Input().PointerDownWorld(1, {0, 1});
     Frame();
-    EXPECT_TRUE(small.GetComponent<game::BallTutorial>()->AcurateSize);
+    EXPECT_TRUE(Comp<game::BallTutorial>(small).AcurateSize);
     RunSeconds(1.1);
     EXPECT_NEAR(small.transform().localScale.x, 0.5f, 1e-4f);
     EXPECT_EQ(game::SaveData::Instance.Coins, coins);
@@ -60,14 +60,14 @@ TEST_F(TutorialBallTest, ATappedSmallBallGrowsToCatchableSizeForFree) {
 
 TEST_F(TutorialBallTest, ABallAtTheWallComesBackAtASpawnMarkerAndNothingIsCounted) {
     const int missed = Manager().BallMissed;
-    DropAbove(Object("BottomWall")->transform().Position().XY(), 0.7f);
+    DropAbove(Obj("BottomWall").transform().Position().XY(), 0.7f);
     for (int i = 0; i < 50 && BallObject().transform().Position().y < 0; ++i) Frame();
     EXPECT_TRUE(AtASpawnMarker(BallObject()));
     EXPECT_EQ(Manager().BallMissed, missed);
 }
 
 TEST_F(TutorialBallTest, ACaughtBallIsLetGoAfterOnePointTwoSecondsAndReArmsTheHook) {
-    DropAbove(Object("HookRound")->transform().Position().XY());
+    DropAbove(Obj("HookRound").transform().Position().XY());
     for (int i = 0; i < 50 && !BallObject().transform().Parent(); ++i) Frame();
     ASSERT_NE(BallObject().transform().Parent(), nullptr);
     EXPECT_FALSE(HookArmed());
@@ -76,42 +76,42 @@ TEST_F(TutorialBallTest, ACaughtBallIsLetGoAfterOnePointTwoSecondsAndReArmsTheHo
     RunSeconds(0.2);
     EXPECT_EQ(BallObject().transform().Parent(), nullptr);
     EXPECT_TRUE(AtASpawnMarker(BallObject()));
-    EXPECT_FALSE(Kinematic(Controller()->ball));
+    EXPECT_FALSE(Kinematic(Tut().ball));
     EXPECT_TRUE(HookArmed());
 }
 
 TEST_F(TutorialBallTest, TheGunTakesAFreeBallForFiveSecondsWithoutCountingIt) {
     // The guide would put the balls back at their start as soon as it hears of the shot.
-    Object("TutorialGuide")->SetActive(false);
-    engine::GameObject& gun = *Controller()->Gun.Get();
+    Obj("TutorialGuide").SetActive(false);
+    engine::GameObject& gun = Of(Tut().Gun);
     gun.transform().localPosition = {0, -1, 100};
-    gun.GetComponent<engine::SphereCollider>()->SetEnabled(true);
-    Controller()->SmallBall->transform().SetPosition({0, -0.5f, 100});
-    Controller()->SmallBall->GetComponent<engine::RigidBody>()->SetKinematic(false);
+    Comp<engine::SphereCollider>(gun).SetEnabled(true);
+    Of(Tut().SmallBall).transform().SetPosition({0, -0.5f, 100});
+    Comp<engine::RigidBody>(Of(Tut().SmallBall)).SetKinematic(false);
     const int caught = Manager().BallCounter;
-    for (int i = 0; i < 50 && Controller()->SmallBall->ActiveSelf(); ++i) Frame();
-    ASSERT_FALSE(Controller()->SmallBall->ActiveSelf());
+    for (int i = 0; i < 50 && Of(Tut().SmallBall).ActiveSelf(); ++i) Frame();
+    ASSERT_FALSE(Of(Tut().SmallBall).ActiveSelf());
     EXPECT_EQ(Manager().BallCounter, caught);
     EXPECT_TRUE(Manager().HookUse);
     bool atSpawnPoint = false;
-    for (const engine::ObjectRef& point : Controller()->SpawnPoints)
-        atSpawnPoint = atSpawnPoint || point->transform().localPosition.XY() ==
-                                           Controller()->SmallBall->transform().localPosition.XY();
+    for (const engine::ObjectRef& point : Tut().SpawnPoints)
+        atSpawnPoint = atSpawnPoint || Of(point).transform().localPosition.XY() ==
+                                           Of(Tut().SmallBall).transform().localPosition.XY();
     EXPECT_TRUE(atSpawnPoint);
     RunSeconds(4.9);
-    EXPECT_FALSE(Controller()->SmallBall->ActiveSelf());
+    EXPECT_FALSE(Of(Tut().SmallBall).ActiveSelf());
     RunSeconds(0.2);
-    EXPECT_TRUE(Controller()->SmallBall->ActiveSelf());
+    EXPECT_TRUE(Of(Tut().SmallBall).ActiveSelf());
 }
 
 TEST_F(TutorialBallTest, TheGunLeavesABallSeatedOnTheHookSoTheHookIsReArmed) {
-    DropAbove(Object("HookRound")->transform().Position().XY());
+    DropAbove(Obj("HookRound").transform().Position().XY());
     for (int i = 0; i < 50 && !BallObject().transform().Parent(); ++i) Frame();
     ASSERT_NE(BallObject().transform().Parent(), nullptr);
     // The gun pops up right on the seated ball.
-    engine::GameObject& gun = *Controller()->Gun.Get();
+    engine::GameObject& gun = Of(Tut().Gun);
     gun.transform().SetPosition(BallObject().transform().Position());
-    gun.GetComponent<engine::SphereCollider>()->SetEnabled(true);
+    Comp<engine::SphereCollider>(gun).SetEnabled(true);
     Frame(3);
     EXPECT_TRUE(BallObject().ActiveSelf());
     RunSeconds(1.3);
@@ -120,18 +120,18 @@ TEST_F(TutorialBallTest, TheGunLeavesABallSeatedOnTheHookSoTheHookIsReArmed) {
 }
 
 TEST_F(TutorialBallTest, ATapInGunModeAimsTheGunForHalfASecond) {
-    Controller()->GunModeOn = true;
+    Tut().GunModeOn = true;
     Frame();
-    engine::GameObject& gun = *Controller()->Gun.Get();
+    engine::GameObject& gun = Of(Tut().Gun);
     TapAt({0.5f, -1.0f});
     RunSeconds(0.1);
     EXPECT_NEAR(gun.transform().localPosition.x, 0.5f, 1e-4f);
     EXPECT_NEAR(gun.transform().localPosition.y, -1.0f, 1e-4f);
-    EXPECT_TRUE(gun.GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_TRUE(Comp<engine::SphereCollider>(gun).IsEnabled());
     RunSeconds(0.45);
-    EXPECT_FALSE(gun.GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(Comp<engine::SphereCollider>(gun).IsEnabled());
     // Out of gun mode the area gives the taps back to the balls.
-    Controller()->GunModeOn = false;
+    Tut().GunModeOn = false;
     Frame();
     EXPECT_EQ(Object("GunArea"), nullptr);
 }
@@ -198,7 +198,7 @@ TEST_F(ShortFieldTest, NoMarkersAndNoControllerAreWarnedAndSkipped) {
     EXPECT_GE(Warnings("no spawn marker"), 1);
     // Into the net with no controller to hold it: a warning, and the ball stays held.
     ball_->transform().localPosition = {3, -0.5f, 100};
-    ball_->GetComponent<engine::RigidBody>()->SetKinematic(false);
+    Comp<engine::RigidBody>(*ball_).SetKinematic(false);
     Frame(30);
     EXPECT_EQ(Warnings("no tutorial controller"), 1);
     game::GameManager::Instance().net = true;
@@ -238,7 +238,7 @@ TEST_F(ShortFieldTest, AGuideWithoutItsHandButtonsOrHintStillResetsTheBalls) {
     auto& guide = guideObject.AddComponent<game::Tutorial>();
     guide.ball = ball_;
     Frame();
-    EXPECT_TRUE(ball_->GetComponent<engine::RigidBody>()->IsKinematic());
+    EXPECT_TRUE(Comp<engine::RigidBody>(*ball_).IsKinematic());
     EXPECT_EQ(ball_->transform().localPosition, game::Tutorial::kBallStart);
     game::GameManager::Instance().BallSize = true;
     game::GameManager::Instance().finish = true;

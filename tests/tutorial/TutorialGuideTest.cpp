@@ -17,14 +17,14 @@ TEST_F(TutorialGuideTest, APushRequestThenTheFreezeSignalMoveTheHandInTurn) {
     Frame();
     EXPECT_EQ(HandLocal(), (engine::Vec3{-2.25f, 0.72f, 100}));
     // The push request leaves the balls where they are.
-    Controller()->ball->transform().localPosition = {0, 1, 100};
+    Of(Tut().ball).transform().localPosition = {0, 1, 100};
     guide.BallFreezing();
     EXPECT_FALSE(guide.Pushbar);
     EXPECT_TRUE(Interactable("FreezeBtn"));
     Frame();
     EXPECT_EQ(HandLocal(), (engine::Vec3{2.41f, -4.47f, 100}));
-    EXPECT_EQ(Controller()->ball->transform().localPosition, game::Tutorial::kBallStart);
-    EXPECT_TRUE(Kinematic(Controller()->ball));
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
+    EXPECT_TRUE(Kinematic(Tut().ball));
 }
 
 TEST_F(TutorialGuideTest, TwoSignalsOfOneFrameAreHandledInRowOrderAndTheLaterWinsTheHand) {
@@ -45,12 +45,12 @@ TEST_F(TutorialGuideTest, ATapOnABallHidesTheHandAndTheHintUntilTheNextSignal) {
     Frame();
     ASSERT_NE(Object("balltext"), nullptr);
     // The tap lands on the ball even while it hangs at the start, above the screen's top.
-    Controller()->ball->transform().localPosition = {0, 1, 100};
+    Of(Tut().ball).transform().localPosition = {0, 1, 100};
     Press("Ball");
     Frame();
     EXPECT_FALSE(HandShown());
     EXPECT_EQ(Object("balltext"), nullptr);
-    EXPECT_EQ(Controller()->ball->transform().localPosition, game::Tutorial::kBallStart);
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
     Manager().GunUse = true;
     Frame();
     EXPECT_TRUE(HandShown());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -27,6 +28,20 @@
 namespace tutorialtest {
 
 inline constexpr std::int64_t kFrameUs = 20000;  // one fixed step per frame
+
+// The scene object or component a test needs; a test without it fails here.
+template <class T>
+T& Must(T* p) {
+    if (!p) throw std::runtime_error("a scene object or component is missing");
+    return *p;
+}
+template <class T>
+T& Comp(const engine::GameObject& object) {
+    return Must(object.GetComponent<T>());
+}
+inline engine::GameObject& Of(const engine::ObjectRef& ref) {
+    return Must(ref.Get());
+}
 
 class TutorialSceneTest : public ::testing::Test {
 protected:
@@ -54,6 +69,9 @@ protected:
         ASSERT_NE(Guide(), nullptr);
     }
 
+    game::GameTutorial& Tut() { return Must(game::GameTutorial::instance.Get()); }
+    engine::GameObject& Obj(const std::string& name) { return Must(Object(name)); }
+
     engine::Engine& Engine() { return session_->Engine(); }
     game::GameTutorial* Controller() { return game::GameTutorial::instance.Get(); }
     game::Tutorial* Guide() { return game::Tutorial::instance.Get(); }
@@ -79,39 +97,34 @@ protected:
     }
     void Press(const std::string& name) { TapAt(At(name)); }
 
-    engine::Button& ButtonOf(const std::string& name) {
-        engine::GameObject* object = Object(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object->GetComponent<engine::Button>();
-    }
+    engine::Button& ButtonOf(const std::string& name) { return Comp<engine::Button>(Obj(name)); }
     bool Interactable(const std::string& name) { return ButtonOf(name).interactable; }
 
-    bool HandShown() { return Controller()->Hand->ActiveSelf(); }
-    engine::Vec3 HandLocal() { return Controller()->Hand->transform().localPosition; }
-    bool BannerShown() { return Controller()->purchased->ActiveSelf(); }
-    std::string Banner() { return Controller()->purchased->GetComponent<engine::Text>()->text; }
+    bool HandShown() { return Of(Tut().Hand).ActiveSelf(); }
+    engine::Vec3 HandLocal() { return Of(Tut().Hand).transform().localPosition; }
+    bool BannerShown() { return Of(Tut().purchased).ActiveSelf(); }
+    std::string Banner() { return Comp<engine::Text>(Of(Tut().purchased)).text; }
     static std::string DialogueText(const engine::ObjectRef& dialogue) {
-        return dialogue->Child(0)->GetComponent<engine::Text>()->text;
+        return Comp<engine::Text>(Must(Of(dialogue).Child(0))).text;
     }
     static bool Kinematic(const engine::ObjectRef& object) {
-        return object->GetComponent<engine::RigidBody>()->IsKinematic();
+        return Comp<engine::RigidBody>(Of(object)).IsKinematic();
     }
     float GravityY() { return Engine().Service<engine::PhysicsWorld>().Gravity().y; }
-    bool HookArmed() { return Object("HookRound")->GetComponent<engine::SphereCollider>()->IsEnabled(); }
+    bool HookArmed() { return Comp<engine::SphereCollider>(Obj("HookRound")).IsEnabled(); }
 
     // Taps the gun's aim area ahead of a falling ball until the gun has taken one; false when
     // none was taken within the time.
     bool ShootABall(double seconds = 20) {
         for (int i = 0; i < static_cast<int>(seconds * 1e6 / kFrameUs); ++i) {
-            for (const engine::ObjectRef* ref : {&Controller()->ball, &Controller()->SmallBall}) {
-                engine::GameObject* b = ref->Get();
-                if (!b->ActiveSelf()) return true;
+            for (const engine::ObjectRef* ref : {&Tut().ball, &Tut().SmallBall}) {
+                if (!Of(*ref).ActiveSelf()) return true;
             }
             if (i % 30 == 0) {
-                engine::GameObject* b = Controller()->ball.Get();
+                engine::GameObject* b = &Of(Tut().ball);
                 const engine::Vec2 p = b->transform().Position().XY();
-                const engine::Vec2 v = b->GetComponent<engine::RigidBody>()->velocity();
-                if (p.y < 3.5f && p.y > -3.5f && !Kinematic(Controller()->ball)) {
+                const engine::Vec2 v = Comp<engine::RigidBody>(*b).velocity();
+                if (p.y < 3.5f && p.y > -3.5f && !Kinematic(Tut().ball)) {
                     TapAt(p + v * 0.12f);
                     continue;
                 }

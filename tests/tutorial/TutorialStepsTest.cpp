@@ -38,12 +38,12 @@ TEST_F(TutorialStepsTest, TheStartUnlocksOnlyTheFreezeAndPointsTheHandAtIt) {
     EXPECT_TRUE(HandShown());
     EXPECT_EQ(HandLocal(), kFreezeHand);
     // The balls hang at their start.
-    EXPECT_TRUE(Kinematic(Controller()->ball));
-    EXPECT_EQ(Controller()->ball->transform().localPosition, game::Tutorial::kBallStart);
-    EXPECT_EQ(Controller()->SmallBall->transform().localPosition, game::Tutorial::kSmallBallStart);
+    EXPECT_TRUE(Kinematic(Tut().ball));
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
+    EXPECT_EQ(Of(Tut().SmallBall).transform().localPosition, game::Tutorial::kSmallBallStart);
     // The hand pulses.
     RunSeconds(0.25);
-    EXPECT_LT(Controller()->Hand->transform().localScale.x, 1.0f);
+    EXPECT_LT(Of(Tut().Hand).transform().localScale.x, 1.0f);
     EXPECT_FALSE(BannerShown());
 }
 
@@ -82,11 +82,11 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
         EXPECT_EQ(Banner(), step.banner);
         EXPECT_FALSE(HandShown());
         EXPECT_TRUE(Unlocked().empty());
-        const engine::ObjectRef& dialogue = (*Controller()).*step.dialogue;
+        const engine::ObjectRef& dialogue = Tut().*step.dialogue;
         EXPECT_EQ(DialogueText(dialogue), step.text);
         RunSeconds(1.0);
-        EXPECT_FLOAT_EQ(dialogue->transform().localPosition.y, GameTutorial::kDialogueIn);
-        EXPECT_FLOAT_EQ(dialogue->transform().localPosition.x, step.dialogueX);
+        EXPECT_FLOAT_EQ(Of(dialogue).transform().localPosition.y, GameTutorial::kDialogueIn);
+        EXPECT_FLOAT_EQ(Of(dialogue).transform().localPosition.x, step.dialogueX);
 
         // The lead-in: the banner stays up until it is over, then the dialogue slides out.
         RunSeconds(step.leadIn - 1.0 - 0.1);
@@ -99,12 +99,12 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
         EXPECT_TRUE(HandShown());
         EXPECT_EQ(HandLocal(), step.nextHand);
         RunSeconds(1.0);
-        EXPECT_FLOAT_EQ(dialogue->transform().localPosition.y, GameTutorial::kDialogueOut);
+        EXPECT_FLOAT_EQ(Of(dialogue).transform().localPosition.y, GameTutorial::kDialogueOut);
     }
 
     // Gun mode: the side bar and push bar are out and the gun in, then a shot moves the hand on.
-    EXPECT_FLOAT_EQ(Controller()->sidebar->transform().localPosition.x, 864);
-    EXPECT_FLOAT_EQ(Controller()->pushbar->transform().localPosition.x, -1159);
+    EXPECT_FLOAT_EQ(Of(Tut().sidebar).transform().localPosition.x, 864);
+    EXPECT_FLOAT_EQ(Of(Tut().pushbar).transform().localPosition.x, -1159);
     EXPECT_TRUE(Object("UseHookBtn") != nullptr);
     const int caught = Manager().BallCounter;
     ASSERT_TRUE(ShootABall());
@@ -115,29 +115,27 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
 
     Press("HookBtn");
     EXPECT_EQ(Banner(), "HOOK USE");
-    EXPECT_EQ(DialogueText(Controller()->DescriptionDialogue1), "USE HOOK AND PUSHER TO COLLECT BALLS");
+    EXPECT_EQ(DialogueText(Tut().DescriptionDialogue1), "USE HOOK AND PUSHER TO COLLECT BALLS");
     EXPECT_EQ(Object("UseHookBtn"), nullptr);
     EXPECT_FALSE(Manager().UseGun);
     Frame();
     EXPECT_EQ(HandLocal(), kBallSizeHand);
     EXPECT_TRUE(Object("balltext") != nullptr);
     RunSeconds(1.0);
-    EXPECT_FLOAT_EQ(Controller()->sidebar->transform().localPosition.x, 505);
-    EXPECT_FLOAT_EQ(Controller()->pushbar->transform().localPosition.x, -505);
-    EXPECT_FLOAT_EQ(Controller()->Gun->transform().localPosition.x, -859);
+    EXPECT_FLOAT_EQ(Of(Tut().sidebar).transform().localPosition.x, 505);
+    EXPECT_FLOAT_EQ(Of(Tut().pushbar).transform().localPosition.x, -505);
+    EXPECT_FLOAT_EQ(Of(Tut().Gun).transform().localPosition.x, -859);
 
     RunSeconds(2.1);
     EXPECT_FALSE(BannerShown());
     EXPECT_FALSE(HandShown());
     EXPECT_TRUE(Unlocked().empty());
-    EXPECT_FLOAT_EQ(Controller()->DescriptionDialogue1->transform().localPosition.y,
-                    GameTutorial::kDialogueOut);
-    EXPECT_FLOAT_EQ(Controller()->DescriptionDialogue2->transform().localPosition.y,
-                    GameTutorial::kDialogueOut);
-    EXPECT_FALSE(Kinematic(Controller()->ball));
+    EXPECT_FLOAT_EQ(Of(Tut().DescriptionDialogue1).transform().localPosition.y, GameTutorial::kDialogueOut);
+    EXPECT_FLOAT_EQ(Of(Tut().DescriptionDialogue2).transform().localPosition.y, GameTutorial::kDialogueOut);
+    EXPECT_FALSE(Kinematic(Tut().ball));
     // The skip control pulses.
     RunSeconds(0.25);
-    EXPECT_GT(Controller()->skip->transform().localScale.x, 1.0f);
+    EXPECT_GT(Of(Tut().skip).transform().localScale.x, 1.0f);
 }
 
 TEST_F(TutorialStepsTest, AButtonThatIsNotUnlockedYetDoesNothing) {
@@ -162,19 +160,19 @@ TEST_F(TutorialStepsTest, TheFreezeReleasesTheBallsAtOnceAndHoldsThemFromTwoToSe
     Boot();
     Frame();
     Press("FreezeBtn");
-    EXPECT_FALSE(Kinematic(Controller()->ball));
-    EXPECT_FALSE(Kinematic(Controller()->SmallBall));
+    EXPECT_FALSE(Kinematic(Tut().ball));
+    EXPECT_FALSE(Kinematic(Tut().SmallBall));
     RunSeconds(1.9);
-    EXPECT_FALSE(Kinematic(Controller()->ball));
+    EXPECT_FALSE(Kinematic(Tut().ball));
     RunSeconds(0.2);
-    EXPECT_TRUE(Kinematic(Controller()->ball));
-    const engine::Vec3 held = Controller()->ball->transform().Position();
+    EXPECT_TRUE(Kinematic(Tut().ball));
+    const engine::Vec3 held = Of(Tut().ball).transform().Position();
     RunSeconds(4.7);
-    EXPECT_TRUE(Kinematic(Controller()->SmallBall));
-    EXPECT_EQ(Controller()->ball->transform().Position(), held);
+    EXPECT_TRUE(Kinematic(Tut().SmallBall));
+    EXPECT_EQ(Of(Tut().ball).transform().Position(), held);
     EXPECT_FALSE(Interactable("NetBtn"));
     RunSeconds(0.2);
-    EXPECT_FALSE(Kinematic(Controller()->ball));
+    EXPECT_FALSE(Kinematic(Tut().ball));
     EXPECT_TRUE(Interactable("NetBtn"));
 }
 
@@ -184,27 +182,26 @@ TEST_F(TutorialStepsTest, TheNetIsInTheFieldFromThreeToEightSecondsAndHandsItsBa
     Press("FreezeBtn");
     RunSeconds(7.1);
     Press("NetBtn");
-    auto* netBox = Controller()->net->GetComponent<engine::BoxCollider>();
+    auto* netBox = &Comp<engine::BoxCollider>(Of(Tut().net));
     RunSeconds(2.9);
     EXPECT_FALSE(netBox->IsEnabled());
     RunSeconds(0.2);
     EXPECT_TRUE(netBox->IsEnabled());
     RunSeconds(1.0);
-    EXPECT_FLOAT_EQ(Controller()->net->transform().localPosition.y, -686);
+    EXPECT_FLOAT_EQ(Of(Tut().net).transform().localPosition.y, -686);
     // A ball that falls into it is held there.
-    Controller()->ball->transform().SetPosition(Controller()->net->transform().Position() +
-                                                engine::Vec3{0, 0.4f, 0});
-    for (int i = 0; i < 100 && Controller()->NetBalls.empty(); ++i) Frame();
-    ASSERT_EQ(Controller()->NetBalls.size(), 1u);
-    EXPECT_TRUE(Kinematic(Controller()->ball));
+    Of(Tut().ball).transform().SetPosition(Of(Tut().net).transform().Position() + engine::Vec3{0, 0.4f, 0});
+    for (int i = 0; i < 100 && Tut().NetBalls.empty(); ++i) Frame();
+    ASSERT_EQ(Tut().NetBalls.size(), 1u);
+    EXPECT_TRUE(Kinematic(Tut().ball));
     RunSeconds(4.0);
     EXPECT_FALSE(netBox->IsEnabled());
     RunSeconds(0.2);
-    EXPECT_TRUE(Controller()->NetBalls.empty());
-    EXPECT_EQ(Controller()->ball->transform().Parent(), nullptr);
-    EXPECT_FALSE(Kinematic(Controller()->ball));
+    EXPECT_TRUE(Tut().NetBalls.empty());
+    EXPECT_EQ(Of(Tut().ball).transform().Parent(), nullptr);
+    EXPECT_FALSE(Kinematic(Tut().ball));
     RunSeconds(1.0);
-    EXPECT_FLOAT_EQ(Controller()->net->transform().localPosition.y, -1484);
+    EXPECT_FLOAT_EQ(Of(Tut().net).transform().localPosition.y, -1484);
 }
 
 TEST_F(TutorialStepsTest, TheSlowDownWeakensGravityForFiveSecondsAndLeavesItAtMinusFive) {
@@ -227,28 +224,29 @@ TEST_F(TutorialStepsTest, TheSlowDownWeakensGravityForFiveSecondsAndLeavesItAtMi
 TEST_F(TutorialStepsTest, TheTutorialsHookAndPushMoveInATenthOfASecondAndSwitchNoCollider) {
     Boot();
     Frame();
-    GameTutorial& gt = *Controller();
-    auto* pushBox = gt.PushRod->Child(0)->Child(0)->GetComponent<engine::BoxCollider>();
+    GameTutorial& gt = Tut();
+    auto* pushBox = &Comp<engine::BoxCollider>(Must(Must(Of(gt.PushRod).Child(0)).Child(0)));
     Input().PointerDownWorld(1, At("HookButton"));
     Input().PointerDownWorld(2, At("PushButton"));
     Frame();
     EXPECT_TRUE(HookArmed());
     EXPECT_TRUE(pushBox->IsEnabled());
     RunSeconds(0.04);
-    EXPECT_NE(gt.Hook->transform().localPosition, gt.HookTarget->transform().localPosition);
+    EXPECT_NE(Of(gt.Hook).transform().localPosition, Of(gt.HookTarget).transform().localPosition);
     RunSeconds(0.1);
-    EXPECT_EQ(gt.Hook->transform().localPosition.XY(), gt.HookTarget->transform().localPosition.XY());
-    EXPECT_EQ(gt.PushRod->transform().localPosition.XY(), gt.PushTarget->transform().localPosition.XY());
-    EXPECT_FLOAT_EQ(gt.PushBg->transform().localScale.x, 1.0f);
+    EXPECT_EQ(Of(gt.Hook).transform().localPosition.XY(), Of(gt.HookTarget).transform().localPosition.XY());
+    EXPECT_EQ(Of(gt.PushRod).transform().localPosition.XY(),
+              Of(gt.PushTarget).transform().localPosition.XY());
+    EXPECT_FLOAT_EQ(Of(gt.PushBg).transform().localScale.x, 1.0f);
     Input().PointerUpWorld(1, At("HookButton"));
     Input().PointerUpWorld(2, At("PushButton"));
     RunSeconds(0.2);
     EXPECT_TRUE(HookArmed());
     EXPECT_TRUE(pushBox->IsEnabled());
-    EXPECT_EQ(gt.Hook->transform().localPosition.XY(), gt.HookOriginal->transform().localPosition.XY());
+    EXPECT_EQ(Of(gt.Hook).transform().localPosition.XY(), Of(gt.HookOriginal).transform().localPosition.XY());
     // Both highlights go right back to nothing.
-    EXPECT_FLOAT_EQ(gt.PushBg->transform().localScale.x, 0.0f);
-    EXPECT_FLOAT_EQ(gt.hookBg->transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(Of(gt.PushBg).transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(Of(gt.hookBg).transform().localScale.x, 0.0f);
 }
 
 }  // namespace
