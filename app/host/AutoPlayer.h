@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/host/AutoPlayerFrontEnd.h"
+#include "app/host/TutorialPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -56,6 +57,7 @@ public:
     };
     const Stats& GetStats() const { return stats_; }
     const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
+    const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -143,6 +145,7 @@ private:
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
+    TutorialPlayer tutorial_;  // plays the tutorial scene
 };
 
 }  // namespace host

@@ -221,12 +221,13 @@ TEST_F(MainMenuTest, TheVideoBeforeItHasLoadedChangesNothing) {
     EXPECT_EQ(Save().Energy, 5);
 }
 
-TEST_F(MainMenuTest, WithoutATutorialSceneItsControlWarnsAndStays) {
+TEST_F(MainMenuTest, TheTutorialControlOpensSceneThreeWhateverTheEnergy) {
+    WriteSave([](game::SaveData& save) { save.Energy = 0; });
+    Launch();
     Boot("MainMenu");
     Tap("TutorialButton");
     Frame();
-    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
-    EXPECT_TRUE(LogHas("the tutorial is not available"));
+    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kTutorialSceneIndex);
 }
 
 TEST_F(MainMenuTest, TheShopControlOpensTheSelectionScreen) {
