@@ -406,21 +406,25 @@ void BuildPlayScene(Engine& engine) {
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
     engine::Text& extinguisherCoins =
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
+    Bind(extinguisher.onClick, gc, &Game_Controllers::FireExtinguish);
 
     // The tools take no press until the count-in enables them.
     struct ToolLayout {
         const char* name;
         float x;
         const char* caption;
+        void (Game_Controllers::*purchase)();
     };
-    const ToolLayout toolLayouts[4] = {{"FreezeButton", -405, "FREEZE"},
-                                       {"DeaccelerateButton", -135, "SLOW"},
-                                       {"NetButton", 135, "NET"},
-                                       {"GunButton", 405, "GUN"}};
+    const ToolLayout toolLayouts[4] = {
+        {"FreezeButton", -405, "FREEZE", &Game_Controllers::FreezeBall},
+        {"DeaccelerateButton", -135, "SLOW", &Game_Controllers::DeaccelerateBall},
+        {"NetButton", 135, "NET", &Game_Controllers::NetCollector},
+        {"GunButton", 405, "GUN", &Game_Controllers::UseGun}};
     std::vector<GameObject*> toolObjects;
     for (const ToolLayout& tool : toolLayouts) {
         auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 150}, "", kToolColor);
         button.enabled = false;
+        Bind(button.onClick, gc, tool.purchase);
         Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 45, 0}, tool.caption,
               {240, 50}, 34);
         toolObjects.push_back(&button.Owner());
@@ -438,6 +442,7 @@ void BuildPlayScene(Engine& engine) {
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
     engine::Text& hookRepairText =
         Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
+    Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
@@ -459,6 +464,11 @@ void BuildPlayScene(Engine& engine) {
     AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.4f}, false);
     paused.SetActive(false);
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
+    Bind(unpauseBtn.onClick, gc, &Game_Controllers::UnPauseOnTool);
+    // Opens the tool pause: the field holds still while the player picks a tool.
+    auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {470, 750, 0}, {110, 110}, "II");
+    Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
+    gc.playOnlyControls = {&toolPauseBtn.Owner(), &hookRepairBtn.Owner(), &extinguisher.Owner()};
     unpauseBtn.Owner().SetActive(false);
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, {});

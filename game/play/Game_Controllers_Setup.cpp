@@ -75,6 +75,7 @@ void Game_Controllers::Start() {
     SetText(NetCollectorText, std::to_string(save.NetCollectorCoins));
     SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
     SetText(GunText, std::to_string(save.GunCoins));
+    SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
 
     SetActive(StartGame, true);
     SetText(LevelUpText, std::to_string(save.Level));
@@ -88,9 +89,12 @@ void Game_Controllers::Start() {
     Time().timeScale = 0;
 
     SetText(BallCounterText, std::to_string(BalltoCatch) + " OUT OF " + std::to_string(TotalBalls));
+    // The heads-up row is right from the first drawn frame, not from the count-in's first step.
+    ShowHeadsUp();
 }
 
 void Game_Controllers::BallCounterDelay() {
+    levelEnding_ = false;
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
 }
@@ -126,6 +130,11 @@ engine::Sequence Game_Controllers::CreateSequence(std::string_view name) {
     if (name == "wait") return wait();
     if (name == "LevelDelay") return LevelDelay();
     if (name == "BallSlowerWork") return BallSlowerWork();
+    if (name == "FreezeDelay") return FreezeDelay();
+    if (name == "DeaccelerateDelay") return DeaccelerateDelay();
+    if (name == "NetEnd") return NetEnd();
+    if (name == "WarningDelay") return WarningDelay();
+    if (name == "HookWarningDelay") return HookWarningDelay();
     return {};
 }
 
