@@ -52,6 +52,9 @@ constexpr float kHookHeadRadius = 90;
 constexpr float kPushRodLength = 330;
 constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};  // the rod drawn back behind its body
 constexpr Vec3 kPushTarget{0, 0, 0};                  // the rod out across the left lanes
+// The panels sit in the upper field, between the heads-up rows and the raised hook, so the hook
+// stays in sight under them.
+constexpr Vec3 kPanelPlace{0, 170, 0};
 constexpr Vec3 kSideBarPlaces[3] = {{505, 250, 0}, {505, 100, 0}, {505, 400, 0}};
 constexpr Vec3 kPushBarPlaces[3] = {{-505, 150, 0}, {-505, 260, 0}, {-505, 40, 0}};
 
@@ -268,6 +271,7 @@ void BuildPlayScene(Engine& engine) {
     celebration.duration = 0.1f;
     celebration.gravityModifier = 0.5f;
     celebration.playOnAwake = false;
+    celebration.realTime = true;  // the level-complete panel stops the game; the confetti falls on
 
     // The extinguisher's shower stays shown and idle: it is played, never shown, by a purchase.
     GameObject& shower = Node(engine, "ShowerParticle", nullptr, {0, 5.2f, kFieldZ});
@@ -471,8 +475,8 @@ void BuildPlayScene(Engine& engine) {
     gc.playOnlyControls = {&toolPauseBtn.Owner(), &hookRepairBtn.Owner(), &extinguisher.Owner()};
     unpauseBtn.Owner().SetActive(false);
 
-    GameObject& startGame = Node(engine, "StartGame", &canvas, {});
-    AddImage(startGame, {760, 640}, "panel", kPanelColor, false);
+    GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
+    AddImage(startGame, {760, 560}, "panel", kPanelColor, false);
     Label(engine, "StartTitle", &startGame, {0, 220, 0}, "LEVEL", {600, 80}, 56);
     engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 130, 0}, "", {600, 90}, 72);
     engine::Text& ballCounterText =
@@ -480,8 +484,8 @@ void BuildPlayScene(Engine& engine) {
     Bind(MakeButton(engine, "StartButton", &startGame, {0, -180, 0}, {420, 140}, "START").onClick, gc,
          &Game_Controllers::BallCounterDelay);
 
-    GameObject& levelUp = Node(engine, "LevelUp", &canvas, {});
-    AddImage(levelUp, {760, 640}, "panel", kPanelColor, false);
+    GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
+    AddImage(levelUp, {760, 560}, "panel", kPanelColor, false);
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
         Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
@@ -491,9 +495,9 @@ void BuildPlayScene(Engine& engine) {
     levelUp.SetActive(false);
 
     // The game-over controls wait off screen; the game-over steps slide them in.
-    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, {});
+    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kPanelPlace);
     Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
-    AddImage(gameOverPanel, {860, 720}, "panel", kPanelColor, false);
+    AddImage(gameOverPanel, {860, 640}, "panel", kPanelColor, false);
     auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
     auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");

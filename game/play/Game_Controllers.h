@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 class Text;
@@ -172,6 +173,15 @@ private:
     bool netRunning_ = false;
     bool levelEnding_ = false;  // between a completion and the next level's count-in
     bool wasInPlay_ = false;
+    // Price labels with the colour the scene gave them; an unaffordable price shows in warning
+    // colour instead.
+    struct PriceLabel {
+        engine::Ref<engine::Text> text;
+        engine::Color colour;
+        const int* price;
+    };
+    std::vector<PriceLabel> priceLabels_;
+    void ShowPrices();
 
     void LevelStep();
     // The level-counter triggers: the last step of the level step.

@@ -128,6 +128,13 @@ void Game_Controllers::LevelStep() {
     LevelCounterTriggers();
 }
 
+void Game_Controllers::ShowPrices() {
+    static constexpr engine::Color kWarning{1.0f, 0.35f, 0.25f, 1.0f};
+    const int coinsNow = SaveData::Instance.Coins;
+    for (const PriceLabel& label : priceLabels_)
+        if (engine::Text* t = label.text.Get()) t->color = coinsNow < *label.price ? kWarning : label.colour;
+}
+
 void Game_Controllers::ShowHeadsUp() {
     const int target = SaveData::Instance.Level + 2;
     const int caught = GameManager::Instance().BallCounter;
@@ -142,6 +149,7 @@ void Game_Controllers::Update() {
     // game-over panels), but what the row shows changes then too: energy spent by a loss,
     // coins and the level after a completion.
     ShowHeadsUp();
+    ShowPrices();
     const bool inPlay = InPlay();
     if (wasInPlay_ && !inPlay) LetGoOfControls();
     wasInPlay_ = inPlay;

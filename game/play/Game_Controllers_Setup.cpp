@@ -76,6 +76,16 @@ void Game_Controllers::Start() {
     SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
     SetText(GunText, std::to_string(save.GunCoins));
     SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
+    priceLabels_.clear();
+    const std::pair<const engine::Ref<engine::Text>*, const int*> prices[] = {
+        {&FreezeText, &save.FreezeCoins},
+        {&DeaccelerationText, &save.DeaccelerationCoins},
+        {&NetCollectorText, &save.NetCollectorCoins},
+        {&GunText, &save.GunCoins},
+        {&HookRepairText, &save.HookRepairCoins},
+        {&ExtinguisherCoins, &save.FireBallCoins}};
+    for (const auto& [label, price] : prices)
+        if (engine::Text* t = label->Get()) priceLabels_.push_back({*label, t->color, price});
 
     SetActive(StartGame, true);
     SetText(LevelUpText, std::to_string(save.Level));

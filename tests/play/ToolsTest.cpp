@@ -458,5 +458,28 @@ TEST_F(ToolsTest, AHookHeldAsTheLevelEndsGoesBackUp) {
     Frame();
 }
 
+TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsInWarningColour) {
+    PlayWith(100);
+    Game_Controllers& gc = *Controller();
+    const engine::Color affordable = gc.FreezeText->color;
+    EXPECT_NE(gc.GunText->color, affordable);
+    Save().Coins = 500;
+    Frame();
+    EXPECT_EQ(gc.GunText->color, affordable);
+}
+
+TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
+    PlayWith(0);
+    Game_Controllers& gc = *Controller();
+    Manager().BallCounter = 3;
+    RunSeconds(0.6);
+    ASSERT_EQ(Engine().Time().timeScale, 0.0f);
+    auto* confetti = gc.Particle->GetComponent<engine::ParticleEmitter>();
+    ASSERT_FALSE(confetti->Particles().empty());
+    const engine::Particle before = confetti->Particles().front();
+    Frame(5);
+    EXPECT_NE(confetti->Particles().front().position, before.position);
+}
+
 }  // namespace
 }  // namespace playtest
