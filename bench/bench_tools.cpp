@@ -86,6 +86,7 @@ void BM_PlayStepNetFull(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) engine.RunFrame(kStepFrameUs);
     for (auto _ : state) engine.RunFrame(kStepFrameUs);
     state.counters["inNet"] = static_cast<double>(gc.NetBalls.size());
+    state.counters["timeScale"] = engine.Time().timeScale;  // 1: the steps ran
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PlayStepNetFull)->Unit(benchmark::kMicrosecond)->Iterations(20000);

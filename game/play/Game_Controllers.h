@@ -171,7 +171,7 @@ private:
     bool freezeRunning_ = false;
     bool deaccelerateRunning_ = false;
     bool netRunning_ = false;
-    bool levelEnding_ = false;  // between a completion and the next level's count-in
+    bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
     bool wasInPlay_ = false;
     // Price labels with the colour the scene gave them; an unaffordable price shows in warning
     // colour instead.

@@ -87,7 +87,7 @@ void Game_Controllers::LevelStep() {
             Logger().Info("Level Up");
             gm.BallMissed = 0;
             Play(Particle);
-            levelEnding_ = true;
+            outOfPlay_ = true;
             StartSequence("LevelDelay");
             if (save.Level == 17) SetActive(SmallBall, true);
 
@@ -161,7 +161,7 @@ void Game_Controllers::Update() {
 }
 
 bool Game_Controllers::InPlay() const {
-    if (GameManager::Instance().Over || levelEnding_ || Time().timeScale <= 0) return false;
+    if (GameManager::Instance().Over || outOfPlay_ || Time().timeScale <= 0) return false;
     for (const engine::ObjectRef* panel : {&StartGame, &LevelUp, &GameOverPanel})
         if (const engine::GameObject* p = panel->Get(); p && p->ActiveSelf()) return false;
     return true;

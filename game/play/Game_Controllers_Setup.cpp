@@ -104,7 +104,8 @@ void Game_Controllers::Start() {
 }
 
 void Game_Controllers::BallCounterDelay() {
-    levelEnding_ = false;
+    // The balls wait parked through the count-in: nothing is bought until they are let go.
+    outOfPlay_ = true;
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
 }
@@ -119,6 +120,7 @@ engine::Sequence Game_Controllers::GameStartWait() {
 
     SetKinematic(ball, false);
     if (SaveData::Instance.Level >= 17) SetKinematic(SmallBall, false);
+    outOfPlay_ = false;
 }
 
 void Game_Controllers::AllTextShow() {

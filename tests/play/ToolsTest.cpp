@@ -320,7 +320,7 @@ struct BlockedCase {
 class StandingStillTest : public ToolsTest,
                           public ::testing::WithParamInterface<std::tuple<BlockedCase, const char*>> {};
 
-// On the start, level-complete and game-over panels nothing can be bought.
+// On the start, level-complete and game-over panels and in the count-in nothing can be bought.
 TEST_P(StandingStillTest, PressesOnAPanelChargeNothing) {
     const auto& [c, panel] = GetParam();
     Boot(1, 1, [](SaveData& save) {
@@ -329,7 +329,10 @@ TEST_P(StandingStillTest, PressesOnAPanelChargeNothing) {
         save.Hookhealth = 1;
     });
     const std::string where = panel;
-    if (where != "StartGame") {
+    if (where == "CountIn") {
+        Press("StartButton");
+        RunSeconds(0.5);
+    } else if (where != "StartGame") {
         StartLevel();
         if (where == "LevelUp")
             Manager().BallCounter = 3;
@@ -359,12 +362,11 @@ const BlockedCase kBlocked[] = {
     {"Pause", "ToolPauseButton", &Game_Controllers::PauseOnTool},
 };
 
-INSTANTIATE_TEST_SUITE_P(Panels, StandingStillTest,
-                         ::testing::Combine(::testing::ValuesIn(kBlocked),
-                                            ::testing::Values("StartGame", "LevelUp", "GameOverPanel")),
-                         [](const auto& p) {
-                             return std::string(std::get<0>(p.param).name) + "On" + std::get<1>(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, StandingStillTest,
+    ::testing::Combine(::testing::ValuesIn(kBlocked),
+                       ::testing::Values("StartGame", "CountIn", "LevelUp", "GameOverPanel")),
+    [](const auto& p) { return std::string(std::get<0>(p.param).name) + "On" + std::get<1>(p.param); });
 
 // Leaving lowers what belongs to the visit: gun mode, a catch in progress, the counts.
 TEST_F(ToolsTest, LeavingThroughTheMenuClearsGunModeAndTheCounts) {
