@@ -95,6 +95,8 @@ public:
     // Scene: the other controls that buy or pause (repair, shower, tool pause), taken like the
     // tools only while the level is in play.
     std::vector<engine::ObjectRef> playOnlyControls;
+    // Scene: shown over the field while the de-acceleration's weak gravity holds.
+    engine::ObjectRef SlowMotionShade;
     std::vector<std::string> RandomBg;  // sprite ids of the background pictures
     engine::Ref<engine::Image> Bg;
 

@@ -3,11 +3,13 @@
 // starts the tool's effect; the timed tools lengthen their next duration when they end.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
@@ -66,6 +68,22 @@ void SetColliderEnabled(const engine::ObjectRef& object, bool enabled) {
 engine::Text* TextOn(const engine::ObjectRef& object) {
     engine::GameObject* o = object.Get();
     return o ? o->GetComponent<engine::Text>() : nullptr;
+}
+
+// A frozen ball wears an icy halo while it is held.
+const engine::LookAnimation& FrostHalo() {
+    static const engine::LookAnimation halo =
+        engine::LookAnimation::Halo("glow", 1.7f, {0.6f, 0.9f, 1, 0.8f}, 3, 0.15f);
+    return halo;
+}
+
+void SetFrost(const engine::ObjectRef& object, bool frozen) {
+    engine::GameObject* o = object.Get();
+    auto* renderer = o ? o->GetComponent<engine::Renderer>() : nullptr;
+    if (!renderer) return;
+    auto& animations = renderer->look.animations;
+    std::erase(animations, FrostHalo());
+    if (frozen && !Held(object)) animations.push_back(FrostHalo());
 }
 
 void SetGravityY(engine::Engine& engine, float y) {
@@ -140,11 +158,15 @@ engine::Sequence Game_Controllers::FreezeDelay() {
     co_await engine::WaitSeconds(static_cast<double>(Rng().Range(0.1f, 0.5f)));
     SetFreeKinematic(ball, true);
     SetFreeKinematic(SmallBall, true);
+    SetFrost(ball, true);
+    SetFrost(SmallBall, true);
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.FreezeTime));
 
     SetActive(UpgradePurchase, false);
     SetFreeKinematic(ball, false);
     SetFreeKinematic(SmallBall, false);
+    SetFrost(ball, false);
+    SetFrost(SmallBall, false);
     SaveData::Instance.FreezeTime += kDurationStep;
     SaveLoad::SaveProgress();
     freezeRunning_ = false;
@@ -166,6 +188,7 @@ void Game_Controllers::DeaccelerateBall() {
     SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
     deaccelerateRunning_ = true;
     SetGravityY(GetEngine(), kWeakGravityY);
+    SetActive(SlowMotionShade, true);
     StartSequence("DeaccelerateDelay");
 }
 
@@ -173,6 +196,7 @@ engine::Sequence Game_Controllers::DeaccelerateDelay() {
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.DeaccelerationTime));
     SetActive(UpgradePurchase, false);
     SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
+    SetActive(SlowMotionShade, false);
     SaveData::Instance.DeaccelerationTime += kDurationStep;
     SaveLoad::SaveProgress();
     deaccelerateRunning_ = false;

@@ -1,6 +1,8 @@
 // SDL events through the desktop host's mapping onto the play scene's controls.
 
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace desktoptest {
@@ -180,6 +182,58 @@ TEST_F(InputMappingTest, ReturnPressesTheStartButton) {
     Frames(2);
     EXPECT_FALSE(panel.ActiveSelf());
 }
+
+TEST_F(InputMappingTest, KeysPressWhateverControlTheSceneBindsThemTo) {
+    // A control a builder adds and binds to a key, drawn over the push control, takes that key.
+    engine::GameObject& canvas = Object("Canvas");
+    engine::GameObject& object = Engine().Objects().Create("NewControl", &canvas);
+    object.transform().localPosition = {0, 200, 0};
+    object.AddComponent<engine::Image>().size = {200, 100};
+    auto& button = object.AddComponent<engine::Button>();
+    button.key = engine::Key::LeftShift;
+    int downs = 0, ups = 0;
+    button.onPointerDown.Add([&downs] { ++downs; });
+    button.onPointerUp.Add([&ups] { ++ups; });
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(PushHeld());
+    Send(Key(SDL_KEYUP, SDLK_LSHIFT));
+    EXPECT_EQ(ups, 1);
+    // Hidden, it gives the key back to the push control.
+    object.SetActive(false);
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    EXPECT_TRUE(PushHeld());
+    EXPECT_EQ(downs, 1);
+}
+
+struct ClickKeyCase {
+    SDL_Keycode key;
+    const char* control;
+};
+
+class ClickKeyTest : public InputMappingTest, public ::testing::WithParamInterface<ClickKeyCase> {};
+
+// The tools, the tool pause, the repair and the shower each have a key that clicks them.
+TEST_P(ClickKeyTest, ClicksItsControl) {
+    const ClickKeyCase c = GetParam();
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));  // start the level: they take presses only in play
+    Send(Key(SDL_KEYUP, SDLK_RETURN));
+    Frames(120);
+    auto& button = *Object(c.control).GetComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    Send(Key(SDL_KEYDOWN, c.key));
+    Send(Key(SDL_KEYUP, c.key));
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayScene, ClickKeyTest,
+    ::testing::Values(ClickKeyCase{SDLK_1, "FreezeButton"}, ClickKeyCase{SDLK_2, "DeaccelerateButton"},
+                      ClickKeyCase{SDLK_3, "NetButton"}, ClickKeyCase{SDLK_4, "GunButton"},
+                      ClickKeyCase{SDLK_p, "ToolPauseButton"}, ClickKeyCase{SDLK_r, "HookRepairBtn"},
+                      ClickKeyCase{SDLK_e, "ExtinguisherButton"}),
+    [](const auto& p) { return std::string(p.param.control); });
 
 }  // namespace
 }  // namespace desktoptest

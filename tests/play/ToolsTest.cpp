@@ -5,6 +5,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "tests/play/PlaySceneFixture.h"
 
 namespace playtest {
@@ -50,6 +51,9 @@ protected:
         StartLevel();
     }
     engine::Text* TextOn(const engine::ObjectRef& object) { return object->GetComponent<engine::Text>(); }
+    static bool Frosted(const engine::ObjectRef& object) {
+        return object->GetComponent<engine::Renderer>()->look.Find(engine::AnimationKind::Halo) != nullptr;
+    }
     bool Playing(const engine::ObjectRef& object) {
         return object->GetComponent<engine::ParticleEmitter>()->IsPlaying();
     }
@@ -169,11 +173,13 @@ TEST_F(ToolsTest, TheFreezeHoldsTheBallsForItsTimeThenLetsThemFall) {
     RunSeconds(0.5);
     ASSERT_TRUE(Kinematic(gc.ball));
     const engine::Vec3 heldAt = gc.ball->transform().Position();
+    EXPECT_TRUE(Frosted(gc.ball));  // a held ball looks frozen
     RunSeconds(4.4);
     EXPECT_TRUE(Kinematic(gc.ball));
     EXPECT_EQ(gc.ball->transform().Position(), heldAt);
     RunSeconds(0.6);
     EXPECT_FALSE(Kinematic(gc.ball));
+    EXPECT_FALSE(Frosted(gc.ball));
     EXPECT_FALSE(gc.UpgradePurchase->ActiveSelf());
     EXPECT_FLOAT_EQ(Save().FreezeTime, 10);
     EXPECT_FLOAT_EQ(SavedRecord().FreezeTime, 10);
@@ -186,10 +192,12 @@ TEST_F(ToolsTest, TheDeaccelerationWeakensGravityForItsTimeAndLeavesItAtMinusSix
     auto& physics = Engine().Service<engine::PhysicsWorld>();
     Press("DeaccelerateButton");
     EXPECT_FLOAT_EQ(physics.Gravity().y, -0.2f);
+    EXPECT_TRUE(Controller()->SlowMotionShade->ActiveSelf());  // weak gravity shows
     RunSeconds(4.9);
     EXPECT_FLOAT_EQ(physics.Gravity().y, -0.2f);
     RunSeconds(0.2);
     EXPECT_FLOAT_EQ(physics.Gravity().y, -6.0f);
+    EXPECT_FALSE(Controller()->SlowMotionShade->ActiveSelf());
     EXPECT_FLOAT_EQ(SavedRecord().DeaccelerationTime, 10);
     EXPECT_FALSE(Controller()->UpgradePurchase->ActiveSelf());
 }
