@@ -458,7 +458,8 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
-    extinguisher.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("water");
+    if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("water");
     engine::Text& extinguisherCoins =
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
     Bind(extinguisher.onClick, gc, &Game_Controllers::FireExtinguish);
@@ -498,7 +499,8 @@ void BuildPlayScene(Engine& engine) {
     gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
 
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
-    hookRepairBtn.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("wrench");
+    if (auto* face = hookRepairBtn.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("wrench");
     engine::Text& hookRepairText =
         Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
