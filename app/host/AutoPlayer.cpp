@@ -148,7 +148,7 @@ bool SeatedOn(const GameObject& ball, const GameObject& hook) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::uint64_t seed)
-    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), frontEnd_(seed), tutorial_(seed) {
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), frontEnd_(seed), tutorial_(seed), shopper_(seed) {
     hook_.id = kHookFinger;
     push_.id = kPushFinger;
     tap_.id = kTapFinger;
@@ -254,6 +254,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     hook_.control = refs_.hookButton;
     push_.control = refs_.pushButton;
     refs_.anchor = refs_.hookButton ? refs_.hookButton : refs_.playButton;
+    shopper_.Scan(engine);
 }
 
 void AutoPlayer::Press(engine::Engine& engine, int id, Vec2 at) {
@@ -343,6 +344,11 @@ void AutoPlayer::LetGo(double now) {
 }
 
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {
+    const bool panel = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
+    if (panel || engine.Time().timeScale <= 0)
+        shopper_.Idle(engine);
+    else
+        shopper_.Play(engine, now);
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
         if (gameOverSince_ < 0) gameOverSince_ = now;

@@ -5,6 +5,7 @@
 
 #include "app/host/AutoPlayerFrontEnd.h"
 #include "app/host/TutorialPlayer.h"
+#include "app/host/AutoPlayerTools.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -58,6 +59,7 @@ public:
     const Stats& GetStats() const { return stats_; }
     const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
     const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
+    const ToolShopper::Stats& GetToolStats() const { return shopper_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -146,6 +148,7 @@ private:
     bool ballSeated_ = false;
     Stats stats_;
     TutorialPlayer tutorial_;  // plays the tutorial scene
+    ToolShopper shopper_;
 };
 
 }  // namespace host

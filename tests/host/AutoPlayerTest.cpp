@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, AutoPlayerLaneTest,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyIsBack) {
-    Boot(Folder("data"), 4, "GamePlay", [](game::SaveData& save) { save.Energy = 1; });
+    Boot(Folder("data"), 4, "GamePlay", [](game::SaveData& save) { save.Energy = 2; });
     // Losses are forced: this bot does not miss twice in a row on level 1.
     auto lose = [&] {
         ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
@@ -166,10 +166,10 @@ TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyI
     };
 
     lose();
-    // The game-over panel with retry (one energy was left): the bot retries.
+    // The game-over panel with retry (a game is left after this loss): the bot retries.
     ASSERT_TRUE(RunUntil([&] { return bot_->GetStats().retries == 1; }, 10));
     ASSERT_TRUE(RunUntil([&] { return Engine().Objects().Find("StartGame") != nullptr; }, 10));
-    EXPECT_EQ(game::SaveData::Instance.Energy, 0);
+    EXPECT_EQ(game::SaveData::Instance.Energy, 1);
 
     lose();
     // No energy: no retry on the panel, so back to the menu, where the bot does not wait for the
