@@ -155,7 +155,7 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
     const int fd = Open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.status = err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = "cannot open " + path + ": " + ErrnoText(err);
         return result;
     }
