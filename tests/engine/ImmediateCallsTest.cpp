@@ -113,7 +113,8 @@ protected:
                 engine_.Objects().DestroyImmediate(m.Owner());
                 break;
             case What::DestroyNext:
-                if (GameObject* next = engine_.Objects().Find("next")) engine_.Objects().DestroyImmediate(*next);
+                if (GameObject* next = engine_.Objects().Find("next"))
+                    engine_.Objects().DestroyImmediate(*next);
                 break;
             case What::LoadScene:
                 engine_.Scenes().LoadImmediately(1);

@@ -14,9 +14,9 @@
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
-#include "engine/core/Log.h"
 
 namespace host {
 namespace {
@@ -298,7 +298,8 @@ TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenPlaysOnWithoutS
     else
         unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(errors.rfind("hookfall: warning: the data folder " + PathOf("plain/hookfall") + " cannot be written", 0),
+    EXPECT_EQ(errors.rfind(
+                  "hookfall: warning: the data folder " + PathOf("plain/hookfall") + " cannot be written", 0),
               0u)
         << errors;
     const std::string log = ReadText(options.logFile);
@@ -325,21 +326,30 @@ TEST_P(HostCommandLineBadNumber, IsRefusedWithOneLineNamingTheRange) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, HostCommandLineBadNumber,
     ::testing::Values(
-        BadNumber{"HugeSeconds", {"--seconds", "1e300"},
+        BadNumber{"HugeSeconds",
+                  {"--seconds", "1e300"},
                   "hookfall: --seconds: 1e300 is not in the range 0 to 100000000 (see --help)"},
-        BadNumber{"NanSeconds", {"--seconds", "nan"},
+        BadNumber{"NanSeconds",
+                  {"--seconds", "nan"},
                   "hookfall: --seconds: nan is not in the range 0 to 100000000 (see --help)"},
-        BadNumber{"InfiniteSeconds", {"--seconds", "inf"},
+        BadNumber{"InfiniteSeconds",
+                  {"--seconds", "inf"},
                   "hookfall: --seconds: inf is not in the range 0 to 100000000 (see --help)"},
-        BadNumber{"NegativeSeconds", {"--seconds", "-0.5"},
+        BadNumber{"NegativeSeconds",
+                  {"--seconds", "-0.5"},
                   "hookfall: --seconds: -0.5 is not in the range 0 to 100000000 (see --help)"},
-        BadNumber{"NegativeFrames", {"--frames", "-1"},
+        BadNumber{"NegativeFrames",
+                  {"--frames", "-1"},
                   "hookfall: --frames: -1 is not in the range 0 to 10000000000 (see --help)"},
-        BadNumber{"FramesPastTheLimit", {"--frames", "10000000001"},
+        BadNumber{"FramesPastTheLimit",
+                  {"--frames", "10000000001"},
                   "hookfall: --frames: 10000000001 is not in the range 0 to 10000000000 (see --help)"},
-        BadNumber{"FramesBeyond64Bits", {"--frames", "99999999999999999999"},
-                  "hookfall: --frames: 99999999999999999999 is not in the range 0 to 10000000000 (see --help)"},
-        BadNumber{"FramesNotWhole", {"--frames", "1e3"},
+        BadNumber{
+            "FramesBeyond64Bits",
+            {"--frames", "99999999999999999999"},
+            "hookfall: --frames: 99999999999999999999 is not in the range 0 to 10000000000 (see --help)"},
+        BadNumber{"FramesNotWhole",
+                  {"--frames", "1e3"},
                   "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -136,12 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "10000000000"},
         BadRecording{"FrameJustPastTheLimit", AFTER_HEADER("frame 10000000001 down 0 0 0\n"),
                      "hookfall: replay.txt line 2: frame 10000000001 is not in the range 0 to 10000000000"},
-        BadRecording{"UnknownAdTap", AFTER_HEADER("frame 3 ad skip\n"),
-                     "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
-                     "ad banner ID'"},
-        BadRecording{"BannerWithoutId", AFTER_HEADER("frame 3 ad banner\n"),
-                     "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
-                     "ad banner ID'"},
+        BadRecording{
+            "UnknownAdTap", AFTER_HEADER("frame 3 ad skip\n"),
+            "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
+            "ad banner ID'"},
+        BadRecording{
+            "BannerWithoutId", AFTER_HEADER("frame 3 ad banner\n"),
+            "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
+            "ad banner ID'"},
         BadRecording{"BackWithPointer", AFTER_HEADER("frame 3 back 0 1 1\n"),
                      "hookfall: replay.txt line 2: expected 'frame N back'"},
         BadRecording{
@@ -258,9 +260,8 @@ TEST_F(RecorderTest, AdTapsAreRecordedAndReplayLandsThemInTheSameFrame) {
         auto interstitial = ads.Sdk().CreateInterstitial("unit");
         std::int64_t closedAtFrame = -1;
         auto subscription = interstitial->Events().closed.Subscribe([&e, &closedAtFrame] {
-            e.Dispatcher().Enqueue([&e, &closedAtFrame] {
-                closedAtFrame = static_cast<std::int64_t>(e.Time().FrameCount());
-            });
+            e.Dispatcher().Enqueue(
+                [&e, &closedAtFrame] { closedAtFrame = static_cast<std::int64_t>(e.Time().FrameCount()); });
         });
         interstitial->LoadAd(engine::AdRequest());
         for (std::int64_t frame = 0; frame < 30; ++frame) {

@@ -104,13 +104,13 @@ TEST_F(FileFaultsTest, RulesSkipCountAndMatchPaths) {
     FileFaults faults;
     faults.Add({FileCall::Remove, EBUSY, "b.txt", 1, 1});
     for (const char* name : {"a.txt", "b.txt"}) std::ofstream(dir_ + "/" + name) << "x";
-    EXPECT_TRUE(RemoveFile(dir_ + "/a.txt"));    // another path
+    EXPECT_TRUE(RemoveFile(dir_ + "/a.txt"));  // another path
     std::ofstream(dir_ + "/a.txt") << "x";
     EXPECT_TRUE(RemoveFile(dir_ + "/a.txt"));
-    EXPECT_TRUE(RemoveFile(dir_ + "/b.txt"));    // the first match is let through
+    EXPECT_TRUE(RemoveFile(dir_ + "/b.txt"));  // the first match is let through
     std::ofstream(dir_ + "/b.txt") << "x";
-    EXPECT_FALSE(RemoveFile(dir_ + "/b.txt"));   // the second fails
-    EXPECT_TRUE(RemoveFile(dir_ + "/b.txt"));    // and only once
+    EXPECT_FALSE(RemoveFile(dir_ + "/b.txt"));  // the second fails
+    EXPECT_TRUE(RemoveFile(dir_ + "/b.txt"));   // and only once
     EXPECT_EQ(faults.Calls(FileCall::Remove), 5);
     EXPECT_EQ(faults.Failures(FileCall::Remove), 1);
     EXPECT_EQ(faults.Trace().front(), "Remove " + dir_ + "/a.txt");
@@ -140,7 +140,8 @@ TEST_F(FileFaultsTest, AHookCanStopAProcessInMidSaveAndTheLeftoverIsCleanedLater
     std::ofstream(live) << "being written";
     EXPECT_EQ(RemoveLeftoverTemporaries(path_), 1);
     EXPECT_TRUE(std::filesystem::exists(live));
-    std::filesystem::last_write_time(live, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    std::filesystem::last_write_time(live,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
     EXPECT_EQ(RemoveLeftoverTemporaries(path_), 1);  // old: its writer is long gone
     EXPECT_EQ(Entries(), std::vector<std::string>{"SavedGame.json"});
 }

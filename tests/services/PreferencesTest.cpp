@@ -176,7 +176,8 @@ TEST_P(PreferencesFailedRead, NeverReplacesTheFileItCouldNotRead) {
     EXPECT_EQ(prefs.GetInt("LifTim", 99), 0);
     EXPECT_FALSE(prefs.Save());
     faults.reset();  // readable again: its values stay, this run's change goes over them
-    EXPECT_EQ(Folder().ReadAllText(Preferences::kFileName), stored) << "written over a file it could not read";
+    EXPECT_EQ(Folder().ReadAllText(Preferences::kFileName), stored)
+        << "written over a file it could not read";
     EXPECT_TRUE(prefs.Save());
     Preferences reopened(Folder(), log_);
     EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
@@ -185,10 +186,11 @@ TEST_P(PreferencesFailedRead, NeverReplacesTheFileItCouldNotRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PreferencesFailedRead,
-    testing::Values(FailedRead{"IoErrorOnce", {platform::FileCall::Read, EIO, "preferences", 0, 1}, true},
-                    FailedRead{"TooManyOpenFilesOnce", {platform::FileCall::Open, EMFILE, "preferences", 0, 1}, true},
-                    FailedRead{"IoErrorAlways", {platform::FileCall::Read, EIO, "preferences"}, false},
-                    FailedRead{"PermissionAlways", {platform::FileCall::Open, EACCES, "preferences.json"}, false}),
+    testing::Values(
+        FailedRead{"IoErrorOnce", {platform::FileCall::Read, EIO, "preferences", 0, 1}, true},
+        FailedRead{"TooManyOpenFilesOnce", {platform::FileCall::Open, EMFILE, "preferences", 0, 1}, true},
+        FailedRead{"IoErrorAlways", {platform::FileCall::Read, EIO, "preferences"}, false},
+        FailedRead{"PermissionAlways", {platform::FileCall::Open, EACCES, "preferences.json"}, false}),
     [](const testing::TestParamInfo<FailedRead>& p) { return std::string(p.param.name); });
 
 TEST_F(PreferencesTest, LeftoverTemporariesGoWhenTheStoreOpens) {
