@@ -55,6 +55,12 @@ public:
     // Queued like a host's tap, so it lands at the same point of a frame and a recording hears
     // of it.
     bool TapClose();
+    // Host: a tap on an ad, applied at the start of the next frame's input phase (never at once:
+    // the SDK's thread would then report it at a moment that depends on thread timing).
+    void QueueTap(AdTap tap);
+    // Sees every tap as it is applied, in the frame that applies it (recordings). One at a
+    // time; an empty function stops observing.
+    void SetTapObserver(std::function<void(const AdTap&)> observer) { tapObserver_ = std::move(observer); }
 
     AdSdk& Sdk();
     // The built-in provider behind Sdk() (its taps, overlays and test records).

@@ -62,7 +62,7 @@ TEST(InputRecordingFormat, AdTapsAndTheLastFrameRoundTrip) {
     Recording recording;
     recording.events = {{3, RecordedKind::AdClose, 0, {}},
                         {4, RecordedKind::AdOpen, 0, {}},
-                        {5, RecordedKind::AdBanner, 0, {}, 18446744073709551615u}};
+                        {5, RecordedKind::AdBanner, 0, {}, 0, 18446744073709551615u}};
     recording.endFrame = kMaxRunFrames;
     const std::string text = FormatRecording(recording);
     EXPECT_NE(text.find("frame 3 ad close\nframe 4 ad open\nframe 5 ad banner 18446744073709551615\n"),
