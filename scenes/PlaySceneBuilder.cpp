@@ -24,6 +24,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "scenes/PlaySceneHazards.h"
 
 namespace scenes {
 
@@ -254,11 +255,12 @@ void BuildPlayScene(Engine& engine) {
     AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5);
     gun.SetActive(false);
 
-    GameObject& windR = Node(engine, "windR", nullptr, {2.9f, 0.5f, kFieldZ});
-    Emitter(windR, {-1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    // The winds blow from just inside the bars, which would otherwise catch the stream.
+    GameObject& windR = Node(engine, "windR", nullptr, {2.45f, 0.5f, kFieldZ});
+    Emitter(windR, {-1, 0}, 6, 10, 80, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
     windR.SetActive(false);
-    GameObject& windL = Node(engine, "windL", nullptr, {-2.9f, 0.5f, kFieldZ});
-    Emitter(windL, {1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    GameObject& windL = Node(engine, "windL", nullptr, {-2.45f, 0.5f, kFieldZ});
+    Emitter(windL, {1, 0}, 6, 10, 80, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
     windL.SetActive(false);
 
     // Celebration particles: a burst at each level completion and purchase.
@@ -558,6 +560,7 @@ void BuildPlayScene(Engine& engine) {
     gc.UnpauseBtn = &unpauseBtn.Owner();
     gc.RandomBg = {"bg_1", "bg_2", "bg_3", "bg_4", "bg_5"};
     gc.Bg = bgImage;
+    AddHazardBehaviours(engine, {&gun, &windR, &windL, &specialBall, &ballSeat});
     (void)cameraObject;
 }
 

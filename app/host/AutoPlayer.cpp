@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -188,6 +189,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     shovedBall_ = {};
     for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
+    hazards_.Reset();
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
@@ -414,9 +416,11 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         if (TapIdle(tap_, now)) {
             Schedule(tap_, refs_.homeButton, now, rng_.Range(kReadMin, kReadMax));
             ++stats_.stuckLeaves;
+            engine.Logger().Warning(kStalledWarning);
         }
         return;
     }
+    hazards_.PlayGun(engine, now, refs_.balls, 3);
     PlayHookAndPush(engine, now, views, count);
     PlayResize(engine, now, views, count);
 }
@@ -454,7 +458,9 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallV
     }
     // Hook: down while a ball is about to reach the lowered head; up once it is caught (the
     // caught ball has switched the head off) or the chance has gone.
-    Want(hook_, !seated && (soonest <= kHookLead || shoved), now);
+    Want(hook_,
+         !seated && (soonest <= kHookLead || shoved) && !hazards_.HookInWay(engine, lowered, headRadius),
+         now);
 
     // Push: for a ball that will pass the hook by, shove the rod out as it comes down onto it.
     if (push_.down && now - push_.downSince >= kPushHold) Want(push_, false, now);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/host/AutoPlayerHazards.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,12 @@ public:
         int framesHookAndPush = 0;  // frames with both held at once
     };
     const Stats& GetStats() const { return stats_; }
+    const AutoPlayerHazards& Hazards() const { return hazards_; }
+
+    // Logged each time the bot leaves a visit because a ball stood still out of every control's
+    // reach: the game has stalled, and long runs treat the line as a failure.
+    static constexpr const char* kStalledWarning =
+        "Autoplay: a ball has stood still out of every control's reach; leaving through the menu";
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -141,6 +148,7 @@ private:
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
+    AutoPlayerHazards hazards_;
 };
 
 }  // namespace host

@@ -286,7 +286,8 @@ std::optional<SegmentHit> PhysicsWorld::RaycastSegment(Vec2 from, Vec2 to) const
         float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             Collider* c = ColliderOf(*fixture);
-            if (!c || !Usable(*c)) return -1.0f;  // look through it
+            // Look through what cannot be hit, and through sensors, which stop nothing.
+            if (!c || !Usable(*c) || fixture->IsSensor()) return -1.0f;
             hit = SegmentHit{&c->Owner(), {point.x, point.y}, {normal.x, normal.y}, fraction};
             return fraction;  // only closer hits from here on
         }
@@ -454,6 +455,8 @@ void PhysicsWorld::CreateFixture(PhysicsBody& e, Collider& collider) {
     def.friction = collider.friction_;
     def.restitution = collider.bounciness_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    def.isSensor = collider.sensor_ || collider.tapsOnly_;
+    if (collider.tapsOnly_) def.filter.maskBits = 0;
     collider.fixture_ = e.body->CreateFixture(&def);
     ApplyMass(e);
 }
@@ -523,6 +526,10 @@ void PhysicsWorld::ColliderMaterialChanged(Collider& collider) {
     if (!collider.fixture_) return;
     collider.fixture_->SetFriction(collider.friction_);
     collider.fixture_->SetRestitution(collider.bounciness_);
+    collider.fixture_->SetSensor(collider.sensor_ || collider.tapsOnly_);
+    b2Filter filter;
+    if (collider.tapsOnly_) filter.maskBits = 0;
+    collider.fixture_->SetFilterData(filter);  // also re-tests the pairs it touches
     // Touching pairs mix their material once; mix again.
     for (b2ContactEdge* edge = collider.body_->body->GetContactList(); edge; edge = edge->next) {
         edge->contact->ResetFriction();

@@ -118,6 +118,14 @@ public:
     void Restart();
     void Menu();
 
+    // Raised from a completion until its level-complete panel shows (regular or special-ball
+    // level-up): a second level-up in that half second would skip a level.
+    bool LevelCompletePending() const { return levelCompletePending_; }
+    void SetLevelCompletePending(bool pending) { levelCompletePending_ = pending; }
+
+    // What tells the three hazard waves apart (Game_Controllers_Triggers).
+    struct WaveKind;
+
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
 
@@ -128,8 +136,16 @@ private:
     engine::Sequence BallSlowerWork();
 
     void LevelStep();
-    // The level-counter triggers: the last step of the level step.
+    // The level-counter triggers: the last step of the level step (Game_Controllers_Triggers).
     void LevelCounterTriggers();
+    engine::Sequence TriggerSequence(std::string_view name);
+    engine::Sequence HazardFall(WaveKind kind);
+    engine::Sequence WindStart(bool right);
+    engine::Sequence HookWarningDelay();
+
+    bool levelCompletePending_ = false;
+    bool rightWindBlowing_ = false;
+    bool leftWindBlowing_ = false;
 };
 
 }  // namespace game
