@@ -257,10 +257,10 @@ void BuildPlayScene(Engine& engine) {
 
     // The winds blow from just inside the bars, which would otherwise catch the stream.
     GameObject& windR = Node(engine, "windR", nullptr, {2.45f, 0.5f, kFieldZ});
-    Emitter(windR, {-1, 0}, 6, 10, 80, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
+    Emitter(windR, {-1, 0}, 6, 10, 60, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
     windR.SetActive(false);
     GameObject& windL = Node(engine, "windL", nullptr, {-2.45f, 0.5f, kFieldZ});
-    Emitter(windL, {1, 0}, 6, 10, 80, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
+    Emitter(windL, {1, 0}, 6, 10, 60, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f});
     windL.SetActive(false);
 
     // Celebration particles: a burst at each level completion and purchase.

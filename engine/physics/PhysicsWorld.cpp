@@ -281,18 +281,32 @@ std::vector<GameObject*> PhysicsWorld::CollidersAt(Vec2 worldPoint) {
 std::optional<SegmentHit> PhysicsWorld::RaycastSegment(Vec2 from, Vec2 to) const {
     // Box2D cannot cast a segment without length.
     if (!Finite(from) || !Finite(to) || from == to) return std::nullopt;
-    struct Ray final : b2RayCastCallback {
+    // Straight on the broad phase, as b2World::RayCast does, but sensors (which stop nothing) are
+    // passed over before their shape is tested: a tap surface covers the whole field, and every
+    // particle's ray would otherwise test it.
+    struct Ray {
+        const b2BroadPhase* broadPhase;
         std::optional<SegmentHit> hit;
-        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (fixture->IsSensor()) return input.maxFraction;
             Collider* c = ColliderOf(*fixture);
-            // Look through what cannot be hit, and through sensors, which stop nothing.
-            if (!c || !Usable(*c) || fixture->IsSensor()) return -1.0f;
-            hit = SegmentHit{&c->Owner(), {point.x, point.y}, {normal.x, normal.y}, fraction};
+            if (!c || !Usable(*c)) return input.maxFraction;  // look through it
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            hit = SegmentHit{&c->Owner(), {point.x, point.y}, {output.normal.x, output.normal.y}, fraction};
             return fraction;  // only closer hits from here on
         }
-    } ray;
-    world_.RayCast(&ray, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
+    };
+    Ray ray{&world_.GetContactManager().m_broadPhase, std::nullopt};
+    b2RayCastInput input;
+    input.p1.Set(from.x, from.y);
+    input.p2.Set(to.x, to.y);
+    input.maxFraction = 1.0f;
+    ray.broadPhase->RayCast(&ray, input);
     return ray.hit;
 }
 

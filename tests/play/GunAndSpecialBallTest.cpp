@@ -118,15 +118,22 @@ TEST_F(GunTest, ATapOutOfGunModeDoesNothing) {
 }
 
 // A ball that the hook has just seated (kinematic, on the hook) is no longer the gun's: it
-// comes back into play from the hook as any caught ball does.
-TEST_F(GunTest, TheGunLeavesABallSeatedOnTheHookAlone) {
+// comes back into play from the hook as any caught ball does. Both touch it in one step; which
+// contact comes first follows from which collider was switched on last, so both orders are tried.
+class GunSeatedTest : public GunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GunSeatedTest, TheGunLeavesABallSeatedOnTheHookAlone) {
+    const bool tapFirst = GetParam();
     BootInGunMode();
     game::Game_Controllers& gc = *Controller();
-    Hold("HookButton");
-    Frame();
+    // Where the head is once the hook is down.
+    const engine::Vec2 head = (gc.HookTarget->transform().Position() + gc.HookRound->transform().Position() -
+                               gc.Hook->transform().Position())
+                                  .XY();
     // The tap beside the head (a tap on the head is the head's), the gun overlapping its edge.
-    const engine::Vec2 head = gc.HookRound->transform().Position().XY();
-    TapField({head.x + 0.6f, head.y});
+    if (tapFirst) TapField({head.x + 0.6f, head.y});
+    Hold("HookButton");
+    if (!tapFirst) TapField({head.x + 0.6f, head.y});
     RunSeconds(0.1);
     ASSERT_TRUE(GunCatching(gc));
     // Into the head and the gun within one step.
@@ -139,6 +146,9 @@ TEST_F(GunTest, TheGunLeavesABallSeatedOnTheHookAlone) {
     EXPECT_FALSE(Kinematic(gc.ball));
     EXPECT_EQ(Manager().BallCounter, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Order, GunSeatedTest, ::testing::Bool(),
+                         [](const auto& c) { return std::string(c.param ? "TapFirst" : "HookFirst"); });
 
 class SpecialBallTest : public PlaySceneTest {
 protected:
