@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "game/field/Sounds.h"
+#include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -37,7 +38,9 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
     SaveData::Instance.Coins += kCatchCoins;
     SaveLoad::SaveProgress();
     ball->SetActive(false);
-    StartSequence(delay(engine::ObjectRef(ball)), "delay");
+    engine::Behaviour* keeper = Game_Controllers::instance.Get();
+    if (!keeper) keeper = this;
+    keeper->StartSequence(delay(engine::ObjectRef(ball)), "delay");
 }
 
 engine::Sequence Gun_Work::delay(engine::ObjectRef ball) {

@@ -21,7 +21,10 @@ public:
     static bool IsFree(const engine::GameObject& ball);
 
 private:
-    engine::Sequence delay(engine::ObjectRef ball);
+    // Runs on the level controller when there is one: the gun is hidden at a game over and when
+    // the player goes back to the hook, and a wait of its own would end there and leave the
+    // ball hidden for good.
+    static engine::Sequence delay(engine::ObjectRef ball);
 };
 
 }  // namespace game

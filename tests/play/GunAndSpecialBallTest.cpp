@@ -61,8 +61,10 @@ TEST_F(GunTest, ATapPopsTheGunUpThereAndItCatchesTheBallThatComesThrough) {
     EXPECT_FALSE(gc.ball->ActiveSelf());
     EXPECT_EQ(TextOf(gc.coins), std::to_string(coins + 10));
 
-    // Back at the top five seconds later, falling as it was.
-    RunSeconds(4.6);
+    // Back at the top five seconds later, falling as it was, even with the gun put away meanwhile.
+    RunSeconds(1);
+    gc.Gun->SetActive(false);
+    RunSeconds(3.6);
     EXPECT_FALSE(gc.ball->ActiveSelf());
     RunSeconds(0.4);
     EXPECT_TRUE(gc.ball->ActiveSelf());
