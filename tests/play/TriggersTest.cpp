@@ -251,6 +251,39 @@ TEST_F(PlaySceneTest, TheBallSlowerSlidesInThenSlowsTheBallsForFiveSeconds) {
     EXPECT_FALSE(Shown(gc.BallSlower));
 }
 
+struct PastValueCase {
+    const char* name;
+    int SaveData::*counter;
+    int value;
+    bool (*fired)(Game_Controllers&, game::GameManager&);
+};
+
+class PastValueTest : public PlaySceneTest, public ::testing::WithParamInterface<PastValueCase> {};
+
+// A completion while a counter stood at its value, then the scene left: the counter is past
+// its value, and its row still fires at the next count-in.
+TEST_P(PastValueTest, TheRowStillFiresPastItsValue) {
+    const PastValueCase c = GetParam();
+    Boot(16, 3, [&](SaveData& save) { save.*c.counter = c.value + 1; });
+    EXPECT_FALSE(c.fired(*Controller(), Manager()));
+    Press("StartButton");
+    Frame();
+    EXPECT_TRUE(c.fired(*Controller(), Manager()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PastValueTest,
+    ::testing::Values(
+        PastValueCase{"Slower", &SaveData::SlowCounter, 12,
+                      [](Game_Controllers& gc, game::GameManager&) { return Shown(gc.BallSlower); }},
+        PastValueCase{"RightWind", &SaveData::RightWind, 15,
+                      [](Game_Controllers& gc, game::GameManager&) { return Shown(gc.WindR); }},
+        PastValueCase{"LeftWind", &SaveData::LeftWind, 20,
+                      [](Game_Controllers& gc, game::GameManager&) { return Shown(gc.WindL); }},
+        PastValueCase{"Special", &SaveData::SpecialCount, 3,
+                      [](Game_Controllers&, game::GameManager& gm) { return gm.SpecialballCount; }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 struct BackgroundCase {
     int before;
     const char* sprite;
