@@ -43,6 +43,9 @@ void AddHazardBehaviours(engine::Engine& engine, const HazardParts& parts) {
         for (int i = 0; i < 9; ++i)
             special.OriginalPosition[static_cast<std::size_t>(i)]->transform().localPosition = {
                 kSpecialWaitX[i], kSpecialWaitY, kFieldZ};
+        // Its first release too comes from a lane in the hook's reach (its parking place at
+        // x = 1.44 is just beyond it).
+        parts.specialBall->transform().localPosition = {kSpecialWaitX[5], kSpecialWaitY, kFieldZ};
     }
 
     // Taps anywhere over the field aim the gun while it is in use; the surface touches nothing.
