@@ -176,6 +176,18 @@ protected:
     }
 };
 
+// Released for the first time in a visit, it falls from its waiting place into the hook's reach.
+TEST_F(SpecialBallTest, ItsFirstReleaseFallsIntoTheLoweredHook) {
+    Boot(1, 3, [](SaveData& save) { save.SpecialCount = 3; });
+    StartLevel();
+    Park(*Controller()->ball);
+    Hold("HookButton");
+    Manager().BallCounter = 1;  // half of level 1's three
+    for (int i = 0; i < 200 && LogCount("ide a raha ?") == 0; ++i) Frame();
+    EXPECT_EQ(LogCount("ide a raha ?"), 1);
+    EXPECT_EQ(Save().Level, 2);
+}
+
 TEST_F(SpecialBallTest, CaughtByTheHookItCompletesTheLevelAndPausesWithThePanel) {
     DropSpecialOntoTheHook([](SaveData& save) {
         save.SawFishCount = 1;
