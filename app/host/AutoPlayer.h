@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/host/AutoPlayerHazards.h"
+#include "app/host/TutorialPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -61,6 +62,7 @@ public:
     // reach: the game has stalled, and long runs treat the line as a failure.
     static constexpr const char* kStalledWarning =
         "Autoplay: a ball has stood still out of every control's reach; leaving through the menu";
+    const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -149,6 +151,7 @@ private:
     bool ballSeated_ = false;
     Stats stats_;
     AutoPlayerHazards hazards_;
+    TutorialPlayer tutorial_;  // plays the tutorial scene
 };
 
 }  // namespace host
