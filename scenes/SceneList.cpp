@@ -1,6 +1,7 @@
 #include "scenes/GameSession.h"
 #include "scenes/MainMenuSceneBuilder.h"
 #include "scenes/PlaySceneBuilder.h"
+#include "scenes/PlayerSelectionSceneBuilder.h"
 #include "scenes/SplashSceneBuilder.h"
 #include "scenes/TutorialSceneBuilder.h"
 
@@ -11,6 +12,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.Scenes().Register(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
     engine.Scenes().Register(kPlaySceneIndex, "GamePlay", BuildPlayScene);
     engine.Scenes().Register(kTutorialSceneIndex, "Tutorial", BuildTutorialScene);
+    engine.Scenes().Register(kSelectionSceneIndex, "PlayerSelection",
+                             [](engine::Engine& e) { BuildPlayerSelectionScene(e); });
 }
 
 }  // namespace scenes

@@ -40,7 +40,7 @@ bool InputMapper::TapAds(int id, engine::Vec2 pixel) {
     if (!provider) return true;
     switch (hit.tap) {
         case AdTap::Close:
-            provider->TapClose();
+            service->TapClose();  // through the service, so a recording hears of it
             break;
         case AdTap::Ad:
             provider->TapAd();
@@ -186,9 +186,7 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                 case SDLK_AC_BACK:
                     // Over a full-screen ad the back key closes it once it may be closed.
                     if (ads_ && ads_->overlay) {
-                        auto* service = engine_.FindService<engine::AdService>();
-                        if (engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr)
-                            provider->TapClose();
+                        if (auto* service = engine_.FindService<engine::AdService>()) service->TapClose();
                     } else {
                         engine_.Service<engine::InputService>().BackKey();
                     }

@@ -148,7 +148,8 @@ bool SeatedOn(const GameObject& ball, const GameObject& hook) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), tutorial_(seed) {
+AutoPlayer::AutoPlayer(std::uint64_t seed)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), frontEnd_(seed), tutorial_(seed) {
     hook_.id = kHookFinger;
     push_.id = kPushFinger;
     tap_.id = kTapFinger;
@@ -168,8 +169,10 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine) {
     RunDue(engine, now);
     if (hook_.down && push_.down) ++stats_.framesHookAndPush;
 
-    if (refs_.playButton)
-        PlayMenu(engine, now);
+    const bool tookFrame = frontEnd_.BeforeFrame(engine, now);
+    stats_.plays = frontEnd_.GetStats().plays;
+    if (tookFrame)
+        LetGo(now);  // an ad covers the field, or the front end is shown
     else if (refs_.hookButton)
         PlayField(engine, now);
 }
@@ -339,13 +342,6 @@ bool AutoPlayer::Settled(Settle& settle, const ObjectRef& control) {
 void AutoPlayer::LetGo(double now) {
     Want(hook_, false, now);
     Want(push_, false, now);
-}
-
-void AutoPlayer::PlayMenu(engine::Engine&, double now) {
-    // No energy: wait, as a player waits for the refill.
-    if (game::SaveData::Instance.Energy < 1 || !TapIdle(tap_, now) || !Shown(refs_.playButton)) return;
-    Schedule(tap_, refs_.playButton, now, rng_.Range(kReadMin, kReadMax));
-    ++stats_.plays;
 }
 
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/host/AutoPlayerFrontEnd.h"
 #include "app/host/AutoPlayerHazards.h"
 #include "app/host/TutorialPlayer.h"
 #include "engine/core/Math.h"
@@ -26,9 +27,9 @@ namespace host {
 // events at the controls' places: the start control, the hook held while a ball comes down into
 // the lowered hook's reach, the push rod shoved out under a ball in the left lanes, taps on a
 // ball too small to catch when the coins allow, continue after a completed level, retry after a
-// lost one, or the menu and then Play while there is energy. With no energy left it waits on the
-// menu, as a player waits for the refill. A ball that has come to rest where no control reaches it
-// (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
+// lost one, or the menu and then Play. Full-screen ads, the menu (with no energy: a rewarded video
+// or an energy pack) and the shop are played by FrontEndPlayer. A ball that has come to rest where no control
+// reaches it (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
 // through the heads-up menu control and plays again. Hook and push are separate fingers and may be held
 // together. Every action comes after a short reaction delay drawn from the bot's own generator,
 // so the same seed plays the same game, and the game's own draws are left alone.
@@ -62,6 +63,7 @@ public:
     // reach: the game has stalled, and long runs treat the line as a failure.
     static constexpr const char* kStalledWarning =
         "Autoplay: a ball has stood still out of every control's reach; leaving through the menu";
+    const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
     const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
@@ -123,7 +125,6 @@ private:
     void Press(engine::Engine& engine, int id, engine::Vec2 at);
     void Lift(engine::Engine& engine, int id, engine::Vec2 at);
 
-    void PlayMenu(engine::Engine& engine, double now);
     void PlayField(engine::Engine& engine, double now);
     void PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count);
     void PlayResize(engine::Engine& engine, double now, const BallView* views, int count);
@@ -137,6 +138,7 @@ private:
     double Reaction();
 
     engine::Random rng_;
+    FrontEndPlayer frontEnd_;
     SceneRefs refs_;
     Finger hook_;
     Finger push_;

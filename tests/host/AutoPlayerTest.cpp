@@ -172,20 +172,17 @@ TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyI
     EXPECT_EQ(game::SaveData::Instance.Energy, 0);
 
     lose();
-    // No energy: no retry on the panel, so back to the menu, where the bot waits.
+    // No energy: no retry on the panel, so back to the menu, where the bot does not wait for the
+    // refill: a rewarded video or an energy pack brings one energy, and it plays again.
     ASSERT_TRUE(
         RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kMainMenuSceneIndex; }, 10));
     EXPECT_EQ(bot_->GetStats().retries, 1);
     EXPECT_EQ(bot_->GetStats().menus, 1);
-    RunUntil([] { return false; }, 5);
-    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kMainMenuSceneIndex);
     EXPECT_EQ(bot_->GetStats().plays, 0);
-
-    // A refill: Play, and the next level starts.
-    game::SaveData::Instance.Energy = 1;
-    game::SaveLoad::SaveProgress();
-    ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 5));
-    EXPECT_EQ(bot_->GetStats().plays, 1);
+    ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 30));
+    const FrontEndPlayer::Stats& frontEnd = bot_->FrontEndStats();
+    EXPECT_GE(frontEnd.videos + frontEnd.packs, 1);
+    EXPECT_GE(bot_->GetStats().plays, 1);
     EXPECT_TRUE(RunUntil([&] { return InPlay(); }, 10));
 }
 
