@@ -26,6 +26,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/Looks.h"
+#include "scenes/PlaySceneHazards.h"
 
 namespace scenes {
 
@@ -289,11 +290,12 @@ void BuildPlayScene(Engine& engine) {
     crosshair.look.animations.push_back(LookAnimation::Pulse(6, 0.05f));
     gun.SetActive(false);
 
-    GameObject& windR = Node(engine, "windR", nullptr, {2.9f, 0.5f, kFieldZ});
-    Emitter(windR, {-1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
+    // The winds blow from just inside the bars, which would otherwise catch the stream.
+    GameObject& windR = Node(engine, "windR", nullptr, {2.45f, 0.5f, kFieldZ});
+    Emitter(windR, {-1, 0}, 6, 10, 60, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
     windR.SetActive(false);
-    GameObject& windL = Node(engine, "windL", nullptr, {-2.9f, 0.5f, kFieldZ});
-    Emitter(windL, {1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
+    GameObject& windL = Node(engine, "windL", nullptr, {-2.45f, 0.5f, kFieldZ});
+    Emitter(windL, {1, 0}, 6, 10, 60, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
     windL.SetActive(false);
 
     // Celebration particles: a burst at each level completion and purchase.
@@ -641,6 +643,7 @@ void BuildPlayScene(Engine& engine) {
     gc.UnpauseBtn = &unpauseBtn.Owner();
     gc.RandomBg = {"bg_1", "bg_2", "bg_3", "bg_4", "bg_5"};
     gc.Bg = bgImage;
+    AddHazardBehaviours(engine, {&gun, &windR, &windL, &specialBall, &ballSeat});
     (void)cameraObject;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -192,6 +193,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     shovedBall_ = {};
     for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
+    hazards_.Reset();
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
@@ -345,7 +347,7 @@ void AutoPlayer::LetGo(double now) {
 
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     const bool panel = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
-    if (panel || engine.Time().timeScale <= 0)
+    if (panel || engine.Time().timeScale <= 0 || !shopping_)
         shopper_.Idle(engine);
     else
         shopper_.Play(engine, now);
@@ -417,9 +419,11 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         if (TapIdle(tap_, now)) {
             Schedule(tap_, refs_.homeButton, now, rng_.Range(kReadMin, kReadMax));
             ++stats_.stuckLeaves;
+            engine.Logger().Warning(kStalledWarning);
         }
         return;
     }
+    hazards_.PlayGun(engine, now, refs_.balls, 3);
     PlayHookAndPush(engine, now, views, count);
     PlayResize(engine, now, views, count);
 }
@@ -457,7 +461,9 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallV
     }
     // Hook: down while a ball is about to reach the lowered head; up once it is caught (the
     // caught ball has switched the head off) or the chance has gone.
-    Want(hook_, !seated && (soonest <= kHookLead || shoved), now);
+    Want(hook_,
+         !seated && (soonest <= kHookLead || shoved) && !hazards_.HookInWay(engine, lowered, headRadius),
+         now);
 
     // Push: for a ball that will pass the hook by, shove the rod out as it comes down onto it.
     if (push_.down && now - push_.downSince >= kPushHold) Want(push_, false, now);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/host/AutoPlayerFrontEnd.h"
+#include "app/host/AutoPlayerHazards.h"
 #include "app/host/TutorialPlayer.h"
 #include "app/host/AutoPlayerTools.h"
 #include "engine/core/Math.h"
@@ -57,6 +58,14 @@ public:
         int framesHookAndPush = 0;  // frames with both held at once
     };
     const Stats& GetStats() const { return stats_; }
+    const AutoPlayerHazards& Hazards() const { return hazards_; }
+    // Tests that script a tool themselves keep the bot from shopping (and leaving gun mode).
+    void SetShopping(bool shopping) { shopping_ = shopping; }
+
+    // Logged each time the bot leaves a visit because a ball stood still out of every control's
+    // reach: the game has stalled, and long runs treat the line as a failure.
+    static constexpr const char* kStalledWarning =
+        "Autoplay: a ball has stood still out of every control's reach; leaving through the menu";
     const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
     const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
     const ToolShopper::Stats& GetToolStats() const { return shopper_.GetStats(); }
@@ -147,8 +156,10 @@ private:
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
+    AutoPlayerHazards hazards_;
     TutorialPlayer tutorial_;  // plays the tutorial scene
     ToolShopper shopper_;
+    bool shopping_ = true;
 };
 
 }  // namespace host

@@ -26,7 +26,9 @@ Collider::Collider(const Collider& other)
     : Component(other),
       enabled_(other.enabled_),
       friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
+      bounciness_(other.bounciness_),
+      sensor_(other.sensor_),
+      tapsOnly_(other.tapsOnly_) {}
 
 void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -41,6 +43,16 @@ void Collider::SetFriction(float friction) {
 
 void Collider::SetBounciness(float bounciness) {
     bounciness_ = bounciness;
+    if (body_) body_->world->ColliderMaterialChanged(*this);
+}
+
+void Collider::SetSensor(bool sensor) {
+    sensor_ = sensor;
+    if (body_) body_->world->ColliderMaterialChanged(*this);
+}
+
+void Collider::SetTapsOnly(bool tapsOnly) {
+    tapsOnly_ = tapsOnly;
     if (body_) body_->world->ColliderMaterialChanged(*this);
 }
 

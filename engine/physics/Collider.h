@@ -25,6 +25,15 @@ public:
     float Bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
 
+    // A sensor blocks no body and stops no particle, but still reports its contacts (the gun's
+    // catch zone, the hazard sink).
+    bool IsSensor() const { return sensor_; }
+    void SetSensor(bool sensor);
+    // Taps only: found by taps and point queries, but it touches nothing and reports no contact,
+    // so a tap surface may cover the whole field.
+    bool IsTapsOnly() const { return tapsOnly_; }
+    void SetTapsOnly(bool tapsOnly);
+
     // The RigidBody on the same object, if any.
     RigidBody* AttachedRigidBody() const;
 
@@ -48,6 +57,8 @@ private:
     bool enabled_ = true;
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;
+    bool sensor_ = false;
+    bool tapsOnly_ = false;
     PhysicsBody* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
 };

@@ -281,17 +281,32 @@ std::vector<GameObject*> PhysicsWorld::CollidersAt(Vec2 worldPoint) {
 std::optional<SegmentHit> PhysicsWorld::RaycastSegment(Vec2 from, Vec2 to) const {
     // Box2D cannot cast a segment without length.
     if (!Finite(from) || !Finite(to) || from == to) return std::nullopt;
-    struct Ray final : b2RayCastCallback {
+    // Straight on the broad phase, as b2World::RayCast does, but sensors (which stop nothing) are
+    // passed over before their shape is tested: a tap surface covers the whole field, and every
+    // particle's ray would otherwise test it.
+    struct Ray {
+        const b2BroadPhase* broadPhase;
         std::optional<SegmentHit> hit;
-        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (fixture->IsSensor()) return input.maxFraction;
             Collider* c = ColliderOf(*fixture);
-            if (!c || !Usable(*c)) return -1.0f;  // look through it
-            hit = SegmentHit{&c->Owner(), {point.x, point.y}, {normal.x, normal.y}, fraction};
+            if (!c || !Usable(*c)) return input.maxFraction;  // look through it
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            hit = SegmentHit{&c->Owner(), {point.x, point.y}, {output.normal.x, output.normal.y}, fraction};
             return fraction;  // only closer hits from here on
         }
-    } ray;
-    world_.RayCast(&ray, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
+    };
+    Ray ray{&world_.GetContactManager().m_broadPhase, std::nullopt};
+    b2RayCastInput input;
+    input.p1.Set(from.x, from.y);
+    input.p2.Set(to.x, to.y);
+    input.maxFraction = 1.0f;
+    ray.broadPhase->RayCast(&ray, input);
     return ray.hit;
 }
 
@@ -454,6 +469,8 @@ void PhysicsWorld::CreateFixture(PhysicsBody& e, Collider& collider) {
     def.friction = collider.friction_;
     def.restitution = collider.bounciness_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
+    def.isSensor = collider.sensor_ || collider.tapsOnly_;
+    if (collider.tapsOnly_) def.filter.maskBits = 0;
     collider.fixture_ = e.body->CreateFixture(&def);
     ApplyMass(e);
 }
@@ -523,6 +540,10 @@ void PhysicsWorld::ColliderMaterialChanged(Collider& collider) {
     if (!collider.fixture_) return;
     collider.fixture_->SetFriction(collider.friction_);
     collider.fixture_->SetRestitution(collider.bounciness_);
+    collider.fixture_->SetSensor(collider.sensor_ || collider.tapsOnly_);
+    b2Filter filter;
+    if (collider.tapsOnly_) filter.maskBits = 0;
+    collider.fixture_->SetFilterData(filter);  // also re-tests the pairs it touches
     // Touching pairs mix their material once; mix again.
     for (b2ContactEdge* edge = collider.body_->body->GetContactList(); edge; edge = edge->next) {
         edge->contact->ResetFriction();

@@ -145,6 +145,14 @@ public:
     bool DeaccelerateRunning() const { return deaccelerateRunning_; }
     bool NetRunning() const { return netRunning_; }
 
+    // Raised from a completion until its level-complete panel shows (regular or special-ball
+    // level-up): a second level-up in that half second would skip a level.
+    bool LevelCompletePending() const { return levelCompletePending_; }
+    void SetLevelCompletePending(bool pending) { levelCompletePending_ = pending; }
+
+    // What tells the three hazard waves apart (Game_Controllers_Triggers).
+    struct WaveKind;
+
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
 
@@ -157,7 +165,6 @@ private:
     engine::Sequence DeaccelerateDelay();
     engine::Sequence NetEnd();
     engine::Sequence WarningDelay();
-    engine::Sequence HookWarningDelay();
 
     void ShowHeadsUp();
     // The shared first steps of a purchase: false (and the coin warning) when the coins do not
@@ -186,8 +193,16 @@ private:
     void ShowPrices();
 
     void LevelStep();
-    // The level-counter triggers: the last step of the level step.
+    // The level-counter triggers: the last step of the level step (Game_Controllers_Triggers).
     void LevelCounterTriggers();
+    engine::Sequence TriggerSequence(std::string_view name);
+    engine::Sequence HazardFall(WaveKind kind);
+    engine::Sequence WindStart(bool right);
+    engine::Sequence HookWarningDelay();
+
+    bool levelCompletePending_ = false;
+    bool rightWindBlowing_ = false;
+    bool leftWindBlowing_ = false;
 };
 
 }  // namespace game

@@ -75,6 +75,7 @@ void Game_Controllers::LevelStep() {
     if (gm.BallCounter >= target) {
         gm.BallCounter = 0;
         gm.LevelUp = true;
+        levelCompletePending_ = true;
         SetText(LevelCompleteText, std::to_string(save.Level));
 
         if (adInt >= 3) {
@@ -167,15 +168,12 @@ void Game_Controllers::LetGoOfControls() {
     SetActive(UnpauseBtn, false);
 }
 
-// The level-counter triggers (hazard waves, winds, ball slower, special ball, background)
-// come with their own change; until then the last step of the level step does nothing.
-void Game_Controllers::LevelCounterTriggers() {}
-
 engine::Sequence Game_Controllers::LevelDelay() {
     co_await engine::WaitSeconds(0.5);
     Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
+    levelCompletePending_ = false;
     Time().timeScale = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Format.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
@@ -119,7 +120,12 @@ engine::Sequence Game_Controllers::GameStartWait() {
             if (auto* button = tool->GetComponent<engine::Button>()) button->enabled = true;
 
     SetKinematic(ball, false);
-    if (SaveData::Instance.Level >= 17) SetKinematic(SmallBall, false);
+    // Shown from level 16 but falling only from 17: until then it waits above the view with its
+    // collider off, so that a ball re-entering over it cannot come to rest on it out of sight.
+    const bool smallFalls = SaveData::Instance.Level >= 17;
+    if (engine::GameObject* small = SmallBall.Get())
+        if (auto* collider = small->GetComponent<engine::SphereCollider>()) collider->SetEnabled(smallFalls);
+    if (smallFalls) SetKinematic(SmallBall, false);
     outOfPlay_ = false;
 }
 
@@ -146,8 +152,7 @@ engine::Sequence Game_Controllers::CreateSequence(std::string_view name) {
     if (name == "DeaccelerateDelay") return DeaccelerateDelay();
     if (name == "NetEnd") return NetEnd();
     if (name == "WarningDelay") return WarningDelay();
-    if (name == "HookWarningDelay") return HookWarningDelay();
-    return {};
+    return TriggerSequence(name);
 }
 
 }  // namespace game

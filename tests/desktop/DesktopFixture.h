@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
@@ -45,7 +46,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        folder_ = std::filesystem::temp_directory_path() / ("hookfall-desktop-h9-" + name);
+        folder_ = testsupport::TempRoot() / ("hookfall-desktop-h9-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         target_ = std::make_unique<desktop::OffscreenTarget>(desktop::kDefaultWidth, desktop::kDefaultHeight);

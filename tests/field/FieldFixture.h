@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -41,7 +42,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        folder_ = std::filesystem::temp_directory_path() / ("hookfall-field-h8-" + name);
+        folder_ = testsupport::TempRoot() / ("hookfall-field-h8-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
 

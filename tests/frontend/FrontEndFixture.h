@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
@@ -37,7 +38,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        folder_ = std::filesystem::temp_directory_path() / ("hookfall-frontend-" + name);
+        folder_ = testsupport::TempRoot() / ("hookfall-frontend-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         clock_ = std::make_shared<engine::ManualWallClock>(kNoon);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
@@ -23,7 +24,7 @@ namespace {
 class RecordedClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / "hookfall-recorded-clock";
+        root_ = testsupport::TempRoot() / "hookfall-recorded-clock";
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }

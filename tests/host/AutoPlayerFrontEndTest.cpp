@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -24,7 +25,7 @@ namespace {
 class AutoPlayerFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
+        folder_ = testsupport::TempRoot() /
                   ("hookfall-bot-frontend-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);

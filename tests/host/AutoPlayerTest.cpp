@@ -1,6 +1,7 @@
 // The autoplay bot: it clears levels on the real controls, the same seed plays the same game, it
 // handles the panels of a lost game and the menu, and it resizes a small ball when it can pay.
 
+#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        root_ = std::filesystem::temp_directory_path() / ("hookfall-autoplay-" + name);
+        root_ = testsupport::TempRoot() / ("hookfall-autoplay-" + name);
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
@@ -210,6 +211,7 @@ TEST_F(AutoPlayerTest, LeavesThroughTheMenuWhenABallRestsWhereNoControlReachesIt
     ASSERT_TRUE(
         RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kMainMenuSceneIndex; }, 10));
     EXPECT_EQ(bot_->GetStats().stuckLeaves, 1);
+    EXPECT_TRUE(Engine().Logger().Contains(AutoPlayer::kStalledWarning));
     // The menu costs no energy; Play brings a fresh visit of the same level.
     ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
     EXPECT_EQ(bot_->GetStats().plays, 1);
@@ -274,15 +276,22 @@ protected:
         options.seconds = seconds;
         return options;
     }
-    int Run(const HostOptions& options) {
+    int Run(HostOptions options, std::function<void(engine::Engine&, std::int64_t)> watch = {}) {
         std::ostringstream errorText;
         HeadlessHooks hooks;
         hooks.errors = &errorText;
+        hooks.beforeFrame = std::move(watch);
+        // Every line goes to the file, however long the run: a stalled game must not scroll away.
+        options.logFile = (root_ / ("run-" + std::to_string(runs_++) + ".log")).string();
         const int code = RunHeadless(options, hooks);
         errors_ = errorText.str();
+        const std::string log = ReadText(options.logFile);
+        // A game that stalled (the bot had to leave through the menu) fails any long run.
+        EXPECT_EQ(log.find(AutoPlayer::kStalledWarning), std::string::npos) << "the game stalled";
         return code;
     }
     std::string errors_;
+    int runs_ = 0;
 };
 
 TEST_F(AutoPlayerRunTest, AFewMinutesOfAutoplayFromTheSplashRaiseTheSavedLevelUnderAValidDigest) {

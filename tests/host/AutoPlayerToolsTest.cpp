@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,7 @@ namespace host {
 namespace {
 
 TEST(AutoPlayerToolsTest, ALongRunBuysEveryToolRepairsTheHookAndBuysAShower) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hookfall-autoplay-tools";
+    const std::filesystem::path folder = testsupport::TempRoot() / "hookfall-autoplay-tools";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     {

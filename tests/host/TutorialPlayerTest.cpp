@@ -1,6 +1,7 @@
 // The autoplay bot in the tutorial: it follows the hand through every step, with the gun too,
 // and skips into play at the end; a second visit goes the same way.
 
+#include "tests/support/TempFolder.h"
 #include "app/host/TutorialPlayer.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class TutorialPlayerTest : public ::testing::TestWithParam<std::uint64_t> {
 protected:
     void SetUp() override {
         folder_ =
-            std::filesystem::temp_directory_path() / ("hookfall-tutorial-bot-" + std::to_string(GetParam()));
+            testsupport::TempRoot() / ("hookfall-tutorial-bot-" + std::to_string(GetParam()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         session_ =

@@ -623,3 +623,55 @@ TEST(PhysicsQueries, RaycastSegmentReturnsTheClosestUsableHit) {
     EXPECT_FALSE(physics.RaycastSegment({0, -1}, {0, 0}).has_value());   // stops short
     EXPECT_FALSE(physics.RaycastSegment({0, -1}, {0, -1}).has_value());  // no length
 }
+
+// ---- Sensors and tap surfaces ------------------------------------------------------------------
+
+struct NonBlockingCase {
+    const char* name;
+    bool tapsOnly;
+    bool reportsContact;
+};
+
+class NonBlockingCollider : public ::testing::TestWithParam<NonBlockingCase> {};
+
+// A wall that is a sensor or a tap surface lets the ball fall through it and stops no particle;
+// the sensor still reports the touch, the tap surface does not, and both take taps.
+TEST_P(NonBlockingCollider, LetsBallsThroughAndTakesTaps) {
+    const NonBlockingCase c = GetParam();
+    Engine engine = MakeEngine();
+    PhysicsWorld& physics = engine.Service<PhysicsWorld>();
+    GameObject& wall = Wall(engine, "wall", {0, 0}, {4, 0.2f});
+    auto* box = wall.GetComponent<BoxCollider>();
+    if (c.tapsOnly) {
+        box->SetTapsOnly(true);
+    } else {
+        box->SetSensor(true);
+    }
+    GameObject& ball = Ball(engine, "ball", {0, 1});
+    Steps(engine, 60);
+
+    EXPECT_LT(Pos(ball).y, -1.0f);
+    EXPECT_EQ(Contacts(ball).calls.size(), c.reportsContact ? 1u : 0u);
+    EXPECT_EQ(Contacts(wall).calls.size(), c.reportsContact ? 1u : 0u);
+    EXPECT_FALSE(physics.RaycastSegment({0, 1}, {0, -0.5f}).has_value());
+    EXPECT_EQ(physics.CollidersAt({0, 0}), std::vector<GameObject*>{&wall});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonBlockingCollider,
+                         ::testing::Values(NonBlockingCase{"Sensor", false, true},
+                                           NonBlockingCase{"TapsOnly", true, false}),
+                         ByName{});
+
+TEST(PhysicsSensors, ACopyKeepsTheSensorAndASwitchBackBlocksAgain) {
+    Engine engine = MakeEngine();
+    GameObject& wall = Wall(engine, "wall", {0, 0}, {4, 0.2f});
+    wall.GetComponent<BoxCollider>()->SetSensor(true);
+    GameObject& copy = engine.Objects().Instantiate(wall);
+    EXPECT_TRUE(copy.GetComponent<BoxCollider>()->IsSensor());
+
+    wall.GetComponent<BoxCollider>()->SetSensor(false);
+    copy.transform().localPosition = {10, 0, 100};
+    GameObject& ball = Ball(engine, "ball", {0, 1});
+    Steps(engine, 60);
+    EXPECT_GT(Pos(ball).y, 0.0f);
+}

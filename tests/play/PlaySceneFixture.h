@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
@@ -35,7 +36,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        folder_ = std::filesystem::temp_directory_path() / ("hookfall-play-h7-" + name);
+        folder_ = testsupport::TempRoot() / ("hookfall-play-h7-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

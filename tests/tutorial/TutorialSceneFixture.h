@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/Collider.h"
@@ -50,7 +51,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name)
             if (c == '/') c = '-';
-        folder_ = std::filesystem::temp_directory_path() / ("hookfall-tutorial-h12-" + name);
+        folder_ = testsupport::TempRoot() / ("hookfall-tutorial-h12-" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), 3});
