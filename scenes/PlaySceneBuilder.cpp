@@ -430,7 +430,7 @@ void BuildPlayScene(Engine& engine) {
     // ---- Controls -------------------------------------------------------------------------------
     auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -650, 0}, {300, 170}, "PUSH");
     GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
-    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
+    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f}).look.hiddenAtScale = 0.1f;
     pushBg.transform().localScale = {0.1f, 1, 1};
     pushButton.key = engine::Key::LeftShift;
     Bind(pushButton.onPointerDown, gc, &Game_Controllers::PushBarDown);

@@ -527,6 +527,10 @@ void SceneDrawer::DrawCanvasTree(engine::GameObject& object) {
 }
 
 void SceneDrawer::DrawElement(engine::UiElement& element) {
+    if (float rest = element.look.hiddenAtScale; rest > 0) {
+        const engine::Vec3& scale = element.Owner().transform().localScale;
+        if (std::fabs(scale.x) <= rest + 1e-4f || std::fabs(scale.y) <= rest + 1e-4f) return;
+    }
     if (auto* image = dynamic_cast<engine::Image*>(&element)) {
         DrawImage(*image);
     } else if (auto* text = dynamic_cast<engine::Text*>(&element)) {

@@ -116,6 +116,9 @@ struct Look {
     LookShading shading = LookShading::Tint;
     float minAlpha = 0;    // the drawn colour's alpha is at least this (a faint marker stays seen)
     bool upright = false;  // faces the viewer: the object's rotation and mirroring are ignored
+    // UI: drawn only while the object's own x and y scale are both above this, so a highlight
+    // that rests as a sliver of its control (scaled to 0.1) shows only while it is held.
+    float hiddenAtScale = 0;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;

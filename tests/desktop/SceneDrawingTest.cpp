@@ -78,6 +78,24 @@ TEST_F(SceneDrawingTest, PlaySceneTextsLeaveInk) {
     EXPECT_GT(InkOf("StartButtonLabel"), 100);
 }
 
+TEST_F(SceneDrawingTest, PushButtonIsEvenAtRestAndLightsWhileHeld) {
+    Boot("GamePlay");
+    SDL_Point c = ScreenOf(Object("PushButton"));
+    // Above the caption: the middle of the face against a spot beside it.
+    SDL_Point middle{c.x, c.y - 38}, beside{c.x + 60, c.y - 38};
+    auto brightness = [this](SDL_Point p) { return Red(Pixel(p)) + Green(Pixel(p)) + Blue(Pixel(p)); };
+    Draw();
+    EXPECT_LT(std::abs(brightness(middle) - brightness(beside)), 20);
+    int rest = brightness(beside);
+    SDL_Event shift{};
+    shift.type = SDL_KEYDOWN;
+    shift.key.keysym.sym = SDLK_LSHIFT;
+    host_->HandleEvent(shift);
+    Frames(10);
+    Draw();
+    EXPECT_GT(brightness(beside), rest + 40);
+}
+
 TEST_F(SceneDrawingTest, MainMenuShowsThePlayButton) {
     Boot("MainMenu");
     engine::GameObject& play = Object("PlayButton");
