@@ -43,6 +43,7 @@ HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
     if (action == HostAction::ToggleMute) {
         muted_ = !muted_;
+        if (!muted_) soundOnAt_ = engine_.Time().RealTime();
         if (mixer_) mixer_->SetMuted(muted_);
         engine_.Logger().Info(muted_ ? "Desktop: sound muted" : "Desktop: sound on");
     }
@@ -64,6 +65,9 @@ void DesktopHost::Draw() {
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
     extras.muted = muted_;
+    // Muted: the chip stays. Back on: it says so for a moment, then fades.
+    double since = engine_.Time().RealTime() - soundOnAt_;
+    extras.soundChip = muted_ ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 

@@ -426,6 +426,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
             ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
     if (ads_.overlay) {  // a full-screen ad covers the game whole
         DrawAdScreen();
+        soundChip_ = {};
         DrawPauseVeil(extras);
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (!collecting_) {
@@ -455,6 +456,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     DrawParticles(engine, true);
     if (drawnThings_ == backdrop) DrawTitleCard();
     DrawBanners();
+    DrawSoundChip(engine, extras);
     DrawPauseVeil(extras);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!collecting_) {
@@ -883,13 +885,59 @@ void SceneDrawer::DrawTitleCard() {
                    Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
 }
 
+namespace {
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras) {
+    soundChip_ = {};
+    if (extras.soundChip <= 0.003f) return;
+    // What the chip must not cover: every shown control and every text, and the banners.
+    std::vector<ScreenRect> taken;
+    auto add = [&taken](const Quad& q) {
+        float hw = (std::fabs(q.angle) < 0.01f ? q.width : std::max(q.width, q.height)) * 0.5f;
+        float hh = (std::fabs(q.angle) < 0.01f ? q.height : std::max(q.width, q.height)) * 0.5f;
+        taken.push_back({q.centre.x - hw, q.centre.y - hh, 2 * hw, 2 * hh});
+    };
+    if (auto* ui = engine.FindService<engine::UiService>())
+        ui->ForEachElement([&](engine::UiElement& element) {
+            const auto* text = dynamic_cast<const engine::Text*>(&element);
+            if ((text && !text->text.empty()) || OwningButton(element.Owner()))
+                add(ElementQuad(element.Owner(), element.size));
+        });
+    for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
+    // Places in the field's reference units from its centre: beside the progress bar under the
+    // heads-up row, then the corners.
+    constexpr engine::Vec2 kPlaces[] = {{-425, 650}, {425, 560}, {-425, -920}, {425, -920}, {0, 920}};
+    float u = unitPx_;
+    ScreenRect chosen{};
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        float cx = viewport_.x + viewport_.width * 0.5f + kPlaces[i].x * u;
+        float cy = viewport_.y + viewport_.height * 0.5f - kPlaces[i].y * u;
+        ScreenRect r{cx - 105 * u, cy - 28 * u, 210 * u, 56 * u};
+        if (i == 0) chosen = r;  // everything taken: the first place
+        if (std::none_of(taken.begin(), taken.end(), [&r](const ScreenRect& t) { return Overlap(r, t); })) {
+            chosen = r;
+            break;
+        }
+    }
+    soundChip_ = chosen;
+    float a = Clamp01(extras.soundChip);
+    Quad chip{{chosen.x + chosen.w * 0.5f, chosen.y + chosen.h * 0.5f}, chosen.w, chosen.h};
+    DrawSprite("chip", chip, palette::kChip.WithAlpha(palette::kChip.a * a));
+    Quad icon{{chosen.x + 30 * u, chip.centre.y}, 40 * u, 40 * u};
+    DrawSprite(extras.muted ? "soundoff" : "soundon", icon, Rgba{1, 1, 1, a});
+    Quad label{{chip.centre.x + 20 * u, chip.centre.y}, chosen.w - 50 * u, chosen.h};
+    DrawTextIn(extras.muted ? "MUTED" : "SOUND ON", label, 28 * u, Rgba{1, 1, 1, 0.9f * a},
+               TextAlign::Center);
+}
+
 void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
     float u = unitPx_;
-    if (extras.muted) {
-        Quad chip{{viewport_.x + 120 * u, viewport_.y + viewport_.height - 60 * u}, 200 * u, 64 * u};
-        DrawSprite("chip", chip, palette::kChip);
-        DrawTextIn("MUTED", chip, 32 * u, Rgba{1, 1, 1, 0.9f}, TextAlign::Center);
-    }
     if (!extras.paused) return;
     SDL_SetRenderDrawColor(renderer_, Channel(palette::kPauseVeil.r), Channel(palette::kPauseVeil.g),
                            Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));

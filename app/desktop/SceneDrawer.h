@@ -40,6 +40,9 @@ struct DrawExtras {
     std::vector<engine::Vec2> heldPointsWorld;  // pointers that are down: their controls look pressed
     bool paused = false;                        // the window lost focus: a veil over the game
     bool muted = false;
+    // How strongly the sound chip shows (0: not at all): always while muted, for a moment after
+    // the sound comes back on.
+    float soundChip = 0;
 };
 
 class SceneDrawer {
@@ -60,6 +63,8 @@ public:
     std::size_t BakedLastFrame() const { return bakedThisFrame_; }
     // The ads as last drawn, for input to hit.
     const AdLayout& Ads() const { return ads_; }
+    // Where the sound chip was last drawn, in pixels (empty when it was not).
+    const ScreenRect& SoundChip() const { return soundChip_; }
 
 private:
     struct Quad {  // an element or renderer on screen
@@ -104,6 +109,7 @@ private:
     void DrawAdScreen();
     void DrawTitleCard();
     void DrawPauseVeil(const DrawExtras& extras);
+    void DrawSoundChip(engine::Engine& engine, const DrawExtras& extras);
     void EvictUnused();
 
     // Per frame.
@@ -145,6 +151,7 @@ private:
     int lastScene_ = -1;
     std::size_t lastBaked_ = 0;
     AdLayout ads_;
+    ScreenRect soundChip_{};
     bool warnedText_ = false;
     std::unordered_set<std::string> warnedSprites_;
 };
