@@ -559,10 +559,17 @@ void SceneDrawer::DrawImage(engine::Image& image) {
             tint = Darker(tint, 0.12f);
     }
     owner_ = &image;
+    Quad body = quad;
+    if (!image.look.animations.empty()) {
+        double t = LookTime(image.look);
+        DrawHalos(image.look, body, tint.a, t);
+        Animate(image.look, body, t);
+        if (const std::string* frame = OtherFrame(image.look, t)) id = *frame;
+    }
     if (image.fillMethod != engine::FillMethod::None && image.FillAmount() < 1.0f)
-        DrawSpritePart(id, quad, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
+        DrawSpritePart(id, body, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
     else
-        DrawSprite(id, quad, tint, variant);
+        DrawSprite(id, body, tint, variant);
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
@@ -693,43 +700,59 @@ void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
     else if (shading == engine::LookShading::AlphaOnly)
         colour = Rgba{1, 1, 1, colour.a};
     colour.a = std::max(colour.a, look.minAlpha);
-    const double t = look.clock == engine::LookClock::Real ? realTime_ : gameTime_;
+    const double t = LookTime(look);
 
     Quad body = quad;
     if (upright) {
         body.angle = 0;
         body.flip = false;
     }
-    const engine::LookAnimation* alternate = look.Find(engine::AnimationKind::AlternateFrame);
-    bool otherFrame = alternate && alternate->rate > 0 &&
-                      static_cast<long long>(t * static_cast<double>(alternate->rate)) % 2 == 1;
-    bool trailed = false;
-    for (const engine::LookAnimation& a : look.animations) {
-        if (a.kind == engine::AnimationKind::Halo) {
-            Quad halo = body;
-            halo.width *= a.scale.x;
-            halo.height *= a.scale.y;
-            float alpha = a.color.a + a.amount * (0.5f + 0.5f * Wave(t, a.rate));
-            DrawSprite(a.sprite, halo, ToRgba(a.color).WithAlpha(alpha * colour.a));
-        } else if (a.kind == engine::AnimationKind::VelocityTrail) {
-            trailed = true;
-            engine::Vec2 up{0, -1};  // on screen: behind the way it moves
-            if (const auto* rigid = object.GetComponent<engine::RigidBody>()) {
-                engine::Vec2 v = rigid->velocity();
-                float speed = std::sqrt(v.x * v.x + v.y * v.y);
-                if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
-            }
-            float flicker = 1.0f + a.amount * Wave(t, a.rate);
-            Quad trail = body;
-            trail.width = quad.width * a.scale.x;
-            trail.height = quad.height * a.scale.y * flicker;
-            trail.centre = {quad.centre.x + up.x * quad.height * a.offset,
-                            quad.centre.y + up.y * quad.height * a.offset};
-            trail.angle = std::atan2(up.x, -up.y) * kRadToDeg;
-            std::string_view frame = otherFrame ? std::string_view(alternate->sprite) : a.sprite;
-            DrawSprite(frame, trail, Multiply(ToRgba(a.color), Rgba{1, 1, 1, colour.a}));
+    const std::string* otherFrame = OtherFrame(look, t);
+    DrawHalos(look, body, colour.a, t);
+    if (const engine::LookAnimation* a = look.Find(engine::AnimationKind::VelocityTrail)) {
+        engine::Vec2 up{0, -1};  // on screen: behind the way it moves
+        if (const auto* rigid = object.GetComponent<engine::RigidBody>()) {
+            engine::Vec2 v = rigid->velocity();
+            float speed = std::sqrt(v.x * v.x + v.y * v.y);
+            if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
         }
+        float flicker = 1.0f + a->amount * Wave(t, a->rate);
+        Quad trail = body;
+        trail.width = quad.width * a->scale.x;
+        trail.height = quad.height * a->scale.y * flicker;
+        trail.centre = {quad.centre.x + up.x * quad.height * a->offset,
+                        quad.centre.y + up.y * quad.height * a->offset};
+        trail.angle = std::atan2(up.x, -up.y) * kRadToDeg;
+        DrawSprite(otherFrame ? *otherFrame : a->sprite, trail,
+                   Multiply(ToRgba(a->color), Rgba{1, 1, 1, colour.a}));
+        otherFrame = nullptr;  // the trail took the other frame
     }
+    Animate(look, body, t);
+    DrawSprite(otherFrame ? std::string_view(*otherFrame) : sprite, body, colour);
+}
+
+double SceneDrawer::LookTime(const engine::Look& look) const {
+    return look.clock == engine::LookClock::Real ? realTime_ : gameTime_;
+}
+
+const std::string* SceneDrawer::OtherFrame(const engine::Look& look, double t) {
+    const engine::LookAnimation* a = look.Find(engine::AnimationKind::AlternateFrame);
+    if (!a || a->rate <= 0 || a->sprite.empty()) return nullptr;
+    return static_cast<long long>(t * static_cast<double>(a->rate)) % 2 == 1 ? &a->sprite : nullptr;
+}
+
+void SceneDrawer::DrawHalos(const engine::Look& look, const Quad& body, float alpha, double t) {
+    for (const engine::LookAnimation& a : look.animations) {
+        if (a.kind != engine::AnimationKind::Halo) continue;
+        Quad halo = body;
+        halo.width *= a.scale.x;
+        halo.height *= a.scale.y;
+        float glow = a.color.a + a.amount * (0.5f + 0.5f * Wave(t, a.rate));
+        DrawSprite(a.sprite, halo, ToRgba(a.color).WithAlpha(glow * alpha));
+    }
+}
+
+void SceneDrawer::Animate(const engine::Look& look, Quad& body, double t) {
     for (const engine::LookAnimation& a : look.animations) {
         if (a.kind == engine::AnimationKind::Pulse) {
             float k = 1.0f + a.amount * Wave(t, a.rate);
@@ -739,8 +762,6 @@ void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
             body.angle += static_cast<float>(std::fmod(t * static_cast<double>(a.rate), 360.0));
         }
     }
-    if (otherFrame && !trailed) sprite = alternate->sprite;
-    DrawSprite(sprite, body, colour);
 }
 
 void SceneDrawer::DrawParticles(engine::Engine& engine, bool bursts) {

@@ -26,6 +26,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class Image;
+struct Look;
 class ParticleEmitter;
 class Renderer;
 class Slider;
@@ -103,6 +104,12 @@ private:
     void DrawSlider(engine::Slider& slider);
     void DrawDecoration(const engine::UiElement& element, const Quad& quad);
     void DrawRenderer(const engine::Renderer& renderer);
+    // A look's animations: the time it follows, the other frame when it is shown, halos behind
+    // the body, and the spin and pulse of the body itself.
+    double LookTime(const engine::Look& look) const;
+    static const std::string* OtherFrame(const engine::Look& look, double t);
+    void DrawHalos(const engine::Look& look, const Quad& body, float alpha, double t);
+    static void Animate(const engine::Look& look, Quad& body, double t);
     void DrawParticles(engine::Engine& engine, bool bursts);
     void DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts);
     void DrawBanners();
