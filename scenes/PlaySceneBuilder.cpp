@@ -150,8 +150,10 @@ GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at
     return object;
 }
 
+// The renderer RoundBody gave the object.
 engine::Renderer& ShapeOf(GameObject& object) {
-    return *object.GetComponent<engine::Renderer>();
+    if (auto* renderer = object.GetComponent<engine::Renderer>()) return *renderer;
+    return object.AddComponent<engine::Renderer>();
 }
 
 // A body-less box: walls and bounds of the field.
@@ -445,7 +447,8 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
-    extinguisher.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("water");
+    if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("water");
     engine::Text& extinguisherCoins =
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
 
@@ -478,7 +481,8 @@ void BuildPlayScene(Engine& engine) {
     gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
 
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
-    hookRepairBtn.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("wrench");
+    if (auto* face = hookRepairBtn.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("wrench");
     engine::Text& hookRepairText =
         Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
 
