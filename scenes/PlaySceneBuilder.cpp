@@ -24,6 +24,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/util/ObjectRotator.h"
 #include "scenes/Looks.h"
 
 namespace scenes {
@@ -273,9 +274,10 @@ void BuildPlayScene(Engine& engine) {
         LookAnimation::AlternateFrame("flamealt", 12)};
     GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
+    // The saw turns its own transform, and so do its copies; its picture follows that turn.
+    sawBall.AddComponent<game::ObjectRotator>().RotarSpeed = 420;
     sawBall.SetActive(false);
-    Picture(ShapeOf(sawBall), "sawball", LookShading::Hue, true)
-        .look.animations.push_back(LookAnimation::Spin(420));
+    Picture(ShapeOf(sawBall), "sawball", LookShading::Hue, false);
 
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
     gun.transform().localScale = {0.5f, 0.5f, 0};

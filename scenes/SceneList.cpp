@@ -2,6 +2,7 @@
 #include "scenes/MainMenuSceneBuilder.h"
 #include "scenes/PlaySceneBuilder.h"
 #include "scenes/SplashSceneBuilder.h"
+#include "scenes/TutorialSceneBuilder.h"
 
 namespace scenes {
 
@@ -9,6 +10,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.Scenes().Register(kSplashSceneIndex, "SplashScreen", BuildSplashScene);
     engine.Scenes().Register(kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene);
     engine.Scenes().Register(kPlaySceneIndex, "GamePlay", BuildPlayScene);
+    engine.Scenes().Register(kTutorialSceneIndex, "Tutorial", BuildTutorialScene);
 }
 
 }  // namespace scenes

@@ -147,7 +147,7 @@ bool SeatedOn(const GameObject& ball, const GameObject& hook) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull) {
+AutoPlayer::AutoPlayer(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), tutorial_(seed) {
     hook_.id = kHookFinger;
     push_.id = kPushFinger;
     tap_.id = kTapFinger;
@@ -161,6 +161,7 @@ double AutoPlayer::Reaction() {
 }
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
+    if (tutorial_.BeforeFrame(engine)) return;
     const double now = engine.Time().RealTime();
     if (refs_.sceneIndex != engine.Scenes().CurrentIndex() || !refs_.anchor) Scan(engine);
     RunDue(engine, now);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/host/TutorialPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,7 @@ public:
         int framesHookAndPush = 0;  // frames with both held at once
     };
     const Stats& GetStats() const { return stats_; }
+    const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -141,6 +143,7 @@ private:
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
+    TutorialPlayer tutorial_;  // plays the tutorial scene
 };
 
 }  // namespace host
