@@ -66,7 +66,7 @@ TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
     EXPECT_GT(ink, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu"));
+INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"));
 
 TEST_F(SoundChipTest, FreezePriceLooksTheSameMutedOrNot) {
     Boot("GamePlay");
