@@ -112,7 +112,7 @@ void InputMapper::ReleaseControl(int id) {
 }
 
 void InputMapper::ClickFirstShown() {
-    if (PressControl(kReturnKeyPointer, engine::Key::Return)) ReleaseControl(kReturnKeyPointer);
+    if (PressControl(kEnterKeyPointer, engine::Key::Return)) ReleaseControl(kEnterKeyPointer);
 }
 
 void InputMapper::ReleaseAll() {
@@ -177,10 +177,10 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_SPACE:
-                    PressControl(kSpaceKeyPointer, engine::Key::Space);
+                    PressControl(kHookKeyPointer, engine::Key::Space);
                     break;
                 case SDLK_LSHIFT:
-                    PressControl(kShiftKeyPointer, engine::Key::LeftShift);
+                    PressControl(kPushKeyPointer, engine::Key::LeftShift);
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
@@ -204,8 +204,8 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kSpaceKeyPointer);
-            if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kShiftKeyPointer);
+            if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
+            if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             minimized_ = true;

@@ -26,12 +26,12 @@ struct AdLayout;
 
 enum class HostAction { None, Quit, ToggleMute, Resized, FocusChanged };
 
-// Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that press controls.
+// Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that hold controls.
 inline constexpr int kMousePointer = 1;
 inline constexpr int kFirstFinger = 100;
-inline constexpr int kSpaceKeyPointer = 900;
-inline constexpr int kShiftKeyPointer = 901;
-inline constexpr int kReturnKeyPointer = 902;
+inline constexpr int kHookKeyPointer = 900;
+inline constexpr int kPushKeyPointer = 901;
+inline constexpr int kEnterKeyPointer = 902;
 
 class InputMapper {
 public:
