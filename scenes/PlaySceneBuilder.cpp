@@ -155,8 +155,10 @@ GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at
     return object;
 }
 
+// The renderer RoundBody gave the object.
 engine::Renderer& ShapeOf(GameObject& object) {
-    return *object.GetComponent<engine::Renderer>();
+    if (auto* renderer = object.GetComponent<engine::Renderer>()) return *renderer;
+    return object.AddComponent<engine::Renderer>();
 }
 
 // A body-less box: walls and bounds of the field.
@@ -447,7 +449,7 @@ void BuildPlayScene(Engine& engine) {
     // ---- Controls -------------------------------------------------------------------------------
     auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -650, 0}, {300, 170}, "PUSH");
     GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
-    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
+    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f}).look.hiddenAtScale = 0.1f;
     pushBg.transform().localScale = {0.1f, 1, 1};
     pushButton.key = engine::Key::LeftShift;
     Bind(pushButton.onPointerDown, gc, &Game_Controllers::PushBarDown);

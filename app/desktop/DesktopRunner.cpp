@@ -6,11 +6,13 @@
 #include <future>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #ifdef __linux__
 #include <unistd.h>
 #endif
 
+#include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
@@ -42,6 +44,7 @@ HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
     if (action == HostAction::ToggleMute) {
         muted_ = !muted_;
+        if (!muted_) soundOnAt_ = engine_.Time().RealTime();
         if (mixer_) mixer_->SetMuted(muted_);
         engine_.Logger().Info(muted_ ? "Desktop: sound muted" : "Desktop: sound on");
     }
@@ -63,6 +66,9 @@ void DesktopHost::Draw() {
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
     extras.muted = muted_;
+    // Muted: the chip stays. Back on: it says so for a moment, then fades.
+    double since = engine_.Time().RealTime() - soundOnAt_;
+    extras.soundChip = muted_ ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 
@@ -159,8 +165,14 @@ int RunDesktop(const host::HostOptions& options) {
         SDL_DestroyWindow(window);
         return 1;
     }
-    SDL_RendererInfo info{};
-    const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // Frames are paced to the display's refresh whether or not vsync is in effect: some drivers
+    // report it and do not wait, and the software renderer has none.
+    auto displayRefresh = [window] {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    };
+    FramePacer pacer(displayRefresh());
 
     int exitCode = 0;
     {
@@ -221,7 +233,10 @@ int RunDesktop(const host::HostOptions& options) {
                 while (got) {
                     HostAction action = host.HandleEvent(event);
                     if (action == HostAction::Quit) running = false;
-                    if (action == HostAction::Resized) updateSize();
+                    if (action == HostAction::Resized) {
+                        updateSize();
+                        pacer.SetRefreshRate(displayRefresh());  // it may have moved to another display
+                    }
                     got = SDL_PollEvent(&event) != 0;
                 }
                 Clock::time_point now = Clock::now();
@@ -257,6 +272,7 @@ int RunDesktop(const host::HostOptions& options) {
                     firstFrame = false;
                     log.Info("Desktop: first frame drawn after " +
                              std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
+                    log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
                 }
                 if (!running && !options.screenshotFile.empty()) {
                     // The last frame, read back before it is shown.
@@ -267,10 +283,8 @@ int RunDesktop(const host::HostOptions& options) {
                     if (shot) SDL_FreeSurface(shot);
                 }
                 SDL_RenderPresent(renderer);
-                if (!vsync) {  // a software window: about 60 frames a second
-                    std::int64_t spent = MicrosBetween(now, Clock::now());
-                    if (spent < 16000) SDL_Delay(static_cast<Uint32>((16000 - spent) / 1000));
-                }
+                if (auto wait = pacer.WaitAfter(Clock::now()); wait.count() > 0)
+                    std::this_thread::sleep_for(wait);
             }
             if (!options.recordFile.empty() && !recorder.Finish(framesRun, &error)) fail(error);
             if (!options.dumpStateFile.empty() &&

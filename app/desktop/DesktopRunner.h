@@ -54,6 +54,7 @@ private:
     SceneDrawer drawer_;
     MixerAudioBackend* mixer_;
     bool muted_ = false;
+    double soundOnAt_ = -1e9;  // real time when the sound last came back on
 };
 
 }  // namespace desktop

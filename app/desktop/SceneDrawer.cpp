@@ -426,6 +426,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
             ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
     if (ads_.overlay) {  // a full-screen ad covers the game whole
         DrawAdScreen();
+        soundChip_ = {};
         DrawPauseVeil(extras);
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (!collecting_) {
@@ -455,6 +456,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     DrawParticles(engine, true);
     if (drawnThings_ == backdrop) DrawTitleCard();
     DrawBanners();
+    DrawSoundChip(engine, extras);
     DrawPauseVeil(extras);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!collecting_) {
@@ -527,6 +529,10 @@ void SceneDrawer::DrawCanvasTree(engine::GameObject& object) {
 }
 
 void SceneDrawer::DrawElement(engine::UiElement& element) {
+    if (float rest = element.look.hiddenAtScale; rest > 0) {
+        const engine::Vec3& scale = element.Owner().transform().localScale;
+        if (std::fabs(scale.x) <= rest + 1e-4f || std::fabs(scale.y) <= rest + 1e-4f) return;
+    }
     if (auto* image = dynamic_cast<engine::Image*>(&element)) {
         DrawImage(*image);
     } else if (auto* text = dynamic_cast<engine::Text*>(&element)) {
@@ -553,10 +559,17 @@ void SceneDrawer::DrawImage(engine::Image& image) {
             tint = Darker(tint, 0.12f);
     }
     owner_ = &image;
+    Quad body = quad;
+    if (!image.look.animations.empty()) {
+        double t = LookTime(image.look);
+        DrawHalos(image.look, body, tint.a, t);
+        Animate(image.look, body, t);
+        if (const std::string* frame = OtherFrame(image.look, t)) id = *frame;
+    }
     if (image.fillMethod != engine::FillMethod::None && image.FillAmount() < 1.0f)
-        DrawSpritePart(id, quad, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
+        DrawSpritePart(id, body, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
     else
-        DrawSprite(id, quad, tint, variant);
+        DrawSprite(id, body, tint, variant);
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
@@ -687,43 +700,59 @@ void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
     else if (shading == engine::LookShading::AlphaOnly)
         colour = Rgba{1, 1, 1, colour.a};
     colour.a = std::max(colour.a, look.minAlpha);
-    const double t = look.clock == engine::LookClock::Real ? realTime_ : gameTime_;
+    const double t = LookTime(look);
 
     Quad body = quad;
     if (upright) {
         body.angle = 0;
         body.flip = false;
     }
-    const engine::LookAnimation* alternate = look.Find(engine::AnimationKind::AlternateFrame);
-    bool otherFrame = alternate && alternate->rate > 0 &&
-                      static_cast<long long>(t * static_cast<double>(alternate->rate)) % 2 == 1;
-    bool trailed = false;
-    for (const engine::LookAnimation& a : look.animations) {
-        if (a.kind == engine::AnimationKind::Halo) {
-            Quad halo = body;
-            halo.width *= a.scale.x;
-            halo.height *= a.scale.y;
-            float alpha = a.color.a + a.amount * (0.5f + 0.5f * Wave(t, a.rate));
-            DrawSprite(a.sprite, halo, ToRgba(a.color).WithAlpha(alpha * colour.a));
-        } else if (a.kind == engine::AnimationKind::VelocityTrail) {
-            trailed = true;
-            engine::Vec2 up{0, -1};  // on screen: behind the way it moves
-            if (const auto* rigid = object.GetComponent<engine::RigidBody>()) {
-                engine::Vec2 v = rigid->velocity();
-                float speed = std::sqrt(v.x * v.x + v.y * v.y);
-                if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
-            }
-            float flicker = 1.0f + a.amount * Wave(t, a.rate);
-            Quad trail = body;
-            trail.width = quad.width * a.scale.x;
-            trail.height = quad.height * a.scale.y * flicker;
-            trail.centre = {quad.centre.x + up.x * quad.height * a.offset,
-                            quad.centre.y + up.y * quad.height * a.offset};
-            trail.angle = std::atan2(up.x, -up.y) * kRadToDeg;
-            std::string_view frame = otherFrame ? std::string_view(alternate->sprite) : a.sprite;
-            DrawSprite(frame, trail, Multiply(ToRgba(a.color), Rgba{1, 1, 1, colour.a}));
+    const std::string* otherFrame = OtherFrame(look, t);
+    DrawHalos(look, body, colour.a, t);
+    if (const engine::LookAnimation* a = look.Find(engine::AnimationKind::VelocityTrail)) {
+        engine::Vec2 up{0, -1};  // on screen: behind the way it moves
+        if (const auto* rigid = object.GetComponent<engine::RigidBody>()) {
+            engine::Vec2 v = rigid->velocity();
+            float speed = std::sqrt(v.x * v.x + v.y * v.y);
+            if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
         }
+        float flicker = 1.0f + a->amount * Wave(t, a->rate);
+        Quad trail = body;
+        trail.width = quad.width * a->scale.x;
+        trail.height = quad.height * a->scale.y * flicker;
+        trail.centre = {quad.centre.x + up.x * quad.height * a->offset,
+                        quad.centre.y + up.y * quad.height * a->offset};
+        trail.angle = std::atan2(up.x, -up.y) * kRadToDeg;
+        DrawSprite(otherFrame ? *otherFrame : a->sprite, trail,
+                   Multiply(ToRgba(a->color), Rgba{1, 1, 1, colour.a}));
+        otherFrame = nullptr;  // the trail took the other frame
     }
+    Animate(look, body, t);
+    DrawSprite(otherFrame ? std::string_view(*otherFrame) : sprite, body, colour);
+}
+
+double SceneDrawer::LookTime(const engine::Look& look) const {
+    return look.clock == engine::LookClock::Real ? realTime_ : gameTime_;
+}
+
+const std::string* SceneDrawer::OtherFrame(const engine::Look& look, double t) {
+    const engine::LookAnimation* a = look.Find(engine::AnimationKind::AlternateFrame);
+    if (!a || a->rate <= 0 || a->sprite.empty()) return nullptr;
+    return static_cast<long long>(t * static_cast<double>(a->rate)) % 2 == 1 ? &a->sprite : nullptr;
+}
+
+void SceneDrawer::DrawHalos(const engine::Look& look, const Quad& body, float alpha, double t) {
+    for (const engine::LookAnimation& a : look.animations) {
+        if (a.kind != engine::AnimationKind::Halo) continue;
+        Quad halo = body;
+        halo.width *= a.scale.x;
+        halo.height *= a.scale.y;
+        float glow = a.color.a + a.amount * (0.5f + 0.5f * Wave(t, a.rate));
+        DrawSprite(a.sprite, halo, ToRgba(a.color).WithAlpha(glow * alpha));
+    }
+}
+
+void SceneDrawer::Animate(const engine::Look& look, Quad& body, double t) {
     for (const engine::LookAnimation& a : look.animations) {
         if (a.kind == engine::AnimationKind::Pulse) {
             float k = 1.0f + a.amount * Wave(t, a.rate);
@@ -733,8 +762,6 @@ void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
             body.angle += static_cast<float>(std::fmod(t * static_cast<double>(a.rate), 360.0));
         }
     }
-    if (otherFrame && !trailed) sprite = alternate->sprite;
-    DrawSprite(sprite, body, colour);
 }
 
 void SceneDrawer::DrawParticles(engine::Engine& engine, bool bursts) {
@@ -879,13 +906,59 @@ void SceneDrawer::DrawTitleCard() {
                    Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
 }
 
+namespace {
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras) {
+    soundChip_ = {};
+    if (extras.soundChip <= 0.003f) return;
+    // What the chip must not cover: every shown control and every text, and the banners.
+    std::vector<ScreenRect> taken;
+    auto add = [&taken](const Quad& q) {
+        float hw = (std::fabs(q.angle) < 0.01f ? q.width : std::max(q.width, q.height)) * 0.5f;
+        float hh = (std::fabs(q.angle) < 0.01f ? q.height : std::max(q.width, q.height)) * 0.5f;
+        taken.push_back({q.centre.x - hw, q.centre.y - hh, 2 * hw, 2 * hh});
+    };
+    if (auto* ui = engine.FindService<engine::UiService>())
+        ui->ForEachElement([&](engine::UiElement& element) {
+            const auto* text = dynamic_cast<const engine::Text*>(&element);
+            if ((text && !text->text.empty()) || OwningButton(element.Owner()))
+                add(ElementQuad(element.Owner(), element.size));
+        });
+    for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
+    // Places in the field's reference units from its centre: beside the progress bar under the
+    // heads-up row, then the corners.
+    constexpr engine::Vec2 kPlaces[] = {{-425, 650}, {425, 560}, {-425, -920}, {425, -920}, {0, 920}};
+    float u = unitPx_;
+    ScreenRect chosen{};
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        float cx = viewport_.x + viewport_.width * 0.5f + kPlaces[i].x * u;
+        float cy = viewport_.y + viewport_.height * 0.5f - kPlaces[i].y * u;
+        ScreenRect r{cx - 105 * u, cy - 28 * u, 210 * u, 56 * u};
+        if (i == 0) chosen = r;  // everything taken: the first place
+        if (std::none_of(taken.begin(), taken.end(), [&r](const ScreenRect& t) { return Overlap(r, t); })) {
+            chosen = r;
+            break;
+        }
+    }
+    soundChip_ = chosen;
+    float a = Clamp01(extras.soundChip);
+    Quad chip{{chosen.x + chosen.w * 0.5f, chosen.y + chosen.h * 0.5f}, chosen.w, chosen.h};
+    DrawSprite("chip", chip, palette::kChip.WithAlpha(palette::kChip.a * a));
+    Quad icon{{chosen.x + 30 * u, chip.centre.y}, 40 * u, 40 * u};
+    DrawSprite(extras.muted ? "soundoff" : "soundon", icon, Rgba{1, 1, 1, a});
+    Quad label{{chip.centre.x + 20 * u, chip.centre.y}, chosen.w - 50 * u, chosen.h};
+    DrawTextIn(extras.muted ? "MUTED" : "SOUND ON", label, 28 * u, Rgba{1, 1, 1, 0.9f * a},
+               TextAlign::Center);
+}
+
 void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
     float u = unitPx_;
-    if (extras.muted) {
-        Quad chip{{viewport_.x + 120 * u, viewport_.y + viewport_.height - 60 * u}, 200 * u, 64 * u};
-        DrawSprite("chip", chip, palette::kChip);
-        DrawTextIn("MUTED", chip, 32 * u, Rgba{1, 1, 1, 0.9f}, TextAlign::Center);
-    }
     if (!extras.paused) return;
     SDL_SetRenderDrawColor(renderer_, Channel(palette::kPauseVeil.r), Channel(palette::kPauseVeil.g),
                            Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));

@@ -26,6 +26,7 @@ class Canvas;
 class Engine;
 class GameObject;
 class Image;
+struct Look;
 class ParticleEmitter;
 class Renderer;
 class Slider;
@@ -40,6 +41,9 @@ struct DrawExtras {
     std::vector<engine::Vec2> heldPointsWorld;  // pointers that are down: their controls look pressed
     bool paused = false;                        // the window lost focus: a veil over the game
     bool muted = false;
+    // How strongly the sound chip shows (0: not at all): always while muted, for a moment after
+    // the sound comes back on.
+    float soundChip = 0;
 };
 
 class SceneDrawer {
@@ -60,6 +64,8 @@ public:
     std::size_t BakedLastFrame() const { return bakedThisFrame_; }
     // The ads as last drawn, for input to hit.
     const AdLayout& Ads() const { return ads_; }
+    // Where the sound chip was last drawn, in pixels (empty when it was not).
+    const ScreenRect& SoundChip() const { return soundChip_; }
 
 private:
     struct Quad {  // an element or renderer on screen
@@ -98,12 +104,19 @@ private:
     void DrawSlider(engine::Slider& slider);
     void DrawDecoration(const engine::UiElement& element, const Quad& quad);
     void DrawRenderer(const engine::Renderer& renderer);
+    // A look's animations: the time it follows, the other frame when it is shown, halos behind
+    // the body, and the spin and pulse of the body itself.
+    double LookTime(const engine::Look& look) const;
+    static const std::string* OtherFrame(const engine::Look& look, double t);
+    void DrawHalos(const engine::Look& look, const Quad& body, float alpha, double t);
+    static void Animate(const engine::Look& look, Quad& body, double t);
     void DrawParticles(engine::Engine& engine, bool bursts);
     void DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts);
     void DrawBanners();
     void DrawAdScreen();
     void DrawTitleCard();
     void DrawPauseVeil(const DrawExtras& extras);
+    void DrawSoundChip(engine::Engine& engine, const DrawExtras& extras);
     void EvictUnused();
 
     // Per frame.
@@ -145,6 +158,7 @@ private:
     int lastScene_ = -1;
     std::size_t lastBaked_ = 0;
     AdLayout ads_;
+    ScreenRect soundChip_{};
     bool warnedText_ = false;
     std::unordered_set<std::string> warnedSprites_;
 };

@@ -1,18 +1,23 @@
 #include "app/desktop/TextRenderer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Files.h"
 
 namespace desktop {
 
 namespace {
 
+// A font file is a few hundred kilobytes; anything past this is not one.
+constexpr std::size_t kMaxFontBytes = 16u << 20;
+
 bool ReadWhole(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    std::optional<std::string> data = engine::platform::ReadWholeFile(path, kMaxFontBytes);
+    if (!data || data->empty()) return false;
+    out.assign(data->begin(), data->end());
+    return true;
 }
 
 constexpr std::uint64_t kKeepFrames = 180;  // unused this long (about 3 s): released

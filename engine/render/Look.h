@@ -36,8 +36,8 @@ enum class DecorationStyle {
 
 struct Decoration {
     DecorationStyle style = DecorationStyle::None;
-    std::string icon;  // a sprite id
-    Color color{0.06f, 0.08f, 0.2f, 0.62f};
+    std::string icon;                        // a sprite id
+    Color color{0.06f, 0.08f, 0.2f, 0.62f};  // the plate or ribbon; by default the heads-up navy
     // Banner: how much of the ribbon's colour is the text's own ink (0: `color` alone), so a
     // coloured message stays bright on a deep ribbon of its own hue.
     float inkShare = 0;
@@ -47,7 +47,8 @@ struct Decoration {
 enum class AnimationKind {
     Spin,            // turns at `rate` degrees a second
     Pulse,           // size swings by `amount` (0.05: 5%) at `rate` radians a second
-    Halo,            // `sprite` behind, `scale` times the size, in `color`; alpha swings by `amount`
+    Halo,            // `sprite` behind, `scale` times the size, in `color`, its alpha rising by up
+                     // to `amount` and back at `rate` radians a second
     VelocityTrail,   // `sprite` behind the way the body moves (see below)
     AlternateFrame,  // shows `sprite` instead of the trail's (or else the body's) every other frame
 };
@@ -116,6 +117,9 @@ struct Look {
     LookShading shading = LookShading::Tint;
     float minAlpha = 0;    // the drawn colour's alpha is at least this (a faint marker stays seen)
     bool upright = false;  // faces the viewer: the object's rotation and mirroring are ignored
+    // UI: drawn only while the object's own x and y scale are both above this, so a highlight
+    // that rests as a sliver of its control (scaled to 0.1) shows only while it is held.
+    float hiddenAtScale = 0;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;

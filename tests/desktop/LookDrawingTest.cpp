@@ -126,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Animations, LookMotionTest, ::testing::ValuesIn(kMotion
                              return std::string(param.param.name);
                          });
 
+TEST_F(LookDrawingTest, UiImagePulsesInRealTimeWhileTheGameIsFrozen) {
+    // A tutorial hand or a shop's offer: UI that keeps moving while the field stands still.
+    engine::GameObject& canvas = Object("Canvas");
+    engine::GameObject& hand = Engine().Objects().Create("NewHand", &canvas);
+    hand.transform().localPosition = {250, -600, 0};
+    auto& image = hand.AddComponent<engine::Image>();
+    image.sprite = "star";
+    image.size = {160, 160};
+    image.look.animations.push_back(LookAnimation::Pulse(3, 0.3f));
+    SDL_Point c = ScreenOf(hand);
+    Engine().Time().timeScale = 0;
+    std::vector<Uint32> before = Square(c, 70);
+    Frames(20);
+    EXPECT_GT(Differing(before, Square(c, 70)), 200);
+}
+
 TEST_F(LookDrawingTest, StillBodyWithoutAnimationsDrawsTheSameEveryFrame) {
     engine::Renderer& body = Body("sawball", {0.8f, 0.8f, 0.85f, 1});
     SDL_Point c = ScreenOf(body.Owner());

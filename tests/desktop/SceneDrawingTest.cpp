@@ -78,6 +78,24 @@ TEST_F(SceneDrawingTest, PlaySceneTextsLeaveInk) {
     EXPECT_GT(InkOf("StartButtonLabel"), 100);
 }
 
+TEST_F(SceneDrawingTest, PushButtonIsEvenAtRestAndLightsWhileHeld) {
+    Boot("GamePlay");
+    SDL_Point c = ScreenOf(Object("PushButton"));
+    // Above the caption: the middle of the face against a spot beside it.
+    SDL_Point middle{c.x, c.y - 38}, beside{c.x + 60, c.y - 38};
+    auto brightness = [this](SDL_Point p) { return Red(Pixel(p)) + Green(Pixel(p)) + Blue(Pixel(p)); };
+    Draw();
+    EXPECT_LT(std::abs(brightness(middle) - brightness(beside)), 20);
+    int rest = brightness(beside);
+    SDL_Event shift{};
+    shift.type = SDL_KEYDOWN;
+    shift.key.keysym.sym = SDLK_LSHIFT;
+    host_->HandleEvent(shift);
+    Frames(10);
+    Draw();
+    EXPECT_GT(brightness(beside), rest + 40);
+}
+
 TEST_F(SceneDrawingTest, MainMenuShowsThePlayButton) {
     Boot("MainMenu");
     engine::GameObject& play = Object("PlayButton");
@@ -175,6 +193,55 @@ TEST_F(SceneDrawingTest, EverySpriteThePlaySceneNamesHasArt) {
     });
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
+
+// The hazards wait hidden in the play scene; each is shown in the field and checked where its
+// picture stands, as the looks its builder gave it draw it.
+struct HazardCase {
+    const char* name;
+    SDL_Point spot;  // pixels from the object's centre
+    bool (*looks)(Uint32 pixel);
+};
+
+const HazardCase kHazards[] = {
+    {"SpecialBall",
+     {0, -20},
+     [](Uint32 p) { return Red(p) > 200 && Green(p) > 150 && Blue(p) < 80; }},          // gold
+    {"Stone", {0, 0}, [](Uint32 p) { return Red(p) > 140 && Red(p) > Blue(p) + 30; }},  // warm rock
+    {"Stone", {0, -20}, [](Uint32 p) { return Blue(p) > Red(p) + 50; }},  // a lumpy rock, not a round ball
+    {"FireBall", {10, 0}, [](Uint32 p) { return Red(p) > 230 && Green(p) < 150 && Blue(p) < 60; }},  // orange
+    {"FireBall",
+     {0, -30},
+     [](Uint32 p) { return Red(p) > 170 && Green(p) > 170; }},  // its flame trails above
+    {"SawBall",
+     {10, 0},
+     [](Uint32 p) { return Red(p) > 180 && std::abs(Red(p) - Green(p)) < 10 && Blue(p) > Red(p); }},
+    {"Gun", {0, -30}, [](Uint32 p) { return Green(p) > 200 && Red(p) < 80; }},   // the crosshair's ring
+    {"Gun", {0, -10}, [](Uint32 p) { return Green(p) < 160 && Blue(p) < 90; }},  // and the gap inside it
+};
+
+class HazardDrawingTest : public SceneDrawingTest, public ::testing::WithParamInterface<HazardCase> {};
+
+TEST_P(HazardDrawingTest, HazardIsDrawnFromItsLook) {
+    Boot("GamePlay");
+    Object("StartGame").SetActive(false);
+    engine::GameObject* hazard = nullptr;
+    Engine().Objects().ForEachObject([&](engine::GameObject& o) {
+        if (o.name == GetParam().name) hazard = &o;
+    });
+    ASSERT_NE(hazard, nullptr);
+    hazard->SetActive(true);
+    hazard->transform().SetPosition({0.5f, 1.0f, 100});
+    Frames(2);
+    Draw();
+    SDL_Point c = ScreenOf(*hazard);
+    Uint32 p = Pixel({c.x + GetParam().spot.x, c.y + GetParam().spot.y});
+    EXPECT_TRUE(GetParam().looks(p)) << Red(p) << " " << Green(p) << " " << Blue(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hazards, HazardDrawingTest, ::testing::ValuesIn(kHazards),
+                         [](const ::testing::TestParamInfo<HazardCase>& param) {
+                             return std::string(param.param.name) + std::to_string(param.index);
+                         });
 
 TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     Boot("GamePlay");

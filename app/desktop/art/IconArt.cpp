@@ -1,6 +1,7 @@
 // Icons beside labels and on controls (coin, energy, heart, wrench, star, water) and the particles' small
 // pictures.
 
+#include <array>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -51,6 +52,56 @@ void PaintBolt(Canvas& c, const SpriteParams& sp) {
     };
     c.Fill([&](P2 p) { return sdf(p) - f.Min() * 0.05f; }, [&](P2, float) { return Hex(0x6B3A00, 0.9f); });
     c.Fill(sdf, [&](P2 p, float) { return Mix(Hex(0xFFF3A0), Hex(0xFFB400), Clamp01((p.y - f.y0) / f.h)); });
+}
+
+namespace {
+
+// A loudspeaker facing right, in white: a box and a flared cone.
+void PaintSpeaker(Canvas& c, const Frame& f) {
+    auto at = [&](float u, float v) { return P2{f.x0 + u * f.w, f.y0 + v * f.h}; };
+    const std::array<P2, 6> poly = {at(0.10f, 0.36f), at(0.30f, 0.36f), at(0.54f, 0.14f),
+                                    at(0.54f, 0.86f), at(0.30f, 0.64f), at(0.10f, 0.64f)};
+    auto sdf = [&](P2 p) {
+        float best = 1e9f;
+        bool inside = false;
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            P2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            best = std::min(best, SdSegment(p, a, b, 0));
+            if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x))
+                inside = !inside;
+        }
+        return (inside ? -best : best) - f.Min() * 0.02f;
+    };
+    c.FillSolid(sdf, Rgba{1, 1, 1, 1});
+}
+
+}  // namespace
+
+void PaintSoundOn(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    PaintSpeaker(c, f);
+    // Two sound waves: arcs of rings to the right of the cone.
+    P2 o{f.x0 + f.w * 0.50f, f.y0 + f.h * 0.5f};
+    for (float r : {0.20f, 0.34f}) {
+        float radius = f.Min() * r;
+        c.FillSolid(
+            [&](P2 p) {
+                float ring = SdRing(p, o, radius, f.Min() * 0.035f);
+                float side = (o.x + radius * 0.35f) - p.x;  // only the part right of the cone
+                return std::max(ring, side);
+            },
+            Rgba{1, 1, 1, 1});
+    }
+}
+
+void PaintSoundOff(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    PaintSpeaker(c, f);
+    float w = f.Min() * 0.04f;
+    P2 a{f.x0 + f.w * 0.64f, f.y0 + f.h * 0.36f}, b{f.x0 + f.w * 0.92f, f.y0 + f.h * 0.64f};
+    P2 d{f.x0 + f.w * 0.64f, f.y0 + f.h * 0.64f}, e{f.x0 + f.w * 0.92f, f.y0 + f.h * 0.36f};
+    c.FillSolid([&](P2 p) { return std::min(SdSegment(p, a, b, w), SdSegment(p, d, e, w)); },
+                Rgba{1, 0.45f, 0.4f, 1});
 }
 
 void PaintHeart(Canvas& c, const SpriteParams& sp) {

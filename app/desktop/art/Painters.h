@@ -41,6 +41,8 @@ void PaintNet(Canvas& c, const SpriteParams& sp);
 void PaintCoin(Canvas& c, const SpriteParams& sp);
 void PaintBolt(Canvas& c, const SpriteParams& sp);
 void PaintHeart(Canvas& c, const SpriteParams& sp);
+void PaintSoundOn(Canvas& c, const SpriteParams& sp);
+void PaintSoundOff(Canvas& c, const SpriteParams& sp);
 void PaintWrench(Canvas& c, const SpriteParams& sp);
 void PaintStar(Canvas& c, const SpriteParams& sp);
 void PaintDot(Canvas& c, const SpriteParams& sp);

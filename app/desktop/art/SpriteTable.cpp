@@ -31,6 +31,8 @@ constexpr SpriteDef kDefs[] = {
     {"coin", SpriteKind::Picture, 96, 96, art::PaintCoin, false},
     {"energy", SpriteKind::Picture, 96, 96, art::PaintBolt, false},
     {"heart", SpriteKind::Picture, 96, 96, art::PaintHeart, false},
+    {"soundon", SpriteKind::Picture, 96, 96, art::PaintSoundOn, true},
+    {"soundoff", SpriteKind::Picture, 96, 96, art::PaintSoundOff, false},
     {"star", SpriteKind::Picture, 96, 96, art::PaintStar, false},
     {"wrench", SpriteKind::Picture, 96, 96, art::PaintWrench, false},
     {"particle", SpriteKind::Picture, 32, 32, art::PaintDot, true},

@@ -1,0 +1,104 @@
+// The chip that tells whether the sound is on: where it sits and when it shows.
+
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiService.h"
+#include "tests/desktop/DesktopFixture.h"
+
+namespace desktoptest {
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+class SoundChipTest : public DesktopTest {
+protected:
+    void ToggleMute() {
+        host_->HandleEvent(KeyDown(SDLK_m));
+        Frames(1);
+    }
+    const desktop::ScreenRect& Chip() { return host_->Drawer().SoundChip(); }
+
+    // The on-screen rectangles of every shown control's images.
+    std::vector<desktop::ScreenRect> Controls() {
+        std::vector<desktop::ScreenRect> rects;
+        float k = static_cast<float>(desktop::kDefaultHeight) / engine::Canvas::kReferenceHeight;
+        Engine().Service<engine::UiService>().ForEachElement([&](engine::UiElement& element) {
+            if (!element.Owner().GetComponent<engine::Button>()) return;
+            SDL_Point c = ScreenOf(element.Owner());
+            engine::Vec3 s = element.Owner().transform().localScale;
+            float w = element.size.x * s.x * k, h = element.size.y * s.y * k;
+            rects.push_back({static_cast<float>(c.x) - w / 2, static_cast<float>(c.y) - h / 2, w, h});
+        });
+        return rects;
+    }
+};
+
+class SoundChipSceneTest : public SoundChipTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
+    Boot(GetParam());
+    ToggleMute();
+    Draw();
+    desktop::ScreenRect chip = Chip();
+    ASSERT_GT(chip.w, 20);
+    std::vector<desktop::ScreenRect> controls = Controls();
+    ASSERT_FALSE(controls.empty());
+    for (const desktop::ScreenRect& r : controls) {
+        bool overlap =
+            chip.x < r.x + r.w && r.x < chip.x + chip.w && chip.y < r.y + r.h && r.y < chip.y + chip.h;
+        EXPECT_FALSE(overlap) << "control at " << r.x << "," << r.y;
+    }
+    // It shows: white letters on the dark chip.
+    int ink = 0;
+    for (int y = static_cast<int>(chip.y); y < static_cast<int>(chip.y + chip.h); ++y)
+        for (int x = static_cast<int>(chip.x); x < static_cast<int>(chip.x + chip.w); ++x) {
+            Uint32 p = target_->Pixel(x, y);
+            if (Red(p) > 220 && Green(p) > 220 && Blue(p) > 220) ++ink;
+        }
+    EXPECT_GT(ink, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"));
+
+TEST_F(SoundChipTest, FreezePriceLooksTheSameMutedOrNot) {
+    Boot("GamePlay");
+    engine::GameObject& freeze = Object("FreezeButton");
+    SDL_Point c = ScreenOf(freeze);
+    auto face = [&] {
+        Draw();
+        std::vector<Uint32> pixels;
+        for (int y = c.y - 45; y < c.y + 45; ++y)
+            for (int x = c.x - 80; x < c.x + 80; ++x) pixels.push_back(target_->Pixel(x, y));
+        return pixels;
+    };
+    std::vector<Uint32> sounding = face();
+    ToggleMute();
+    EXPECT_EQ(face(), sounding);
+}
+
+TEST_F(SoundChipTest, SoundComingBackOnShowsForAMomentThenFades) {
+    Boot("MainMenu");
+    Draw();
+    EXPECT_EQ(Chip().w, 0);  // nothing to tell before the first toggle
+    ToggleMute();
+    Frames(120);
+    Draw();
+    EXPECT_GT(Chip().w, 0);  // muted: it stays
+    ToggleMute();
+    Draw();
+    EXPECT_GT(Chip().w, 0);  // back on: said at once
+    Frames(150);             // two and a half seconds
+    Draw();
+    EXPECT_EQ(Chip().w, 0);
+}
+
+}  // namespace
+}  // namespace desktoptest
