@@ -1,7 +1,10 @@
 // POSIX implementation of the file calls. Emscripten provides these calls too (its fsync is
-// a no-op on the in-memory file system), so this file serves the WebAssembly build as well.
+// a no-op on the in-memory file system), so this file serves the WebAssembly build as well;
+// there the host's file-changed hook (FileSync.h) carries each completed change to IndexedDB.
 
 #include "engine/platform/Files.h"
+
+#include "engine/platform/FileSync.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -136,11 +139,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     if (::close(fd) != 0) return fail("cannot close " + temp, errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path, errno);
     SyncFolder(folder);
+    NotifyFileChanged(path);
     return true;
 }
 
 bool RemoveFile(const std::string& path) {
-    if (::unlink(path.c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) {
+        NotifyFileChanged(path);
+        return true;
+    }
     return errno == ENOENT;
 }
 
