@@ -4,8 +4,10 @@
 # prefix cached outside the clone, so later builds reuse it. Nothing is downloaded but
 # Debian packages. Usage (sourced): hookfall_web_prefix (sets HOOKFALL_WEB_PREFIX).
 
+HOOKFALL_ROOT="${HOOKFALL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+
 HOOKFALL_WEB_PACKAGES=(
-    emscripten dpkg-dev cmake make python3 python3-websocket chromium fonts-dejavu-core
+    emscripten dpkg-dev cmake make python3 python3-websocket chromium fonts-dejavu-core fonttools
     nlohmann-json3-dev
 )
 HOOKFALL_WEB_SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype box2d mbedtls)
@@ -45,7 +47,7 @@ SOURCES
         $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
     local tool
-    for tool in emcc emcmake chromium dpkg-source; do
+    for tool in emcc emcmake chromium dpkg-source pyftsubset; do
         if ! command -v "$tool" >/dev/null; then
             echo "web set-up: $tool is missing after installing ${HOOKFALL_WEB_PACKAGES[*]}" >&2
             return 1
@@ -148,7 +150,7 @@ hookfall_web_build() {
     local jobs="${HOOKFALL_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
     if [ ! -f "$build_dir/CMakeCache.txt" ] || ! grep -q "HOOKFALL_WEB_PREFIX:PATH=$HOOKFALL_WEB_PREFIX\$" "$build_dir/CMakeCache.txt"; then
         rm -rf "$build_dir"
-        emcmake cmake -S "$HOOKFALL_ROOT/app/web" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
+        emcmake cmake -S "$HOOKFALL_ROOT/app/web" -B "$build_dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
             -DHOOKFALL_WEB_PREFIX="$HOOKFALL_WEB_PREFIX" >/dev/null || return 1
     fi
     cmake --build "$build_dir" -j "$jobs" || return 1

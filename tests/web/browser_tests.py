@@ -131,8 +131,7 @@ def logged(dump, text):
 # ---- the tests -------------------------------------------------------------------------------
 
 def test_page_loads_and_draws_the_menu(game, ctx):
-    first_frame_ms = game.open()
-    ctx["figures"]["navigation to first frame (ms)"] = round(first_frame_ms)
+    game.open()
     game.wait_scene("MainMenu")
     dump = game.dump()
     assert find(dump, "PlayButtonLabel")["text"] == "PLAY", "the menu's Play button"
@@ -270,8 +269,26 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
 
 
-def test_measure_a_frame_in_play_and_a_save(game, ctx):
-    """Figures for the README, never pass or fail on their values."""
+# ---- figures for the README (--measure): printed, never pass or fail on their values -------
+
+def measure_download_size(game, ctx):
+    total = 0
+    for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest", "sw.js",
+                 "icon-192.png", "icon-512.png"):
+        with open(os.path.join(ctx["web_build"], name), "rb") as f:
+            size = len(zlib.compress(f.read(), 9))
+        ctx["figures"][f"gzipped {name} (KB)"] = round(size / 1024)
+        total += size
+    ctx["figures"]["gzipped page in all (KB)"] = round(total / 1024)
+
+
+def measure_first_frame(game, ctx):
+    game.clear_storage()
+    times = sorted(game.open() for _ in range(5))
+    ctx["figures"]["navigation to first frame (ms, median of 5)"] = round(times[2])
+
+
+def measure_a_frame_in_play_and_a_save(game, ctx):
     game.clear_storage()
     game.open()
     game.start_level()
@@ -328,8 +345,8 @@ TESTS = [
     test_a_hidden_page_stops_game_time,
     test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
-    test_measure_a_frame_in_play_and_a_save,
 ]
+MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
 
 def main():
@@ -338,6 +355,7 @@ def main():
     parser.add_argument("--hookfall", help="the desktop build's hookfall, to replay a page's recording")
     parser.add_argument("--work", help="folder for the recording and dumps (default: a new temporary one)")
     parser.add_argument("-k", help="run only the tests whose names contain this")
+    parser.add_argument("--measure", action="store_true", help="measure the README's figures instead of testing")
     args = parser.parse_args()
     for needed in ("hookfall.js", "hookfall.wasm", "index.html"):
         if not os.path.exists(os.path.join(args.web_build, needed)):
@@ -347,13 +365,13 @@ def main():
     os.makedirs(work, exist_ok=True)
     server = serve(os.path.abspath(args.web_build))
     base_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}}
+    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build}
     browser = Browser()
     passed = failed = 0
     try:
         game = Game(browser.page(), base_url)
         game.clear_storage()
-        for test in TESTS:
+        for test in MEASURES if args.measure else TESTS:
             if args.k and args.k not in test.__name__:
                 continue
             started = time.monotonic()
