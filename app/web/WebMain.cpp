@@ -82,7 +82,7 @@ public:
         session_ =
             std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
         engine::Engine& engine = session_->Engine();
-        engine::platform::SetFileChangedHook([](const std::string&) { StoreDataFolder(); });
+        engine::platform::SetFileChangedHook(StoreFile);
         engine.Service<engine::InputService>();  // first, as in headless runs
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(

@@ -1,10 +1,11 @@
 #pragma once
 
 // The data folder of the page: an in-memory folder that is filled from IndexedDB before the
-// game starts and copied back to IndexedDB after every completed save (one transaction for
-// all changed files, so IndexedDB holds either the old save or the new one, never half).
-// A save is stored once the copy that started after it has completed; the page's state
-// (Module.hookfallStorage) tells how many saves were asked for and how many are stored.
+// game starts, and whose every completed change (a save written and renamed into place, a
+// file removed) is copied to IndexedDB at once, one transaction per change, so IndexedDB
+// holds either the old save or the new one, never half. A save counts as stored when its
+// transaction has completed; the page's state (Module.hookfallStorage) tells how many changes
+// were asked for, how many are stored and how long the last one took.
 
 #include <string>
 
@@ -12,13 +13,14 @@ namespace web {
 
 inline constexpr const char* kDataFolder = "/hookfall";
 
-// Mounts the folder and loads it from IndexedDB; calls the exported HookfallWebStart when done
-// (also when IndexedDB cannot be read: the game then starts with what it finds, a new game).
+// Opens the store, loads its files into the folder, then calls the exported HookfallWebStart
+// (also when IndexedDB cannot be opened: the game then starts with a new game, and its
+// progress lasts only as long as the page).
 void LoadDataFolderThenStart();
 
-// Copies the folder to IndexedDB (coalesced: at most one copy runs, and one more follows it
-// when saves came meanwhile). Installed as the engine's file-changed hook.
-void StoreDataFolder();
+// Copies the file at path (or its removal) to IndexedDB; paths outside the data folder are
+// not stored. Installed as the engine's file-changed hook.
+void StoreFile(const std::string& path);
 
 // Failed copies so far (the host logs each new one).
 int StorageFailures();

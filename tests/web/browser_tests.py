@@ -109,8 +109,10 @@ class Game:
 
     def stored(self):
         """Every save asked for has reached IndexedDB."""
-        self.page.wait_for("Module.hookfallStorage && !Module.hookfallStorage.busy &&"
-                           " Module.hookfallStorage.stored === Module.hookfallStorage.requested", what="saves stored")
+        self.page.wait_for("Module.hookfallStorage && Module.hookfallStorage.settled === Module.hookfallStorage.requested",
+                           what="saves settled")
+        storage = self.page.evaluate("Module.hookfallStorage.stored === Module.hookfallStorage.requested")
+        assert storage, "a save did not reach IndexedDB"
 
     def clear_storage(self):
         origin = self.base_url.rsplit("/", 1)[0]
@@ -220,10 +222,12 @@ def test_a_hidden_page_stops_game_time(game, ctx):
 
 def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, ctx):
     game.stored()
-    game.page.evaluate("FS.writeFile('/hookfall/SavedGame.json', '{\"Level\": 9, \"Coins\": 99999, \"Digest\": \"x\"}');"
-                       "Module.hookfallStorage.requested++; FS.syncfs(false, function(e) {"
-                       " Module.hookfallStorage.stored++; });")
-    game.stored()
+    # Edited by hand where the browser keeps it: the digest no longer matches.
+    game.page.evaluate("""new Promise(function (done, fail) {
+        var tx = Module.hookfallStorage.db.transaction("files", "readwrite");
+        tx.objectStore("files").put(new TextEncoder().encode('{"Level": 9, "Coins": 99999, "Digest": "x"}'),
+                                    "SavedGame.json");
+        tx.oncomplete = done; tx.onabort = fail; })""", await_promise=True)
     game.reload()
     game.wait_scene("MainMenu")
     dump = game.dump()
