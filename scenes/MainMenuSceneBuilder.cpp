@@ -37,6 +37,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
     image.sprite = "button";
     image.color = {0.18f, 0.45f, 0.85f, 1};
     auto& button = play.AddComponent<engine::Button>();
+    button.key = engine::Key::Return;
     engine::GameObject& caption = engine.Objects().Create("PlayButtonLabel", &play);
     auto& text = caption.AddComponent<engine::Text>();
     text.text = "PLAY";

@@ -24,12 +24,16 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "scenes/Looks.h"
 
 namespace scenes {
 
+using engine::AnimationKind;
 using engine::Color;
 using engine::Engine;
 using engine::GameObject;
+using engine::LookAnimation;
+using engine::LookShading;
 using engine::Vec2;
 using engine::Vec3;
 using game::Game_Controllers;
@@ -146,11 +150,22 @@ GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at
     return object;
 }
 
+engine::Renderer& ShapeOf(GameObject& object) {
+    return *object.GetComponent<engine::Renderer>();
+}
+
 // A body-less box: walls and bounds of the field.
 GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
     GameObject& object = Node(engine, std::move(name), nullptr, at);
     object.tag = std::move(tag);
     object.AddComponent<engine::BoxCollider>(size);
+    return object;
+}
+
+// A wall that shows: its box painted as a wall.
+GameObject& SolidWall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
+    GameObject& object = Wall(engine, std::move(name), std::move(tag), at, size);
+    Picture(AddShape(object, engine::RenderShape::Rectangle, {1, 1, 1, 0.9f}, "wall"), "wall").size = size;
     return object;
 }
 
@@ -166,8 +181,10 @@ void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, 
 }
 
 engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed, float spread, float rate,
-                                 float lifetime, Vec2 shape, engine::ParticleColor color) {
+                                 float lifetime, Vec2 shape, engine::ParticleColor color,
+                                 engine::ParticleLook look) {
     auto& emitter = object.AddComponent<engine::ParticleEmitter>();
+    emitter.look = look;
     emitter.direction = direction;
     emitter.startSpeed = speed;
     emitter.spreadAngle = spread;
@@ -214,11 +231,11 @@ void BuildPlayScene(Engine& engine) {
             &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kBallSpawnY, kFieldZ}));
 
     // A missed ball ends on the bottom wall; the bounds only keep shoved balls in the field.
-    Wall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
+    SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
     // A miss opens the bottom wall for 0.2 s, and a second ball arriving then would fall for
     // good (neither missed nor back in play, so the level could never end): a deep second wall
     // below counts it.
-    Wall(engine, "LowerWall", "wall", {0, -7.0f, kFieldZ}, {8, 2.0f});
+    SolidWall(engine, "LowerWall", "wall", {0, -7.0f, kFieldZ}, {8, 2.0f});
     Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
     Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
 
@@ -229,6 +246,7 @@ void BuildPlayScene(Engine& engine) {
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
     smallBall.SetActive(false);
     for (GameObject* b : {&ball, &smallBall}) {
+        Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
         auto& work = b->AddComponent<game::BallWork>();
         work.OriginalPosition = ballSpawns;
         work.BallTexture = BallColours();
@@ -238,32 +256,45 @@ void BuildPlayScene(Engine& engine) {
     GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", {1.44f, 6.36f, kFieldZ},
                                         {0.5f, 0.5f, 0.5f}, {1, 0.85f, 0.1f, 1}, true, false);
     specialBall.SetActive(false);
+    Picture(ShapeOf(specialBall), "ballspecial", LookShading::Hue, true)
+        .look.animations.push_back(LookAnimation::Halo("glow", 1.8f, {1, 0.85f, 0.3f, 0.3f}, 4, 0.25f));
     GameObject& stone = RoundBody(engine, "Stone", "stone", {-0.32f, 6.32f, kFieldZ}, {0.35f, 0.35f, 0.5f},
                                   {0.45f, 0.4f, 0.35f, 1}, true, false);
     stone.SetActive(false);
+    Picture(ShapeOf(stone), "stone", LookShading::Hue);
     GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", {0.64f, 6.35f, kFieldZ},
                                      {0.35f, 0.35f, 0.5f}, {1, 0.45f, 0.05f, 1}, true, false);
     fireBall.SetActive(false);
+    // A flickering flame behind the way it flies, its two frames in turn.
+    Picture(ShapeOf(fireBall), "fireball", LookShading::AlphaOnly, true).look.animations = {
+        LookAnimation::VelocityTrail("flame", {1.05f, 1.75f}, 0.55f, 31, 0.06f),
+        LookAnimation::AlternateFrame("flamealt", 12)};
     GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
     sawBall.SetActive(false);
+    Picture(ShapeOf(sawBall), "sawball", LookShading::Hue, true)
+        .look.animations.push_back(LookAnimation::Spin(420));
 
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
     gun.transform().localScale = {0.5f, 0.5f, 0};
     gun.AddComponent<engine::SphereCollider>(0.5f).SetEnabled(false);
-    AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5);
+    auto& crosshair = Picture(AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5),
+                              "crosshair", LookShading::Tint, true);
+    crosshair.look.minAlpha = 0.85f;
+    crosshair.look.animations.push_back(LookAnimation::Pulse(6, 0.05f));
     gun.SetActive(false);
 
     GameObject& windR = Node(engine, "windR", nullptr, {2.9f, 0.5f, kFieldZ});
-    Emitter(windR, {-1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    Emitter(windR, {-1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
     windR.SetActive(false);
     GameObject& windL = Node(engine, "windL", nullptr, {-2.9f, 0.5f, kFieldZ});
-    Emitter(windL, {1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f});
+    Emitter(windL, {1, 0}, 6, 20, 30, 1.2f, {0.1f, 3}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
     windL.SetActive(false);
 
     // Celebration particles: a burst at each level completion and purchase.
     GameObject& particle = Node(engine, "Particle", nullptr, {0, 1, kFieldZ});
-    auto& celebration = Emitter(particle, {0, 1}, 4, 360, 0, 1.2f, {2, 0.5f}, {1, 0.9f, 0.2f, 1});
+    auto& celebration = Emitter(particle, {0, 1}, 4, 360, 0, 1.2f, {2, 0.5f}, {1, 0.9f, 0.2f, 1},
+                                engine::ParticleLook::Confetti);
     celebration.burstOnPlay = 60;
     celebration.duration = 0.1f;
     celebration.gravityModifier = 0.5f;
@@ -272,7 +303,8 @@ void BuildPlayScene(Engine& engine) {
     // The extinguisher's shower stays shown and idle: it is played, never shown, by a purchase.
     GameObject& shower = Node(engine, "ShowerParticle", nullptr, {0, 5.2f, kFieldZ});
     shower.tag = "fireEx";
-    auto& showerEmitter = Emitter(shower, {0, -1}, 4, 20, 80, 2.5f, {5, 0.1f}, {0.5f, 0.8f, 1, 0.8f});
+    auto& showerEmitter = Emitter(shower, {0, -1}, 4, 20, 80, 2.5f, {5, 0.1f}, {0.5f, 0.8f, 1, 0.8f},
+                                  engine::ParticleLook::Drop);
     showerEmitter.duration = 3;
     showerEmitter.playOnAwake = false;
 
@@ -362,11 +394,13 @@ void BuildPlayScene(Engine& engine) {
     ballSlower.SetActive(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
-    Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40);
+    Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40).look.decoration =
+        IconBeforeDecoration("coin");
     coinPopup.SetActive(false);
 
     GameObject& repairParticle = Node(engine, "RepairParticle", nullptr, {0.7f, -2.0f, kFieldZ});
-    auto& repairEmitter = Emitter(repairParticle, {0, 1}, 2, 360, 0, 0.8f, {0.6f, 0.6f}, {0.4f, 1, 0.6f, 1});
+    auto& repairEmitter = Emitter(repairParticle, {0, 1}, 2, 360, 0, 0.8f, {0.6f, 0.6f}, {0.4f, 1, 0.6f, 1},
+                                  engine::ParticleLook::Spark);
     repairEmitter.burstOnPlay = 30;
     repairEmitter.duration = 0.1f;
     repairEmitter.playOnAwake = false;
@@ -376,6 +410,9 @@ void BuildPlayScene(Engine& engine) {
     engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 760, 0}, "1", {200, 70});
     engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 760, 0}, "0", {260, 70});
     engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 760, 0}, "0", {200, 70});
+    levelText.look.decoration = ChipDecoration("star");
+    coinsText.look.decoration = ChipDecoration("coin");
+    energyText.look.decoration = ChipDecoration("energy");
     Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU").onClick, gc,
          &Game_Controllers::Menu);
     GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
@@ -384,15 +421,18 @@ void BuildPlayScene(Engine& engine) {
     slider.fillColor = {0.3f, 0.9f, 0.4f, 1};
     slider.raycastTarget = false;
     engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {420, 670, 0}, "0/0", {160, 60}, 40);
+    ballShowText.look.decoration = ChipDecoration();
     GameObject& healthBar = Node(engine, "HealthBar", &canvas, {0, 610, 0});
     auto& healthBarImage = AddImage(healthBar, {640, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
     healthBarImage.fillMethod = engine::FillMethod::Horizontal;
+    healthBarImage.look.decoration = TrackDecoration({0.04f, 0.05f, 0.14f, 0.7f});
 
     // ---- Controls -------------------------------------------------------------------------------
     auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -650, 0}, {300, 170}, "PUSH");
     GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
     AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
     pushBg.transform().localScale = {0.1f, 1, 1};
+    pushButton.key = engine::Key::LeftShift;
     Bind(pushButton.onPointerDown, gc, &Game_Controllers::PushBarDown);
     Bind(pushButton.onPointerUp, gc, &Game_Controllers::PushBarUp);
 
@@ -400,10 +440,12 @@ void BuildPlayScene(Engine& engine) {
     GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
     AddImage(hookBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
     hookBg.transform().localScale = {0, 1, 1};
+    hookButton.key = engine::Key::Space;
     Bind(hookButton.onPointerDown, gc, &Game_Controllers::HookCatcherDown);
     Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
+    extinguisher.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("water");
     engine::Text& extinguisherCoins =
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
 
@@ -436,6 +478,7 @@ void BuildPlayScene(Engine& engine) {
     gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
 
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
+    hookRepairBtn.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("wrench");
     engine::Text& hookRepairText =
         Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
 
@@ -445,13 +488,18 @@ void BuildPlayScene(Engine& engine) {
 
     // ---- Banners --------------------------------------------------------------------------------
     GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 560, 0});
-    AddText(hookWarning, "", {900, 80}, 48).color = {1, 0.35f, 0.2f, 1};
+    auto& hookWarningText = AddText(hookWarning, "", {900, 80}, 48);
+    hookWarningText.color = {1, 0.35f, 0.2f, 1};
+    hookWarningText.look.decoration = BannerDecoration(Color::Hex(0x1a0508, 0.92f), 0.28f);
     hookWarning.SetActive(false);
     GameObject& warning = Node(engine, "Warning", &canvas, {0, 420, 0});
-    AddText(warning, "NOT ENOUGH COINS", {900, 80}, 48).color = {1, 0.8f, 0.2f, 1};
+    auto& warningText = AddText(warning, "NOT ENOUGH COINS", {900, 80}, 48);
+    warningText.color = {1, 0.8f, 0.2f, 1};
+    warningText.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     warning.SetActive(false);
     GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 480, 0});
-    AddText(upgradePurchase, "", {900, 80}, 44);
+    AddText(upgradePurchase, "", {900, 80}, 44).look.decoration =
+        BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     upgradePurchase.SetActive(false);
 
     // ---- Overlays and panels --------------------------------------------------------------------
@@ -459,6 +507,7 @@ void BuildPlayScene(Engine& engine) {
     AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.4f}, false);
     paused.SetActive(false);
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
+    unpauseBtn.key = engine::Key::Return;
     unpauseBtn.Owner().SetActive(false);
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, {});
@@ -467,8 +516,9 @@ void BuildPlayScene(Engine& engine) {
     engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 130, 0}, "", {600, 90}, 72);
     engine::Text& ballCounterText =
         Label(engine, "BallCounterText", &startGame, {0, 10, 0}, "", {700, 80}, 52);
-    Bind(MakeButton(engine, "StartButton", &startGame, {0, -180, 0}, {420, 140}, "START").onClick, gc,
-         &Game_Controllers::BallCounterDelay);
+    auto& startButton = MakeButton(engine, "StartButton", &startGame, {0, -180, 0}, {420, 140}, "START");
+    startButton.key = engine::Key::Return;
+    Bind(startButton.onClick, gc, &Game_Controllers::BallCounterDelay);
 
     GameObject& levelUp = Node(engine, "LevelUp", &canvas, {});
     AddImage(levelUp, {760, 640}, "panel", kPanelColor, false);
@@ -476,8 +526,10 @@ void BuildPlayScene(Engine& engine) {
     engine::Text& levelCompleteText =
         Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
     engine::Text& levelNum = Label(engine, "LevelNum", &levelUp, {0, 20, 0}, "", {600, 70}, 48);
-    Bind(MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE").onClick, gc,
-         &Game_Controllers::NextLevel);
+    auto& continueButton =
+        MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE");
+    continueButton.key = engine::Key::Return;
+    Bind(continueButton.onClick, gc, &Game_Controllers::NextLevel);
     levelUp.SetActive(false);
 
     // The game-over controls wait off screen; the game-over steps slide them in.
@@ -485,6 +537,7 @@ void BuildPlayScene(Engine& engine) {
     Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
     AddImage(gameOverPanel, {860, 720}, "panel", kPanelColor, false);
     auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");
+    retry.key = engine::Key::Return;
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
     auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");
     Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);

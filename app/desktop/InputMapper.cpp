@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiService.h"
 
 namespace desktop {
 
@@ -73,11 +76,27 @@ void InputMapper::Up(int id, engine::Vec2 pixel) {
     engine_.Service<engine::InputService>().PointerUp(id, pixel);
 }
 
-bool InputMapper::PressControl(int id, const char* objectName) {
+namespace {
+
+// The topmost shown control bound to the key: the last one drawn.
+engine::GameObject* ControlFor(engine::Engine& engine, engine::Key key) {
+    auto* ui = engine.FindService<engine::UiService>();
+    if (!ui || key == engine::Key::None) return nullptr;
+    engine::GameObject* found = nullptr;
+    ui->ForEachElement([&](engine::UiElement& element) {
+        const auto* button = element.Owner().GetComponent<engine::Button>();
+        if (button && button->key == key) found = &element.Owner();
+    });
+    return found;
+}
+
+}  // namespace
+
+bool InputMapper::PressControl(int id, engine::Key key) {
     if (held_.count(id)) return true;         // already held by this key
     if (ads_ && ads_->overlay) return false;  // a full-screen ad covers the controls
-    engine::GameObject* control = engine_.Objects().Find(objectName);
-    if (!control || !control->ActiveInHierarchy()) return false;
+    engine::GameObject* control = ControlFor(engine_, key);
+    if (!control) return false;
     engine::Vec2 at = control->transform().Position().XY();
     held_[id] = {at, true};
     engine_.Service<engine::InputService>().PointerDownWorld(id, at);
@@ -93,11 +112,7 @@ void InputMapper::ReleaseControl(int id) {
 }
 
 void InputMapper::ClickFirstShown() {
-    for (const char* name : kEnterControls)
-        if (PressControl(kEnterKeyPointer, name)) {
-            ReleaseControl(kEnterKeyPointer);
-            return;
-        }
+    if (PressControl(kEnterKeyPointer, engine::Key::Return)) ReleaseControl(kEnterKeyPointer);
 }
 
 void InputMapper::ReleaseAll() {
@@ -162,10 +177,10 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
                 case SDLK_SPACE:
-                    PressControl(kHookKeyPointer, kHookControl);
+                    PressControl(kHookKeyPointer, engine::Key::Space);
                     break;
                 case SDLK_LSHIFT:
-                    PressControl(kPushKeyPointer, kPushControl);
+                    PressControl(kPushKeyPointer, engine::Key::LeftShift);
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:

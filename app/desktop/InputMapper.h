@@ -1,8 +1,8 @@
 #pragma once
 
 // Turns SDL events into the engine's input: mouse and fingers into pointer events in the
-// drawable's pixels, keys into presses of the play scene's controls, window events into the
-// host's pause. Synthetic mouse events that SDL makes from touches are ignored, so a finger
+// drawable's pixels, keys into presses of the controls the scenes bind them to, window events
+// into the host's pause. Synthetic mouse events that SDL makes from touches are ignored, so a finger
 // is never handled twice.
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 class Engine;
@@ -31,13 +32,6 @@ inline constexpr int kFirstFinger = 100;
 inline constexpr int kHookKeyPointer = 900;
 inline constexpr int kPushKeyPointer = 901;
 inline constexpr int kEnterKeyPointer = 902;
-
-// The objects the keys press, by name, as the play scene names them.
-inline constexpr const char* kHookControl = "HookButton";
-inline constexpr const char* kPushControl = "PushButton";
-// Return presses the first of these that is shown: the panel's main button.
-inline constexpr const char* kEnterControls[] = {"StartButton", "ContinueButton", "RetryButton", "UnpauseBtn",
-                                                 "PlayButton"};
 
 class InputMapper {
 public:
@@ -67,7 +61,7 @@ private:
     void Down(int id, engine::Vec2 pixel);
     void Move(int id, engine::Vec2 pixel);
     void Up(int id, engine::Vec2 pixel);
-    bool PressControl(int id, const char* objectName);
+    bool PressControl(int id, engine::Key key);
     void ReleaseControl(int id);
     void ClickFirstShown();
     engine::Vec2 MouseToPixels(int x, int y) const;

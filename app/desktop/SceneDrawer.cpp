@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -45,12 +43,6 @@ Rgba HueOf(Rgba c) {
     float m = std::max({c.r, c.g, c.b});
     if (m <= 0.02f) return c;
     return {c.r / m, c.g / m, c.b / m, c.a};
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
 }
 
 bool UnderCanvas(const engine::GameObject& object) {
@@ -91,39 +83,6 @@ std::string Family(std::string_view id, Rgba tint, int variant, const void* owne
 // Confetti takes the palette's colours, one per particle.
 constexpr Rgba kConfetti[] = {Hex(0xffc93c), Hex(0xff5e7e), Hex(0x4fc3f7),
                               Hex(0x7ee081), Hex(0xb388ff), Hex(0xffffff)};
-
-// Skins the host gives to known HUD objects of the play scene, by object name.
-enum class Decoration {
-    None,
-    Chip,
-    CoinChip,
-    LevelChip,
-    EnergyChip,
-    CoinPopup,
-    BannerRed,
-    BannerGold,
-    BannerGreen,
-    Track
-};
-Decoration DecorationFor(std::string_view name) {
-    if (name == "CoinsText") return Decoration::CoinChip;
-    if (name == "LevelText") return Decoration::LevelChip;
-    if (name == "EnergyText") return Decoration::EnergyChip;
-    if (name == "BallShowText") return Decoration::Chip;
-    if (name == "CoinPopupText") return Decoration::CoinPopup;
-    if (name == "HookWarning") return Decoration::BannerRed;
-    if (name == "Warning") return Decoration::BannerGold;
-    if (name == "UpgradePurchase") return Decoration::BannerGreen;
-    if (name == "HealthBar") return Decoration::Track;
-    return Decoration::None;
-}
-
-// Icons the host paints over known controls, by object name: those that have no caption.
-std::string_view IconFor(std::string_view name) {
-    if (name == "ExtinguisherButton") return "water";
-    if (name == "HookRepairBtn") return "wrench";
-    return {};
-}
 
 }  // namespace
 
@@ -168,6 +127,7 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
         it->second.lastUsed = frame_;
         return &it->second;
     }
+    WarnIfUnknown(id);
     std::string family = owner_ ? Family(id, tint, variant, owner_) : std::string();
     if (collecting_) {  // baked together, on several threads, before the frame is drawn
         if (queuedKeys_.insert(key).second)
@@ -225,6 +185,13 @@ void SceneDrawer::BakeQueued() {
         Upload(std::move(queued_[i].key), queued_[i].family, std::move(baked[i]), queued_[i].w, queued_[i].h);
     queued_.clear();
     queuedKeys_.clear();
+}
+
+void SceneDrawer::WarnIfUnknown(std::string_view id) {
+    // Drawn anyway, as the atlas's placeholder: a rounded shape in its colour.
+    if (atlas_->Find(id) || !engine_ || !warnedSprites_.insert(std::string(id)).second) return;
+    engine_->Logger().Warning("Desktop: no art for sprite \"" + std::string(id) +
+                              "\"; drawn as a placeholder");
 }
 
 void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant) {
@@ -481,7 +448,6 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
         }
     };
     drawCanvases(false);
-    DrawWalls(engine);
     for (const engine::Renderer* r : engine::CollectRenderers(engine.Objects()))
         if (!UnderCanvas(r->Owner())) DrawRenderer(*r);
     DrawParticles(engine, false);
@@ -572,7 +538,7 @@ void SceneDrawer::DrawElement(engine::UiElement& element) {
 
 void SceneDrawer::DrawImage(engine::Image& image) {
     Quad quad = ElementQuad(image.Owner(), image.size);
-    DrawDecoration(image.Owner(), quad);
+    DrawDecoration(image, quad);
     ButtonLook look = LookOf(image);
     Rgba tint = ToRgba(image.color);
     std::string id = image.sprite.empty() ? std::string("solid") : image.sprite;
@@ -592,20 +558,21 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     else
         DrawSprite(id, quad, tint, variant);
     owner_ = nullptr;
-    if (std::string_view icon = IconFor(image.Owner().name); !icon.empty()) {
+    if (const engine::Decoration& d = image.look.decoration;
+        d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
         // On the button's face: above its price, or left of it on a wide button.
         float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
         bool wide = quad.width > 1.5f * quad.height;
         float s = wide ? quad.height * 0.55f : std::min(quad.width, quad.height) * 0.42f;
         Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
         if (wide) q.centre = {quad.centre.x - quad.width * 0.28f, quad.centre.y - lift};
-        DrawSprite(icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
+        DrawSprite(d.icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
     }
 }
 
 void SceneDrawer::DrawText(engine::Text& text) {
     Quad quad = ElementQuad(text.Owner(), text.size);
-    DrawDecoration(text.Owner(), quad);
+    DrawDecoration(text, quad);
     if (text.text.empty() || text.size.y <= 0) return;
     float pxPerUnit = quad.height / text.size.y;
     ButtonLook look = LookOf(text);
@@ -627,7 +594,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {
     Quad quad = ElementQuad(slider.Owner(), slider.size);
-    DrawDecoration(slider.Owner(), quad);
+    DrawDecoration(slider, quad);
     DrawSprite("track", quad, ToRgba(slider.backgroundColor));
     float v = slider.NormalizedValue();
     if (v <= 0) return;
@@ -640,67 +607,58 @@ void SceneDrawer::DrawSlider(engine::Slider& slider) {
     DrawSprite("pill", fill, ToRgba(slider.fillColor));
 }
 
-void SceneDrawer::DrawDecoration(const engine::GameObject& object, const Quad& quad) {
-    Decoration d = DecorationFor(object.name);
-    if (d == Decoration::None || quad.width < 2 || quad.height < 2) return;
-    const engine::Text* text = object.GetComponent<engine::Text>();
+void SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& quad) {
+    const engine::Decoration& d = element.look.decoration;
+    if (d.style == engine::DecorationStyle::None || quad.width < 2 || quad.height < 2) return;
+    const auto* text = dynamic_cast<const engine::Text*>(&element);
     bool empty = text && text->text.empty();
-    auto icon = [&](std::string_view id) {
-        float s = quad.height * 0.9f;
-        Quad q{{quad.centre.x - quad.width * 0.5f + s * 0.55f, quad.centre.y}, s, s};
-        DrawSprite(id, q, Rgba{1, 1, 1, 1});
-    };
-    switch (d) {
-        case Decoration::Chip:
-            DrawSprite("chip", quad, palette::kChip);
+    switch (d.style) {
+        case engine::DecorationStyle::Chip:
+            DrawSprite("chip", quad, ToRgba(d.color));
+            if (!d.icon.empty()) {
+                float s = quad.height * 0.9f;
+                Quad q{{quad.centre.x - quad.width * 0.5f + s * 0.55f, quad.centre.y}, s, s};
+                DrawSprite(d.icon, q, Rgba{1, 1, 1, 1});
+            }
             break;
-        case Decoration::CoinChip:
-            DrawSprite("chip", quad, palette::kChip);
-            icon("coin");
-            break;
-        case Decoration::LevelChip:
-            DrawSprite("chip", quad, palette::kChip);
-            icon("star");
-            break;
-        case Decoration::EnergyChip:
-            DrawSprite("chip", quad, palette::kChip);
-            icon("energy");
-            break;
-        case Decoration::CoinPopup:
-            if (!empty && text->size.y > 0) {
-                // A coin just before the amount.
+        case engine::DecorationStyle::IconBefore:
+            if (text && !empty && text->size.y > 0 && !d.icon.empty()) {
                 int px = static_cast<int>(std::lround(text->fontSize * quad.height / text->size.y));
                 float inkWidth = static_cast<float>(text_.Measure(text->text, px, text->fontSize >= 30).x);
                 float s = static_cast<float>(px) * 1.1f;
-                DrawSprite("coin", {{quad.centre.x - inkWidth * 0.5f - s * 0.6f, quad.centre.y}, s, s},
+                DrawSprite(d.icon, {{quad.centre.x - inkWidth * 0.5f - s * 0.6f, quad.centre.y}, s, s},
                            Rgba{1, 1, 1, 1});
             }
             break;
-        case Decoration::BannerRed:
-        case Decoration::BannerGold:
-        case Decoration::BannerGreen: {
+        case engine::DecorationStyle::Banner: {
             if (empty) break;
-            // A deep ribbon in the text's own hue, so a coloured message stays bright on it.
-            Rgba ink = ToRgba(text->color);
-            Rgba colour = d == Decoration::BannerRed    ? Mix(ink, Hex(0x1a0508), 0.72f)
-                          : d == Decoration::BannerGold ? Mix(ink, Hex(0x1a1005), 0.74f)
-                                                        : Hex(0x1f8f4e);
+            Rgba ink = text ? ToRgba(text->color) : ToRgba(d.color);
+            Rgba colour = Mix(ink, ToRgba(d.color), 1 - d.inkShare).WithAlpha(d.color.a);
             Quad band = quad;
             band.height = quad.height * 1.15f;
-            DrawSprite("banner", band, colour.WithAlpha(0.92f));
+            DrawSprite("banner", band, colour);
             break;
         }
-        case Decoration::Track: {  // the empty part of a bar that drains
+        case engine::DecorationStyle::Track: {
             Quad track = quad;
             track.width += quad.height * 0.6f;
             track.height *= 1.6f;
-            DrawSprite("track", track, Rgba{0.04f, 0.05f, 0.14f, 0.7f});
+            DrawSprite("track", track, ToRgba(d.color));
             break;
         }
-        case Decoration::None:
+        case engine::DecorationStyle::IconOnFace:  // over the face, drawn with the image
+        case engine::DecorationStyle::None:
             break;
     }
 }
+
+namespace {
+
+float Wave(double t, float rate) {
+    return static_cast<float>(std::sin(t * static_cast<double>(rate)));
+}
+
+}  // namespace
 
 void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
     struct OwnerScope {
@@ -711,75 +669,72 @@ void SceneDrawer::DrawRenderer(const engine::Renderer& renderer) {
     const engine::GameObject& object = renderer.Owner();
     Quad quad = ElementQuad(object, renderer.size);
     if (quad.width < 0.5f || quad.height < 0.5f) return;
-    Rgba tint = ToRgba(renderer.FinalColor());
-    const std::string& tag = object.tag;
-    std::string name = Lower(object.name), material = Lower(renderer.material.name);
-    if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&renderer);
-        sprite && !sprite->sprite.empty()) {
-        DrawSprite(sprite->sprite, quad, tint);
-        return;
-    }
-    // Balls and hazards face the viewer: their pictures bring their own shading.
-    Quad upright = quad;
-    upright.angle = 0;
-    upright.flip = false;
-    if (tag == "special") {
-        float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(realTime_ * 4.0));
-        Quad halo = upright;
-        halo.width *= 1.8f;
-        halo.height *= 1.8f;
-        DrawSprite("glow", halo, Rgba{1, 0.85f, 0.3f, 0.3f + 0.25f * pulse});
-        DrawSprite("ballspecial", upright, HueOf(tint));
-    } else if (tag == "stone") {
-        DrawSprite("stone", quad, HueOf(tint));
-    } else if (tag == "fireball") {
-        engine::Vec2 up{0, -1};  // the flame trails behind the way it moves
-        if (const auto* body = object.GetComponent<engine::RigidBody>()) {
-            engine::Vec2 v = body->velocity();
-            float speed = std::sqrt(v.x * v.x + v.y * v.y);
-            if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
+    const engine::Look& look = renderer.look;
+    std::string_view sprite = renderer.sprite;
+    engine::LookShading shading = look.shading;
+    bool upright = look.upright;
+    if (sprite.empty()) {  // a plain shape: a ball facing the viewer, or a rounded box
+        bool round = renderer.shape == engine::RenderShape::Circle;
+        sprite = round ? "ball" : "rounded";
+        if (round) {
+            shading = engine::LookShading::Hue;
+            upright = true;
         }
-        bool alt = static_cast<long long>(gameTime_ * 12.0) % 2 == 1;
-        float flicker = 1.0f + 0.06f * static_cast<float>(std::sin(gameTime_ * 31.0));
-        Quad flame = upright;
-        flame.width = quad.width * 1.05f;
-        flame.height = quad.height * 1.75f * flicker;
-        flame.centre = {quad.centre.x + up.x * quad.height * 0.55f,
-                        quad.centre.y + up.y * quad.height * 0.55f};
-        flame.angle = std::atan2(up.x, -up.y) * kRadToDeg;
-        DrawSprite(alt ? "flamealt" : "flame", flame, Rgba{1, 1, 1, tint.a});
-        DrawSprite("fireball", upright, Rgba{1, 1, 1, tint.a});
-    } else if (tag == "sawball") {
-        Quad spin = upright;
-        spin.angle = static_cast<float>(std::fmod(gameTime_ * 420.0, 360.0));
-        DrawSprite("sawball", spin, HueOf(tint));
-    } else if (tag == "ball" || tag == "smallball") {
-        DrawSprite("ball", upright, HueOf(tint));
-    } else if (name.find("gun") != std::string::npos || material.find("gun") != std::string::npos) {
-        float pulse = 1.0f + 0.05f * static_cast<float>(std::sin(realTime_ * 6.0));
-        Quad cross = upright;
-        cross.width *= pulse;
-        cross.height *= pulse;
-        DrawSprite("crosshair", cross, Rgba{tint.r, tint.g, tint.b, std::max(tint.a, 0.85f)});
-    } else if (tag == "wall") {
-        DrawSprite("wall", quad, tint);
-    } else if (renderer.shape == engine::RenderShape::Circle) {
-        DrawSprite("ball", upright, HueOf(tint));
-    } else {
-        DrawSprite("rounded", quad, tint);
     }
-}
+    Rgba colour = ToRgba(renderer.FinalColor());
+    if (shading == engine::LookShading::Hue)
+        colour = HueOf(colour);
+    else if (shading == engine::LookShading::AlphaOnly)
+        colour = Rgba{1, 1, 1, colour.a};
+    colour.a = std::max(colour.a, look.minAlpha);
+    const double t = look.clock == engine::LookClock::Real ? realTime_ : gameTime_;
 
-void SceneDrawer::DrawWalls(engine::Engine& engine) {
-    engine.Objects().ForEachObject([&](engine::GameObject& object) {
-        if (object.tag != "wall" || !object.ActiveInHierarchy() || UnderCanvas(object)) return;
-        if (object.GetComponent<engine::Renderer>()) return;  // drawn with the renderers
-        const auto* box = object.GetComponent<engine::BoxCollider>();
-        if (!box || !box->IsEnabled()) return;
-        Quad q = ElementQuad(object, box->Size());
-        q.centre = ToScreen(object.transform().TransformPoint({box->Center().x, box->Center().y, 0}));
-        DrawSprite("wall", q, Rgba{1, 1, 1, 0.9f});
-    });
+    Quad body = quad;
+    if (upright) {
+        body.angle = 0;
+        body.flip = false;
+    }
+    const engine::LookAnimation* alternate = look.Find(engine::AnimationKind::AlternateFrame);
+    bool otherFrame = alternate && alternate->rate > 0 &&
+                      static_cast<long long>(t * static_cast<double>(alternate->rate)) % 2 == 1;
+    bool trailed = false;
+    for (const engine::LookAnimation& a : look.animations) {
+        if (a.kind == engine::AnimationKind::Halo) {
+            Quad halo = body;
+            halo.width *= a.scale.x;
+            halo.height *= a.scale.y;
+            float alpha = a.color.a + a.amount * (0.5f + 0.5f * Wave(t, a.rate));
+            DrawSprite(a.sprite, halo, ToRgba(a.color).WithAlpha(alpha * colour.a));
+        } else if (a.kind == engine::AnimationKind::VelocityTrail) {
+            trailed = true;
+            engine::Vec2 up{0, -1};  // on screen: behind the way it moves
+            if (const auto* rigid = object.GetComponent<engine::RigidBody>()) {
+                engine::Vec2 v = rigid->velocity();
+                float speed = std::sqrt(v.x * v.x + v.y * v.y);
+                if (speed > 0.2f) up = {-v.x / speed, v.y / speed};
+            }
+            float flicker = 1.0f + a.amount * Wave(t, a.rate);
+            Quad trail = body;
+            trail.width = quad.width * a.scale.x;
+            trail.height = quad.height * a.scale.y * flicker;
+            trail.centre = {quad.centre.x + up.x * quad.height * a.offset,
+                            quad.centre.y + up.y * quad.height * a.offset};
+            trail.angle = std::atan2(up.x, -up.y) * kRadToDeg;
+            std::string_view frame = otherFrame ? std::string_view(alternate->sprite) : a.sprite;
+            DrawSprite(frame, trail, Multiply(ToRgba(a.color), Rgba{1, 1, 1, colour.a}));
+        }
+    }
+    for (const engine::LookAnimation& a : look.animations) {
+        if (a.kind == engine::AnimationKind::Pulse) {
+            float k = 1.0f + a.amount * Wave(t, a.rate);
+            body.width *= k;
+            body.height *= k;
+        } else if (a.kind == engine::AnimationKind::Spin) {
+            body.angle += static_cast<float>(std::fmod(t * static_cast<double>(a.rate), 360.0));
+        }
+    }
+    if (otherFrame && !trailed) sprite = alternate->sprite;
+    DrawSprite(sprite, body, colour);
 }
 
 void SceneDrawer::DrawParticles(engine::Engine& engine, bool bursts) {
@@ -793,9 +748,6 @@ void SceneDrawer::DrawParticles(engine::Engine& engine, bool bursts) {
 
 void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts) {
     if ((emitter.burstOnPlay > 0) != bursts) return;
-    const engine::GameObject& object = emitter.Owner();
-    bool wind = object.name == "windR" || object.name == "windL";
-    bool water = object.tag == "fireEx";
     float pxPerWorld = viewport_.height / (2 * view_.orthographicSize);
     const auto& particles = emitter.Particles();
     for (std::size_t i = 0; i < particles.size(); ++i) {
@@ -806,23 +758,29 @@ void SceneDrawer::DrawEmitter(const engine::ParticleEmitter& emitter, bool burst
         engine::Vec2 at = ToScreen({p.position.x, p.position.y, 0});
         float size = std::max(2.0f, p.size * pxPerWorld);
         float angle = std::atan2(-p.velocity.y, p.velocity.x) * kRadToDeg;
-        if (wind) {
-            float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
-            float length = std::max(size * 6, speed * 0.12f * pxPerWorld);
-            DrawSoft("streak", at, length, std::max(3.0f, size * 0.35f), angle,
-                     colour.WithAlpha(std::min(1.0f, colour.a * 1.4f)));
-        } else if (water) {
-            DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle - 90, colour);  // round end first
-        } else if (bursts && emitter.gravityModifier <= 0) {
-            // A burst that floats (a repair, a purchase): sparkles in its own colour.
-            float spin = p.age * 180.0f;
-            DrawSoft("spark", at, size * 2.2f, size * 2.2f, spin, colour);
-        } else if (bursts) {  // one that falls: confetti
-            Rgba c = Mix(colour, kConfetti[i % std::size(kConfetti)], 0.65f).WithAlpha(colour.a);
-            float spin = p.age * (200.0f + 300.0f * Hash01(static_cast<std::uint32_t>(i)));
-            DrawSoft("confetti", at, size * 1.6f, size * 1.6f, spin, c);
-        } else {
-            DrawSoft("particle", at, size * 1.6f, size * 1.6f, 0, colour);
+        switch (emitter.look) {
+            case engine::ParticleLook::Streak: {
+                float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y);
+                float length = std::max(size * 6, speed * 0.12f * pxPerWorld);
+                DrawSoft("streak", at, length, std::max(3.0f, size * 0.35f), angle,
+                         colour.WithAlpha(std::min(1.0f, colour.a * 1.4f)));
+                break;
+            }
+            case engine::ParticleLook::Drop:
+                DrawSoft("droplet", at, size * 0.9f, size * 1.35f, angle - 90, colour);  // round end first
+                break;
+            case engine::ParticleLook::Spark:
+                DrawSoft("spark", at, size * 2.2f, size * 2.2f, p.age * 180.0f, colour);
+                break;
+            case engine::ParticleLook::Confetti: {
+                Rgba c = Mix(colour, kConfetti[i % std::size(kConfetti)], 0.65f).WithAlpha(colour.a);
+                float spin = p.age * (200.0f + 300.0f * Hash01(static_cast<std::uint32_t>(i)));
+                DrawSoft("confetti", at, size * 1.6f, size * 1.6f, spin, c);
+                break;
+            }
+            case engine::ParticleLook::Dot:
+                DrawSoft("particle", at, size * 1.6f, size * 1.6f, 0, colour);
+                break;
         }
     }
 }

@@ -78,6 +78,7 @@ private:
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
     const Cached* Upload(std::string key, const std::string& family, BakedPixels baked, int w, int h);
     void BakeQueued();
+    void WarnIfUnknown(std::string_view id);
     void DrawFrame(engine::Engine& engine, const DrawExtras& extras);
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
@@ -95,9 +96,8 @@ private:
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void DrawSlider(engine::Slider& slider);
-    void DrawDecoration(const engine::GameObject& object, const Quad& quad);
+    void DrawDecoration(const engine::UiElement& element, const Quad& quad);
     void DrawRenderer(const engine::Renderer& renderer);
-    void DrawWalls(engine::Engine& engine);
     void DrawParticles(engine::Engine& engine, bool bursts);
     void DrawEmitter(const engine::ParticleEmitter& emitter, bool bursts);
     void DrawBanners();
@@ -146,6 +146,7 @@ private:
     std::size_t lastBaked_ = 0;
     AdLayout ads_;
     bool warnedText_ = false;
+    std::unordered_set<std::string> warnedSprites_;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #pragma once
 
-// The game's procedural art. Every sprite id the scenes use has a painter here. Two kinds:
+// The game's procedural art. Every sprite id the scenes use has a painter in app/desktop/art
+// (one file per family; the sprite table in art/SpriteTable.cpp maps ids to painters). Two kinds:
 // pictures have a fixed design painted once at a reference size (balls, the hook, hazards,
 // backgrounds) and are scaled when drawn; frames (panels, buttons, bars, the rope, the net)
 // are painted again at the exact size they are drawn, so corners and borders stay crisp at

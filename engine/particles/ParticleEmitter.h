@@ -8,6 +8,15 @@
 
 namespace engine {
 
+// How the host draws each particle.
+enum class ParticleLook {
+    Dot,       // a soft round dot
+    Streak,    // a line along its velocity (wind)
+    Confetti,  // spinning paper bits in the palette's colours mixed with its own
+    Drop,      // a water drop, round end first
+    Spark,     // a spinning sparkle in its own colour
+};
+
 struct ParticleColor {
     float r = 1, g = 1, b = 1, a = 1;
 
@@ -41,7 +50,8 @@ public:
     float spreadAngle = 0;    // degrees: full width of the cone around direction
     float lifetime = 1;       // seconds
     ParticleColor color{};
-    float size = 0.1f;          // world units, for drawing
+    float size = 0.1f;  // world units, for drawing
+    ParticleLook look = ParticleLook::Dot;
     float gravityModifier = 0;  // times the physics world's gravity
     Vec2 shapeSize{};           // emit from a box of this size (object axes) around the object; 0: a point
     int burstOnPlay = 0;        // particles emitted at once by each Play()

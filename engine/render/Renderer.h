@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
+#include "engine/render/Look.h"
 
 namespace engine {
 
@@ -22,13 +23,17 @@ struct Material {
 enum class RenderShape { Rectangle, Circle };
 
 // What the host needs to draw a field object: a shape of `size` world units (before the
-// object's scale), centred on the object, in the material's colour. Drawing is the host's.
+// object's scale), centred on the object, in the material's colour, painted with `sprite`
+// (none: a plain ball for a circle, a rounded box otherwise) and looking as `look` says.
+// Drawing is the host's.
 class Renderer : public Cloneable<Renderer, Component> {
 public:
     bool enabled = true;
     Material material;
     RenderShape shape = RenderShape::Rectangle;
     Vec2 size{1, 1};
+    std::string sprite;
+    Look look;
     // Lower orders are drawn first; within an order, farther objects (larger z) first.
     int sortingOrder = 0;
 
@@ -36,10 +41,9 @@ public:
     virtual Color FinalColor() const { return material.color; }
 };
 
-// A sprite, by the id of its image, tinted by colour and by the material's colour.
+// A sprite tinted by colour and by the material's colour.
 class SpriteRenderer : public Cloneable<SpriteRenderer, Renderer> {
 public:
-    std::string sprite;
     Color color{};
 
     Color FinalColor() const override { return color * material.color; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/input/Key.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class Button : public Cloneable<Button, Component> {
 public:
     bool enabled = true;
     bool interactable = true;
+    // The keyboard key that presses it in a window (a host with keys maps its own onto these).
+    Key key = Key::None;
 
     UiEvent onClick;
     UiEvent onPointerDown;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Look.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ public:
     // while the game is paused. Objects with a collider or rigid body (the bars, the net)
     // follow game time whatever this says; clear it for other UI that must too.
     bool realTimeTweens = true;
+    // How the host draws it beyond its own fields: decoration, shading, animations (real time
+    // by default, as UI).
+    Look look = Look::Ui();
 
     // Whether the world point falls inside the element's rectangle as its object is placed,
     // rotated and scaled now. A collapsed (zero-scaled) element contains nothing.

@@ -1,6 +1,8 @@
 // SDL events through the desktop host's mapping onto the play scene's controls.
 
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace desktoptest {
@@ -179,6 +181,29 @@ TEST_F(InputMappingTest, ReturnPressesTheStartButton) {
     Send(Key(SDL_KEYDOWN, SDLK_RETURN));
     Frames(2);
     EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST_F(InputMappingTest, KeysPressWhateverControlTheSceneBindsThemTo) {
+    // A control a builder adds and binds to a key, drawn over the push control, takes that key.
+    engine::GameObject& canvas = Object("Canvas");
+    engine::GameObject& object = Engine().Objects().Create("NewControl", &canvas);
+    object.transform().localPosition = {0, 200, 0};
+    object.AddComponent<engine::Image>().size = {200, 100};
+    auto& button = object.AddComponent<engine::Button>();
+    button.key = engine::Key::LeftShift;
+    int downs = 0, ups = 0;
+    button.onPointerDown.Add([&downs] { ++downs; });
+    button.onPointerUp.Add([&ups] { ++ups; });
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(PushHeld());
+    Send(Key(SDL_KEYUP, SDLK_LSHIFT));
+    EXPECT_EQ(ups, 1);
+    // Hidden, it gives the key back to the push control.
+    object.SetActive(false);
+    Send(Key(SDL_KEYDOWN, SDLK_LSHIFT));
+    EXPECT_TRUE(PushHeld());
+    EXPECT_EQ(downs, 1);
 }
 
 }  // namespace

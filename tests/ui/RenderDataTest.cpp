@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -50,6 +54,43 @@ TEST(RenderData, AMissedBallTakesTheNextMaterialAndACopyKeepsIt) {
     GameObject& copy = engine.Objects().Instantiate(ball);
     EXPECT_EQ(copy.GetComponent<Renderer>()->material.name, "green");
     EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, "ball");
+}
+
+TEST(RenderData, LooksSurviveCopying) {
+    // The hazard waves copy their templates: a copy must look and answer keys as its template.
+    Engine engine(EngineOptions{"/tmp/hookfall-render-test", 1});
+    GameObject& fire = engine.Objects().Create("fire");
+    auto& renderer = fire.AddComponent<Renderer>();
+    renderer.sprite = "fireball";
+    renderer.look.shading = LookShading::AlphaOnly;
+    renderer.look.upright = true;
+    renderer.look.minAlpha = 0.5f;
+    renderer.look.animations = {LookAnimation::VelocityTrail("flame", {1.05f, 1.75f}, 0.55f, 31, 0.06f),
+                                LookAnimation::AlternateFrame("flamealt", 12), LookAnimation::Spin(90),
+                                LookAnimation::Pulse(6, 0.05f),
+                                LookAnimation::Halo("glow", 1.8f, {1, 0.8f, 0.3f, 0.3f}, 4, 0.25f)};
+    auto& emitter = fire.AddComponent<ParticleEmitter>();
+    emitter.look = ParticleLook::Spark;
+
+    GameObject& canvas = CreateCanvas(engine);
+    GameObject& label = engine.Objects().Create("label", &canvas);
+    auto& text = label.AddComponent<Text>();
+    text.look.decoration.style = DecorationStyle::Banner;
+    text.look.decoration.icon = "coin";
+    text.look.decoration.color = {0.1f, 0.2f, 0.3f, 0.9f};
+    text.look.decoration.inkShare = 0.25f;
+    auto& button = label.AddComponent<Button>();
+    button.key = Key::Return;
+
+    GameObject& fireCopy = engine.Objects().Instantiate(fire);
+    EXPECT_EQ(fireCopy.GetComponent<Renderer>()->sprite, "fireball");
+    EXPECT_EQ(fireCopy.GetComponent<Renderer>()->look, renderer.look);
+    EXPECT_EQ(fireCopy.GetComponent<ParticleEmitter>()->look, ParticleLook::Spark);
+    GameObject& labelCopy = engine.Objects().Instantiate(label, &canvas);
+    EXPECT_EQ(labelCopy.GetComponent<Text>()->look, text.look);
+    EXPECT_EQ(labelCopy.GetComponent<Text>()->look.clock, LookClock::Real);  // UI follows real time
+    EXPECT_EQ(labelCopy.GetComponent<Button>()->key, Key::Return);
+    EXPECT_EQ(renderer.look.clock, LookClock::Game);  // field objects, game time
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+// How an object looks beyond its sprite and colour, as plain data the scene builders set where
+// they make the object. Hosts read it to draw; nothing in the game reads it back. Copies of an
+// object keep their template's look, as every other component field.
+
+// The clock a look's animations follow: field objects move with game time (they stop while the
+// game is frozen or paused), UI with real time, as the tweens do.
+enum class LookClock { Game, Real };
+
+// How the component's colour meets a picture that brings its own shading.
+enum class LookShading {
+    Tint,       // the colour multiplies the picture
+    Hue,        // the colour's hue at full brightness (a dark red ball still shines)
+    AlphaOnly,  // the picture's own colours; only the colour's alpha fades it
+};
+
+// Drawn behind (or beside) the element, at its rectangle.
+enum class DecorationStyle {
+    None,
+    Chip,        // a rounded plate in `color`; with an `icon`, the icon at its left end
+    Banner,      // a ribbon behind a text that is not empty (see Decoration::inkShare)
+    Track,       // the dark bed of a bar that drains, a little larger than the bar
+    IconBefore,  // the `icon` just before the text's ink (a coin before an amount)
+    IconOnFace,  // the `icon` on a control's face: above its caption, or left of it when wide
+};
+
+struct Decoration {
+    DecorationStyle style = DecorationStyle::None;
+    std::string icon;  // a sprite id
+    Color color{0.06f, 0.08f, 0.2f, 0.62f};
+    // Banner: how much of the ribbon's colour is the text's own ink (0: `color` alone), so a
+    // coloured message stays bright on a deep ribbon of its own hue.
+    float inkShare = 0;
+    bool operator==(const Decoration&) const = default;
+};
+
+enum class AnimationKind {
+    Spin,            // turns at `rate` degrees a second
+    Pulse,           // size swings by `amount` (0.05: 5%) at `rate` radians a second
+    Halo,            // `sprite` behind, `scale` times the size, in `color`; alpha swings by `amount`
+    VelocityTrail,   // `sprite` behind the way the body moves (see below)
+    AlternateFrame,  // shows `sprite` instead of the trail's (or else the body's) every other frame
+};
+
+// One named animation of a look. Fields a kind does not mention are unused.
+// VelocityTrail: `scale` is its width and length over the body's size, `offset` how far behind
+// the centre it sits (in body sizes), `amount` a flicker of its length at `rate` radians a second,
+// `color` multiplies it (with the body's alpha). A body at rest (or without a rigid body) wears
+// it above, as a falling one does.
+// AlternateFrame: `rate` changes of frame a second.
+struct LookAnimation {
+    AnimationKind kind = AnimationKind::Spin;
+    float rate = 0;
+    float amount = 0;
+    Vec2 scale{1, 1};
+    float offset = 0;
+    std::string sprite;
+    Color color{};
+    bool operator==(const LookAnimation&) const = default;
+
+    static LookAnimation Spin(float degreesPerSecond) {
+        LookAnimation a;
+        a.kind = AnimationKind::Spin;
+        a.rate = degreesPerSecond;
+        return a;
+    }
+    static LookAnimation Pulse(float radiansPerSecond, float amount) {
+        LookAnimation a;
+        a.kind = AnimationKind::Pulse;
+        a.rate = radiansPerSecond;
+        a.amount = amount;
+        return a;
+    }
+    static LookAnimation Halo(std::string sprite, float scale, Color color, float radiansPerSecond,
+                              float alphaSwing) {
+        LookAnimation a;
+        a.kind = AnimationKind::Halo;
+        a.rate = radiansPerSecond;
+        a.amount = alphaSwing;
+        a.scale = {scale, scale};
+        a.sprite = std::move(sprite);
+        a.color = color;
+        return a;
+    }
+    static LookAnimation VelocityTrail(std::string sprite, Vec2 scale, float offset, float flickerRate,
+                                       float flicker) {
+        LookAnimation a;
+        a.kind = AnimationKind::VelocityTrail;
+        a.rate = flickerRate;
+        a.amount = flicker;
+        a.scale = scale;
+        a.offset = offset;
+        a.sprite = std::move(sprite);
+        return a;
+    }
+    static LookAnimation AlternateFrame(std::string otherSprite, float framesPerSecond) {
+        LookAnimation a;
+        a.kind = AnimationKind::AlternateFrame;
+        a.rate = framesPerSecond;
+        a.sprite = std::move(otherSprite);
+        return a;
+    }
+};
+
+struct Look {
+    LookShading shading = LookShading::Tint;
+    float minAlpha = 0;    // the drawn colour's alpha is at least this (a faint marker stays seen)
+    bool upright = false;  // faces the viewer: the object's rotation and mirroring are ignored
+    LookClock clock = LookClock::Game;
+    Decoration decoration;
+    std::vector<LookAnimation> animations;
+    bool operator==(const Look&) const = default;
+
+    // A look that follows real time, as UI does.
+    static Look Ui() {
+        Look look;
+        look.clock = LookClock::Real;
+        return look;
+    }
+
+    const LookAnimation* Find(AnimationKind kind) const {
+        for (const LookAnimation& a : animations)
+            if (a.kind == kind) return &a;
+        return nullptr;
+    }
+};
+
+}  // namespace engine
