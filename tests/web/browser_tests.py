@@ -161,24 +161,48 @@ def test_tap_play_and_start_starts_the_level(game, ctx):
     assert find(dump, "HookButton") is not None
 
 
-def test_a_finger_on_the_hook_catches_a_ball_and_coins_rise(game, ctx):
+def lowered_head(dump):
+    """Where the hook's head is once the hook is down, in world units."""
+    hook, head, target = (find(dump, name)["position"] for name in ("Hook", "HookRound", "HookTarget"))
+    return target[0] + head[0] - hook[0], target[1] + head[1] - hook[1]
+
+
+def catch_a_ball(game, timeout=60):
+    """As a player does: the finger goes down on the hook control when a falling ball is about
+    to reach the lowered hook, and stays there until the ball is caught. Returns the coins."""
     coins = game.dump()["save"]["Coins"]
     x, y = game.point("HookButton")
     hook_up = find(game.dump(), "Hook")["position"][1]
-    caught = False
-    deadline = time.monotonic() + 40
-    while time.monotonic() < deadline and not caught:
-        game.touch("touchStart", [(0, (x, y))])
-        time.sleep(0.3)
-        assert find(game.dump(), "Hook")["position"][1] < hook_up, "the held finger lowers the hook"
-        time.sleep(1.2)
-        game.touch("touchEnd", [])
-        time.sleep(1.0)
-        caught = game.dump()["save"]["Coins"] > coins
-    assert caught, f"no coins after holding the hook for 40 s (still {coins})"
+    lowered_x, lowered_y = lowered_head(game.dump())
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        dump = game.dump()
+        if dump["save"]["Coins"] > coins:
+            return dump["save"]["Coins"]
+        ball = find(dump, "Ball")
+        if ball and abs(ball["position"][0] - lowered_x) < 0.45 and lowered_y < ball["position"][1] < lowered_y + 3:
+            game.touch("touchStart", [(0, (x, y))])
+            time.sleep(0.25)
+            held = find(game.dump(), "Hook")["position"][1]
+            assert held < hook_up, f"the held finger lowers the hook (at {x}, {y}: {hook_up} -> {held})"
+            time.sleep(1.0)
+            game.touch("touchEnd", [])
+            time.sleep(0.8)
+        else:
+            time.sleep(0.03)
+    raise AssertionError(f"no coins after {timeout} s of play (still {coins}; {find(game.dump(), 'GameOverPanel')})")
+
+
+def test_a_finger_on_the_hook_catches_a_ball_and_coins_rise(game, ctx):
+    # With this seed the level's second ball falls in reach of the lowered hook.
+    game.open("?seed=6")
+    game.start_level()
+    catch_a_ball(game)
 
 
 def test_two_fingers_hold_hook_and_push_together(game, ctx):
+    game.open()
+    game.start_level()
     hook = game.point("HookButton")
     push = game.point("PushButton")
     before = game.dump()
@@ -239,17 +263,18 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
     hookfall = ctx["hookfall"]
     assert hookfall, "needs --hookfall (the desktop build) to replay the recording"
     game.clear_storage()
-    game.open("?record=1&seed=7")
+    game.open("?record=1&seed=6")
     game.start_level()
+    coins = catch_a_ball(game)
     hook = game.point("HookButton")
     push = game.point("PushButton")
-    for _ in range(3):
+    for _ in range(2):
         game.touch("touchStart", [(0, hook)])
-        time.sleep(0.6)
+        time.sleep(0.3)
         game.touch("touchStart", [(0, hook), (1, push)])
         time.sleep(0.3)
         game.touch("touchEnd", [])
-        time.sleep(0.4)
+        time.sleep(0.3)
     path = game.page.evaluate("UTF8ToString(Module._HookfallWebFinishRecording())")
     assert path, "the page did not finish its recording"
     web_dump = game.dump()
@@ -268,6 +293,7 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
     with open(os.path.join(work, "web-dump.json"), "w") as out:
         json.dump(web_dump, out, indent=1)
     assert recording.count("\nframe ") >= 6, "the recording holds the touches"
+    assert web_dump["save"]["Coins"] == coins, "the session's catch is in its end state"
     assert replayed["frames"] == web_dump["frames"]
     for key in ("scene", "time", "save", "objects"):
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
