@@ -146,6 +146,25 @@ def test_page_loads_and_draws_the_menu(game, ctx):
     assert game.page.evaluate("document.scrollingElement.scrollHeight <= innerHeight"), "the page scrolls"
 
 
+def test_the_canvas_follows_rotation_letterboxed_to_9_by_16(game, ctx):
+    def canvas():
+        return game.page.evaluate("(function(){var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top,"
+                                  " r.width, r.height, Module.canvas.width, Module.canvas.height];})()")
+    try:
+        game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True)
+        game.page.wait_for("Module.canvas.height === 720", what="the canvas to follow the turn")
+        left, top, width, height, pixels_w, pixels_h = canvas()
+        assert (width, height, top) == (202.5, 360, 0), f"9:16 column expected, got {canvas()}"
+        assert abs(left - (640 - 202.5) / 2) < 1, f"the column is centred, got {canvas()}"
+        assert pixels_w == 405, f"drawn at device pixels, got {canvas()}"
+    finally:
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+    game.page.wait_for("Module.canvas.height === 1280", what="the canvas to follow the turn back")
+    # Input follows too: the menu's button is still where a finger finds it.
+    x, y = game.point("PlayButton")
+    assert 0 < x < 360 and 0 < y < 640
+
+
 def test_the_canvas_is_not_blank(game, ctx):
     game.wait_scene("MainMenu")
     shot = game.page.send("Page.captureScreenshot", format="png")["data"]
@@ -299,6 +318,22 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
 
 
+def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
+    game.open()
+    game.page.wait_for("navigator.serviceWorker.controller !== null && navigator.serviceWorker.controller.state"
+                       " === 'activated'", what="the service worker to take the page")
+    # Every file of the page is in the worker's cache once the worker is installed.
+    deadline = time.monotonic() + 20
+    while game.page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)",
+                             await_promise=True) < 8:
+        assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+        time.sleep(0.1)
+    ctx["server"].shutdown()
+    ctx["server"].server_close()
+    game.reload()
+    game.wait_scene("MainMenu")
+
+
 # ---- figures for the README (--measure): printed, never pass or fail on their values -------
 
 def measure_download_size(game, ctx):
@@ -367,6 +402,7 @@ def decode_png(data):
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
     test_page_loads_and_draws_the_menu,
+    test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
     test_a_finger_on_the_hook_catches_a_ball_and_coins_rise,
@@ -375,6 +411,7 @@ TESTS = [
     test_a_hidden_page_stops_game_time,
     test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
+    test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
 MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
@@ -395,7 +432,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     server = serve(os.path.abspath(args.web_build))
     base_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build}
+    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build, "server": server}
     browser = Browser()
     passed = failed = 0
     try:

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <iostream>
 #include <string>
 
@@ -26,6 +27,12 @@ Bitmap Layer(std::string_view id, int size, int x, int y, int w, int h, desktop:
     params.tint = tint;
     params.unitPx = static_cast<float>(w) / static_cast<float>(def->refWidth);
     Bitmap sprite = desktop::PaintSprite(*def, params).ToBitmap();
+    if (def->tinted) {  // the element's colour multiplies the picture, as the drawer does
+        for (std::uint32_t& pixel : sprite.pixels) {
+            const desktop::Rgba c = desktop::Unpack(pixel);
+            pixel = desktop::Pack({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+        }
+    }
     if (!def->overlay.empty()) {
         if (const desktop::SpriteDef* overlay = desktop::FindSpriteDef(def->overlay)) {
             params.tint = {1, 1, 1, 1};
