@@ -40,7 +40,7 @@ bool InputMapper::TapAds(int id, engine::Vec2 pixel) {
     if (!provider) return true;
     switch (hit.tap) {
         case AdTap::Close:
-            provider->TapClose();
+            service->TapClose();  // through the service, so a recording hears of it
             break;
         case AdTap::Ad:
             provider->TapAd();
@@ -111,8 +111,8 @@ void InputMapper::ReleaseControl(int id) {
     engine_.Service<engine::InputService>().PointerUpWorld(id, at);
 }
 
-void InputMapper::ClickFirstShown() {
-    if (PressControl(kEnterKeyPointer, engine::Key::Return)) ReleaseControl(kEnterKeyPointer);
+void InputMapper::ClickFirstShown(engine::Key key) {
+    if (PressControl(kEnterKeyPointer, key)) ReleaseControl(kEnterKeyPointer);
 }
 
 void InputMapper::ReleaseAll() {
@@ -186,15 +186,34 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                 case SDLK_AC_BACK:
                     // Over a full-screen ad the back key closes it once it may be closed.
                     if (ads_ && ads_->overlay) {
-                        auto* service = engine_.FindService<engine::AdService>();
-                        if (engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr)
-                            provider->TapClose();
+                        if (auto* service = engine_.FindService<engine::AdService>()) service->TapClose();
                     } else {
                         engine_.Service<engine::InputService>().BackKey();
                     }
                     break;
                 case SDLK_m:
                     return HostAction::ToggleMute;
+                case SDLK_1:
+                    ClickFirstShown(engine::Key::Digit1);
+                    break;
+                case SDLK_2:
+                    ClickFirstShown(engine::Key::Digit2);
+                    break;
+                case SDLK_3:
+                    ClickFirstShown(engine::Key::Digit3);
+                    break;
+                case SDLK_4:
+                    ClickFirstShown(engine::Key::Digit4);
+                    break;
+                case SDLK_p:
+                    ClickFirstShown(engine::Key::P);
+                    break;
+                case SDLK_r:
+                    ClickFirstShown(engine::Key::R);
+                    break;
+                case SDLK_e:
+                    ClickFirstShown(engine::Key::E);
+                    break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     ClickFirstShown();

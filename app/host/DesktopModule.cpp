@@ -3,21 +3,28 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
+#include <vector>
+
+#include "app/host/InstallLayout.h"
 
 namespace host {
 
 namespace {
 
-std::string ModulePath() {
+// $HOOKFALL_DESKTOP_MODULE, else the first candidate that exists; error lists the places
+// looked at when there is none.
+std::string ModulePath(std::string& error) {
     if (const char* path = std::getenv("HOOKFALL_DESKTOP_MODULE"); path && *path) return path;
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "libhookfall_desktop.so";
-    std::string dir(exe, static_cast<std::size_t>(n));
-    dir.erase(dir.find_last_of('/') + 1);
-    return dir + "libhookfall_desktop.so";
+    std::string exeDir = ExecutableDir();
+    if (exeDir.empty()) return kDesktopModuleFile;  // left to the loader's search path
+    std::vector<std::string> candidates = DesktopModuleCandidates(exeDir);
+    for (const std::string& candidate : candidates)
+        if (access(candidate.c_str(), F_OK) == 0) return candidate;
+    error = std::string("cannot find the window module ") + kDesktopModuleFile + " in";
+    for (const std::string& candidate : candidates)
+        error += " " + candidate.substr(0, candidate.find_last_of('/'));
+    return {};
 }
 
 }  // namespace
@@ -29,7 +36,8 @@ DesktopModule::~DesktopModule() {
 
 bool DesktopModule::Load(std::string& error) {
     if (handle_) return true;
-    std::string path = ModulePath();
+    std::string path = ModulePath(error);
+    if (path.empty()) return false;
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();

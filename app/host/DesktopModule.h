@@ -1,8 +1,8 @@
 #pragma once
 
 // The window, drawing and sound live in a module (libhookfall_desktop.so beside the
-// executable) that is loaded only when a window or a screenshot is wanted, so headless runs
-// never load SDL and start small.
+// executable in the build tree, in the library folder once installed) that is loaded only when a window or a
+// screenshot is wanted, so headless runs never load SDL and start small.
 
 #include <string>
 
@@ -26,7 +26,7 @@ public:
     DesktopModule(const DesktopModule&) = delete;
     DesktopModule& operator=(const DesktopModule&) = delete;
 
-    // Loads the module from beside the executable ($HOOKFALL_DESKTOP_MODULE overrides the path);
+    // Loads the module from where InstallLayout says ($HOOKFALL_DESKTOP_MODULE overrides the path);
     // false with a message in error when it cannot.
     bool Load(std::string& error);
 

@@ -1,15 +1,18 @@
 #include "app/host/InputRecording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <type_traits>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/data/FloatChars.h"
 #include "engine/data/Format.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
+#include "engine/services/WallClockService.h"
 
 namespace host {
 
@@ -30,6 +33,10 @@ const char* KindWord(RecordedKind kind) {
             return "up";
         case RecordedKind::Back:
             return "back";
+        case RecordedKind::Clock:
+            return "clock";
+        case RecordedKind::AdClose:
+            return "adclose";
     }
     return "back";
 }
@@ -83,7 +90,9 @@ std::string FormatRecordingHeader(std::uint64_t seed) {
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
-    if (event.kind != RecordedKind::Back)
+    if (event.kind == RecordedKind::Clock)
+        line += " " + std::to_string(event.ticks);
+    else if (event.kind != RecordedKind::Back && event.kind != RecordedKind::AdClose)
         line += " " + std::to_string(event.id) + " " + engine::FormatFloat(event.world.x) + " " +
                 engine::FormatFloat(event.world.y);
     return line;
@@ -150,6 +159,11 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
         lastFrame = *frame;
 
         const std::string_view kind = words[2];
+        if (kind == "adclose") {
+            if (words.size() != 3) return fail("expected 'frame N adclose'");
+            recording.events.push_back({*frame, RecordedKind::AdClose, 0, {}});
+            continue;
+        }
         if (kind == "end" || kind == "back") {
             if (words.size() != 3) return fail("expected 'frame N " + std::string(kind) + "'");
             if (kind == "end") {
@@ -158,6 +172,12 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             } else {
                 recording.events.push_back({*frame, RecordedKind::Back, 0, {}});
             }
+            continue;
+        }
+        if (kind == "clock") {
+            auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
+            if (!ticks || *ticks < 0) return fail("expected 'frame N clock TICKS'");
+            recording.events.push_back({*frame, RecordedKind::Clock, 0, {}, *ticks});
             continue;
         }
         RecordedEvent event;
@@ -226,6 +246,13 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     };
     observer.back = [this] { Write({CurrentFrame(), RecordedKind::Back, 0, {}}); };
     engine.Service<engine::InputService>().SetObserver(std::move(observer));
+    // Between frames: it holds from the frame about to run.
+    engine.Service<engine::AdService>().SetCloseObserver([this] {
+        Write({static_cast<std::int64_t>(engine_->Time().FrameCount()), RecordedKind::AdClose, 0, {}});
+    });
+    engine.Service<engine::WallClockService>().StartRecording([this](std::int64_t frame, std::int64_t ticks) {
+        Write({frame, RecordedKind::Clock, 0, {}, ticks});
+    });
     return true;
 }
 
@@ -257,10 +284,30 @@ bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
 void InputRecorder::Detach() {
     if (!engine_) return;
     if (auto* input = engine_->FindService<engine::InputService>()) input->SetObserver({});
+    if (auto* clock = engine_->FindService<engine::WallClockService>()) clock->StopRecording();
+    if (auto* ads = engine_->FindService<engine::AdService>()) ads->SetCloseObserver({});
     engine_ = nullptr;
 }
 
+void InputReplayer::Prepare(engine::Engine& engine) {
+    if (prepared_) return;
+    prepared_ = true;
+    // A recording made before the clock was recorded replays on the device's clock.
+    const auto& events = recording_.events;
+    if (std::none_of(events.begin(), events.end(),
+                     [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; }))
+        return;
+    engine.Service<engine::WallClockService>().StartReplay();
+    // The anchors taken before the first frame hold for what the first scene reads as it is built.
+    const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
+    for (; next_ < events.size() && events[next_].frame <= frame && events[next_].kind == RecordedKind::Clock;
+         ++next_)
+        engine.Service<engine::WallClockService>().Anchor(events[next_].ticks);
+    engine.Service<engine::WallClockService>().ApplyPendingAnchor();
+}
+
 void InputReplayer::QueueDue(engine::Engine& engine) {
+    Prepare(engine);
     const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
     auto& input = engine.Service<engine::InputService>();
     for (; next_ < recording_.events.size() && recording_.events[next_].frame <= frame; ++next_) {
@@ -277,6 +324,12 @@ void InputReplayer::QueueDue(engine::Engine& engine) {
                 break;
             case RecordedKind::Back:
                 input.BackKey();
+                break;
+            case RecordedKind::Clock:
+                engine.Service<engine::WallClockService>().Anchor(event.ticks);
+                break;
+            case RecordedKind::AdClose:
+                engine.Service<engine::AdService>().TapClose();
                 break;
         }
     }

@@ -9,6 +9,8 @@
 //   frame 121 move 0 -0.5 -4.1
 //   frame 135 up 0 -0.5 -4.1
 //   frame 200 back                  the back key
+//   frame 0 clock 639020736000000000  the wall clock's reading taken at that frame's start
+//   frame 900 adclose               the full-screen ad's close control tapped before that frame
 //   frame 600 end                   the recorded run lasted 600 frames
 //
 // Frames count from 0 (the first frame the host runs) and never go backwards; several events
@@ -37,13 +39,14 @@ inline constexpr int kRecordingFormatVersion = 1;
 // A larger file is refused rather than read (ten hours of 60 fps mouse moves fit).
 inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
 
-enum class RecordedKind { Down, Move, Up, Back };
+enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose };
 
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
-    int id = 0;          // pointer id (not used by Back)
-    engine::Vec2 world;  // world point (not used by Back)
+    int id = 0;              // pointer id (not used by Back)
+    engine::Vec2 world;      // world point (not used by Back)
+    std::int64_t ticks = 0;  // Clock: the wall clock's reading
     bool operator==(const RecordedEvent&) const = default;
 };
 
@@ -104,6 +107,10 @@ class InputReplayer {
 public:
     explicit InputReplayer(Recording recording) : recording_(std::move(recording)) {}
 
+    // Hands the recorded wall clock to the engine, so that what the first scene reads as it is
+    // built is what it read when recorded: call it before the first scene (QueueDue does it
+    // otherwise).
+    void Prepare(engine::Engine& engine);
     // Queues the events of the frame the engine is about to run (and any earlier ones not yet
     // fed): call it before each Engine::RunFrame.
     void QueueDue(engine::Engine& engine);
@@ -113,6 +120,7 @@ public:
 private:
     Recording recording_;
     std::size_t next_ = 0;
+    bool prepared_ = false;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputService.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ void AdService::OnInput() {
     if (!provider_) return;
     provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
     provider_->WaitUntilIdle();
+    // A full-screen ad takes all input until it is closed, in every host alike.
+    if (auto* input = engine_.FindService<InputService>())
+        input->SetCovered(provider_->Overlay().has_value());
 }
 
 void AdService::OnLateFrame() {
@@ -27,6 +31,12 @@ bool AdService::Configure(TestAdOptions options) {
         return false;
     }
     options_ = std::move(options);
+    return true;
+}
+
+bool AdService::TapClose() {
+    if (!provider_ || !provider_->TapClose()) return false;
+    if (closeObserver_) closeObserver_();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/ads/AdSdk.h"
@@ -34,6 +35,11 @@ public:
     // first use: later it is refused with a warning, because ads and handlers already hang on it.
     bool Configure(TestAdOptions options);
 
+    // The player taps the full-screen ad's close control; false when none can be tapped now.
+    // Hosts and the bot close ads through here, so that a recorder hears of it.
+    bool TapClose();
+    void SetCloseObserver(std::function<void()> observer) { closeObserver_ = std::move(observer); }
+
     AdSdk& Sdk();
     // The built-in provider behind Sdk() (its taps, overlays and test records).
     TestAdProvider* TestProvider();
@@ -46,6 +52,7 @@ private:
     AdSettings settings_;
     TestAdOptions options_;
     std::unique_ptr<TestAdProvider> provider_;
+    std::function<void()> closeObserver_;
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 HOOKFALL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian 12 packages: compiler and build tools, the libraries the game links (SDL2 and the
-# DejaVu fonts for the window), test tools.
+# DejaVu fonts for the window), test tools, and what the install and the Debian package use
+# (the man page, the desktop entry and metadata checks, dpkg-shlibdeps).
 HOOKFALL_PACKAGES=(
     g++ cmake make pkg-config
     libbox2d-dev nlohmann-json3-dev libssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+    help2man desktop-file-utils appstream dpkg-dev file
 )
 
 hookfall_install_packages() {
@@ -39,7 +41,7 @@ hookfall_setup() {
     shift
     hookfall_install_packages
     local jobs
-    jobs="$(nproc 2>/dev/null || echo 2)"
+    jobs="${HOOKFALL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
         cmake -S "$HOOKFALL_ROOT" -B "$build_dir" "$@" >/dev/null
     fi

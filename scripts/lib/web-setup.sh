@@ -143,8 +143,9 @@ hookfall_web_prefix() {
     fi
 }
 
-# Builds the page into BUILD_DIR (configures it the first time) and paints its icons with
-# ICON_TOOL (hookfall_web_icons of a desktop build). Needs hookfall_web_prefix first.
+# Builds the page into BUILD_DIR (configures it the first time) and paints its home-screen
+# icons with ICON_TOOL (hookfall_icons of a desktop build: the game's own application icon).
+# Needs hookfall_web_prefix first.
 hookfall_web_build() {
     local build_dir="$1" icon_tool="$2"
     local jobs="${HOOKFALL_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
@@ -154,5 +155,14 @@ hookfall_web_build() {
             -DHOOKFALL_WEB_PREFIX="$HOOKFALL_WEB_PREFIX" >/dev/null || return 1
     fi
     cmake --build "$build_dir" -j "$jobs" || return 1
-    "$icon_tool" "$build_dir" || return 1
+    local icons
+    icons="$(mktemp -d)"
+    "$icon_tool" "$icons" hookfall 192 512 &&
+        cp "$icons/192x192/apps/hookfall.png" "$build_dir/icon-192.png" &&
+        cp "$icons/512x512/apps/hookfall.png" "$build_dir/icon-512.png" || {
+        rm -rf "$icons"
+        echo "web set-up: cannot paint the page's icons with $icon_tool" >&2
+        return 1
+    }
+    rm -rf "$icons"
 }

@@ -147,10 +147,13 @@ protected:
         input = &engine.Service<engine::InputService>();
     }
 
+    // The input events only: the wall clock's readings are left out.
     Recording ReadBack(const std::string& path) {
         RecordingReadResult read = ReadRecordingFile(path);
         EXPECT_TRUE(read.recording) << read.error;
-        return read.recording.value_or(Recording{});
+        Recording recording = read.recording.value_or(Recording{});
+        std::erase_if(recording.events, [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; });
+        return recording;
     }
 
     engine::Engine engine;

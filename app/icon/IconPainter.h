@@ -1,0 +1,17 @@
+#pragma once
+
+// The game's application icon, painted at build time from the game's own sprites: a ball
+// caught on the hook over the first background, inside a rounded square.
+
+#include <optional>
+#include <string>
+
+#include "app/desktop/Pixels.h"
+
+namespace icon {
+
+// The icon at size x size pixels (at least 8), or nothing with a reason in error when the
+// size is out of range or a sprite it is made of is missing.
+std::optional<desktop::Bitmap> PaintIcon(int size, std::string& error);
+
+}  // namespace icon
