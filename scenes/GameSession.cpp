@@ -16,7 +16,7 @@ GameSession::GameSession(const Options& options)
         game::SaveData::Instance = game::SaveData();
     }
     engine_.Service<engine::WallClockService>();  // first, so every host has the same service order
-    game::SaveLoad::Use(&engine_.Data(), &engine_.Logger());
+    game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
     RegisterScenes(engine_);
 }
 

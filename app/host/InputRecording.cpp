@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "app/host/RunLimits.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/data/FloatChars.h"
@@ -20,7 +21,10 @@ namespace {
 
 constexpr std::string_view kMagic = "hookfall-input";
 constexpr std::string_view kAnyLine =
-    "expected 'frame N down|move|up ID X Y', 'frame N back' or 'frame N end'";
+    "expected 'frame N down|move|up ID X Y', 'frame N back', 'frame N ad close|open|banner ID' or "
+    "'frame N end'";
+constexpr std::string_view kAdLine =
+    "expected 'frame N ad close', 'frame N ad open' or 'frame N ad banner ID'";
 constexpr std::string_view kPointerLine = "expected 'frame N down|move|up ID X Y'";
 
 const char* KindWord(RecordedKind kind) {
@@ -36,7 +40,11 @@ const char* KindWord(RecordedKind kind) {
         case RecordedKind::Clock:
             return "clock";
         case RecordedKind::AdClose:
-            return "adclose";
+            return "ad close";
+        case RecordedKind::AdOpen:
+            return "ad open";
+        case RecordedKind::AdBanner:
+            return "ad banner";
     }
     return "back";
 }
@@ -72,6 +80,11 @@ std::optional<T> ParseNumber(std::string_view word) {
     return value;
 }
 
+bool IsWholeNumberText(std::string_view word) {
+    if (!word.empty() && word.front() == '-') word.remove_prefix(1);
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string LineError(std::string_view fileName, std::size_t line, std::string_view what) {
     return "hookfall: " + std::string(fileName) + " line " + std::to_string(line) + ": " + std::string(what);
 }
@@ -90,9 +103,10 @@ std::string FormatRecordingHeader(std::uint64_t seed) {
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
-    if (event.kind == RecordedKind::Clock)
-        line += " " + std::to_string(event.ticks);
-    else if (event.kind != RecordedKind::Back && event.kind != RecordedKind::AdClose)
+    if (event.kind == RecordedKind::Clock) return line + " " + std::to_string(event.ticks);
+    if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
+    if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move ||
+        event.kind == RecordedKind::Up)
         line += " " + std::to_string(event.id) + " " + engine::FormatFloat(event.world.x) + " " +
                 engine::FormatFloat(event.world.y);
     return line;
@@ -152,7 +166,11 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
 
         if (words.size() < 3 || words[0] != "frame") return fail(kAnyLine);
         auto frame = ParseNumber<std::int64_t>(words[1]);
-        if (!frame || *frame < 0) return fail(kAnyLine);
+        if (!frame && IsWholeNumberText(words[1])) frame = -1;  // beyond 64 bits: out of range too
+        if (!frame) return fail(kAnyLine);
+        if (*frame < 0 || *frame > kMaxRunFrames)
+            return fail("frame " + std::string(words[1]) + " is not in the range 0 to " +
+                        std::to_string(kMaxRunFrames));
         if (*frame < lastFrame)
             return fail("frame " + std::to_string(*frame) + " comes after frame " +
                         std::to_string(lastFrame) + ": frames must not go backwards");
@@ -178,6 +196,25 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
             if (!ticks || *ticks < 0) return fail("expected 'frame N clock TICKS'");
             recording.events.push_back({*frame, RecordedKind::Clock, 0, {}, *ticks});
+            continue;
+        }
+        if (kind == "ad") {
+            RecordedEvent event;
+            event.frame = *frame;
+            const std::string_view what = words.size() >= 4 ? words[3] : std::string_view();
+            if (what == "close" && words.size() == 4) {
+                event.kind = RecordedKind::AdClose;
+            } else if (what == "open" && words.size() == 4) {
+                event.kind = RecordedKind::AdOpen;
+            } else if (what == "banner" && words.size() == 5) {
+                auto banner = ParseNumber<std::uint64_t>(words[4]);
+                if (!banner) return fail(kAdLine);
+                event.kind = RecordedKind::AdBanner;
+                event.banner = *banner;
+            } else {
+                return fail(kAdLine);
+            }
+            recording.events.push_back(event);
             continue;
         }
         RecordedEvent event;
@@ -246,9 +283,14 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     };
     observer.back = [this] { Write({CurrentFrame(), RecordedKind::Back, 0, {}}); };
     engine.Service<engine::InputService>().SetObserver(std::move(observer));
-    // Between frames: it holds from the frame about to run.
-    engine.Service<engine::AdService>().SetCloseObserver([this] {
-        Write({static_cast<std::int64_t>(engine_->Time().FrameCount()), RecordedKind::AdClose, 0, {}});
+    engine.Service<engine::AdService>().SetTapObserver([this](const engine::AdTap& tap) {
+        RecordedEvent event{CurrentFrame(), RecordedKind::AdClose, 0, {}};
+        if (tap.kind == engine::AdTapKind::Open) event.kind = RecordedKind::AdOpen;
+        if (tap.kind == engine::AdTapKind::Banner) {
+            event.kind = RecordedKind::AdBanner;
+            event.banner = tap.bannerId;
+        }
+        Write(event);
     });
     engine.Service<engine::WallClockService>().StartRecording([this](std::int64_t frame, std::int64_t ticks) {
         Write({frame, RecordedKind::Clock, 0, {}, ticks});
@@ -285,7 +327,7 @@ void InputRecorder::Detach() {
     if (!engine_) return;
     if (auto* input = engine_->FindService<engine::InputService>()) input->SetObserver({});
     if (auto* clock = engine_->FindService<engine::WallClockService>()) clock->StopRecording();
-    if (auto* ads = engine_->FindService<engine::AdService>()) ads->SetCloseObserver({});
+    if (auto* ads = engine_->FindService<engine::AdService>()) ads->SetTapObserver({});
     engine_ = nullptr;
 }
 
@@ -329,7 +371,13 @@ void InputReplayer::QueueDue(engine::Engine& engine) {
                 engine.Service<engine::WallClockService>().Anchor(event.ticks);
                 break;
             case RecordedKind::AdClose:
-                engine.Service<engine::AdService>().TapClose();
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});
+                break;
+            case RecordedKind::AdOpen:
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Open});
+                break;
+            case RecordedKind::AdBanner:
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Banner, event.banner});
                 break;
         }
     }

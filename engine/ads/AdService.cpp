@@ -13,12 +13,33 @@ AdService::AdService(Engine& engine)
 AdService::~AdService() = default;
 
 void AdService::OnInput() {
+    std::vector<AdTap> taps;
+    taps.swap(taps_);
+    for (const AdTap& tap : taps) {
+        if (tapObserver_) tapObserver_(tap);
+        TestAdProvider& provider = Provider();
+        switch (tap.kind) {
+            case AdTapKind::Close:
+                provider.TapClose();
+                break;
+            case AdTapKind::Open:
+                provider.TapAd();
+                break;
+            case AdTapKind::Banner:
+                provider.TapBanner(tap.bannerId);
+                break;
+        }
+    }
     if (!provider_) return;
     provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
     provider_->WaitUntilIdle();
     // A full-screen ad takes all input until it is closed, in every host alike.
     if (auto* input = engine_.FindService<InputService>())
         input->SetCovered(provider_->Overlay().has_value());
+}
+
+void AdService::QueueTap(AdTap tap) {
+    taps_.push_back(tap);
 }
 
 void AdService::OnLateFrame() {
@@ -35,8 +56,10 @@ bool AdService::Configure(TestAdOptions options) {
 }
 
 bool AdService::TapClose() {
-    if (!provider_ || !provider_->TapClose()) return false;
-    if (closeObserver_) closeObserver_();
+    if (!provider_) return false;
+    const auto overlay = provider_->Overlay();
+    if (!overlay || !overlay->closeVisible) return false;
+    QueueTap({AdTapKind::Close});
     return true;
 }
 

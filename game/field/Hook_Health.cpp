@@ -15,6 +15,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -116,7 +117,7 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (Health <= kBrokenHealth) {
         SetHookSprite(hookDamage[3]);
-        save.Energy -= 1;
+        save.Energy = AddWithin(save.Energy, -1, SaveLimits::kMinEnergy);
         SaveLoad::SaveProgress();
         Logger().Info("Hook Health zero");
         GameOver();
@@ -148,7 +149,7 @@ void Hook_Health::GameOver() {
     // The game over's energy is spent now, before any wait: leaving or closing the game before
     // the game stops must not make the loss free. Retry is then offered only when a game is
     // still left to play.
-    SaveData::Instance.Energy -= 1;
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
     SaveLoad::SaveProgress();
     if (SaveData::Instance.Energy >= 1)
         if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));

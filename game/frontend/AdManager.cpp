@@ -14,6 +14,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/data/FloatChars.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -25,7 +26,7 @@ namespace {
 constexpr std::string_view kGrantSequence = "ThisWillBeExecutedOnTheMainThread";
 
 void GrantOneEnergy() {
-    SaveData::Instance.Energy += 1;
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
     SaveLoad::SaveProgress();
 }
 

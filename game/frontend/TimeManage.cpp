@@ -13,6 +13,7 @@
 #include "engine/services/WallClockService.h"
 #include "game/frontend/Scenes.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -95,7 +96,7 @@ bool TimeManage::isReady() {
     }
     if (!(Remaining(now) < 0)) return false;
     SetText(timerText, "Ready!");
-    SaveData::Instance.Energy += 1;
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
     SaveLoad::SaveProgress();
     Logger().Info("Lives= " + std::to_string(SaveData::Instance.Energy));
     Check();

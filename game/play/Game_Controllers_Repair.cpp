@@ -11,6 +11,7 @@
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void Game_Controllers::HookRepair() {
         return;
     }
     save.Coins -= save.HookRepairCoins;
-    save.HookRepairCoins += kRepairPriceStep;
+    save.HookRepairCoins = AddWithin(save.HookRepairCoins, kRepairPriceStep);
     save.Size = 0;
     // The mended hook is what the file keeps, so reopening the game does not bring the paid-for
     // damage back.
@@ -74,7 +75,7 @@ void Game_Controllers::FireExtinguish() {
     SaveData& save = SaveData::Instance;
     if (save.Coins < save.FireBallCoins) return;
     save.Coins -= save.FireBallCoins;
-    save.FireBallCoins += kShowerPriceStep;
+    save.FireBallCoins = AddWithin(save.FireBallCoins, kShowerPriceStep);
     SaveLoad::SaveProgress();
     PlayParticle(ShowerParticle);
     SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));

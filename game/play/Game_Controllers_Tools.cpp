@@ -15,6 +15,7 @@
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -147,7 +148,7 @@ void Game_Controllers::FreezeBall() {
     PlayParticle(Particle);
     save.FreezeCount += 1;
     save.Coins -= save.FreezeCoins;
-    save.FreezeCoins += kTimedToolPriceStep;
+    save.FreezeCoins = AddWithin(save.FreezeCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
     SetText(FreezeText, std::to_string(save.FreezeCoins));
     freezeRunning_ = true;
@@ -183,7 +184,7 @@ void Game_Controllers::DeaccelerateBall() {
     PlayParticle(Particle);
     save.DeaccelerationCount += 1;
     save.Coins -= save.DeaccelerationCoins;
-    save.DeaccelerationCoins += kTimedToolPriceStep;
+    save.DeaccelerationCoins = AddWithin(save.DeaccelerationCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
     SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
     deaccelerateRunning_ = true;
@@ -213,7 +214,7 @@ void Game_Controllers::NetCollector() {
     PlayParticle(Particle);
     save.NetCollectorCount += kNetCounterStep;
     save.Coins -= save.NetCollectorCoins;
-    save.NetCollectorCoins += kTimedToolPriceStep;
+    save.NetCollectorCoins = AddWithin(save.NetCollectorCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
     SetText(NetCollectorText, std::to_string(save.NetCollectorCoins));
     netRunning_ = true;
@@ -245,7 +246,7 @@ void Game_Controllers::UseGun() {
     PlayParticle(Particle);
     save.GunCount += 1;
     save.Coins -= save.GunCoins;
-    save.GunCoins += kGunPriceStep;
+    save.GunCoins = AddWithin(save.GunCoins, kGunPriceStep);
     SaveLoad::SaveProgress();
     SetText(GunText, std::to_string(save.GunCoins));
 

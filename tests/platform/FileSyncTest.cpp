@@ -63,6 +63,17 @@ TEST_F(FileSyncTest, HearsOfRemovalsButNotOfFailuresOrOfMissingFiles) {
     EXPECT_EQ(seen_[1].content, std::nullopt);
 }
 
+TEST_F(FileSyncTest, HearsOfARenameAsTheOldNameGoneAndTheNewOneWritten) {
+    const std::string from = dir_ + "/SavedGame.json", to = dir_ + "/SavedGame.json.damaged";
+    ASSERT_TRUE(WriteFileAtomically(from, "damaged"));
+    ASSERT_TRUE(RenameFile(from, to));
+    ASSERT_EQ(seen_.size(), 3u);
+    EXPECT_EQ(seen_[1].path, from);
+    EXPECT_EQ(seen_[1].content, std::nullopt);
+    EXPECT_EQ(seen_[2].path, to);
+    EXPECT_EQ(seen_[2].content, "damaged");
+}
+
 TEST_F(FileSyncTest, WithoutAHookWritesStillWork) {
     SetFileChangedHook({});
     ASSERT_TRUE(WriteFileAtomically(dir_ + "/a.json", "x"));
