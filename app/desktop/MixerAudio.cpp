@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/host/SoundSynth.h"
+#include "engine/platform/Threads.h"
 
 namespace desktop {
 
@@ -22,7 +23,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFail
     backend->onFailure_ = std::move(onFailure);
     AddSynthClipLengths(backend->silent_);
     MixerAudioBackend* self = backend.get();
-    backend->worker_ = std::thread([self] { self->Work(); });
+    if constexpr (engine::platform::kThreadsAvailable)
+        backend->worker_ = std::thread([self] { self->Work(); });
+    else
+        self->Work();  // a page without threads: its audio opens at once, without waiting
+
     return backend;
 }
 

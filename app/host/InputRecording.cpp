@@ -9,6 +9,7 @@
 #include "app/host/RunLimits.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
+#include "engine/data/FloatChars.h"
 #include "engine/data/Format.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
@@ -64,7 +65,14 @@ std::vector<std::string_view> Words(std::string_view line) {
 template <class T>
 std::optional<T> ParseNumber(std::string_view word) {
     T value{};
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const char* first = word.data();
+    const char* last = first + word.size();
+    std::from_chars_result read{};
+    if constexpr (std::is_same_v<T, float>)
+        read = engine::FloatFromChars(first, last, value);
+    else
+        read = std::from_chars(first, last, value);
+    const auto [end, ec] = read;
     if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return std::nullopt;

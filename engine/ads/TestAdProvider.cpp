@@ -194,26 +194,39 @@ struct TestAdState {
         return {};
     }
 
+    // Takes the next due step, carries it out and reports it. Expects the lock held and a due
+    // step; holds the lock again on return.
+    void RunOneLocked(std::unique_lock<std::mutex>& lock) {
+        Scheduled item = queue.top();
+        queue.pop();
+        std::function<void()> report = ApplyLocked(item);
+        emitting = true;
+        lock.unlock();
+        // Handlers run without the lock: they may call back into the provider.
+        if (report) report();
+        report = nullptr;
+        item.ad.reset();
+        lock.lock();
+        emitting = false;
+    }
+
     void Run() {
         std::unique_lock<std::mutex> lock(mutex);
         workerId = std::this_thread::get_id();
         for (;;) {
             wake.wait(lock, [this] { return stopping || HasDueLocked(); });
             if (stopping) break;
-            Scheduled item = queue.top();
-            queue.pop();
-            std::function<void()> report = ApplyLocked(item);
-            emitting = true;
-            lock.unlock();
-            // Handlers run without the lock: they may call back into the provider.
-            if (report) report();
-            report = nullptr;
-            item.ad.reset();
-            lock.lock();
-            emitting = false;
+            RunOneLocked(lock);
             if (!HasDueLocked()) idle.notify_all();
         }
         idle.notify_all();
+    }
+
+    // Without a thread of its own: the due steps run on the caller's thread, in the same order.
+    void RunDueHere() {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (emitting) return;  // called from a handler
+        while (!stopping && HasDueLocked()) RunOneLocked(lock);
     }
 };
 
@@ -310,7 +323,7 @@ TestAdProvider::TestAdProvider(TestAdOptions options)
         rewarded = state_->MakeAdLocked(AdKind::RewardedVideo);
     }
     rewardedVideo_ = std::make_unique<TestRewardedVideoAd>(state_, std::move(rewarded));
-    worker_ = std::thread([state = state_] { state->Run(); });
+    if (state_->options.ownThread) worker_ = std::thread([state = state_] { state->Run(); });
 }
 
 TestAdProvider::~TestAdProvider() {
@@ -375,6 +388,10 @@ void TestAdProvider::AdvanceMicroseconds(std::int64_t microseconds) {
 }
 
 void TestAdProvider::WaitUntilIdle() {
+    if (!state_->options.ownThread) {
+        state_->RunDueHere();
+        return;
+    }
     std::unique_lock<std::mutex> lock(state_->mutex);
     if (std::this_thread::get_id() == state_->workerId) return;
     state_->idle.wait(lock,

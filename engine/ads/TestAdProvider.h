@@ -9,7 +9,9 @@
 // Time: the provider has no clock of its own. The host calls Advance once per frame with the
 // real (unscaled) time that passed, so a paused game still finishes its ads and tests need no
 // sleeps. Work that is due is then carried out by the provider's thread; WaitUntilIdle blocks
-// until it is done, which keeps headless runs repeatable.
+// until it is done, which keeps headless runs repeatable. Where the platform has no threads
+// (a browser page), WaitUntilIdle carries out the due work itself, once a frame, in the same
+// order, so the game sees the same events at the same frames.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -31,6 +34,8 @@ struct TestAdOptions {
     double rewardCountdownSeconds = 5.0;
     AdReward reward{"coins", 10.0};
     std::string label = "Test Ad";
+    // Events come from the provider's own thread; false: from WaitUntilIdle on the caller's.
+    bool ownThread = platform::kThreadsAvailable;
 };
 
 enum class AdKind { Banner, Interstitial, RewardedVideo };

@@ -52,6 +52,9 @@ private:
 
 // Waits this many seconds of game time (scaled; stands still at time scale 0).
 struct WaitSeconds {
+    // A constructor rather than an aggregate: the WebAssembly toolchain's compiler cannot build
+    // aggregates from parentheses, and every wait is written WaitSeconds(s).
+    constexpr explicit WaitSeconds(double s) noexcept : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {

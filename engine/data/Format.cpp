@@ -1,5 +1,7 @@
 #include "engine/data/Format.h"
 
+#include "engine/data/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -16,7 +18,7 @@ std::string FormatFloat(float value) {
             return std::to_string(whole);
     }
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = FloatToChars(text, text + sizeof text, value);
     if (written.ec != std::errc()) return {};  // cannot happen: 32 bytes hold any float
     return std::string(text, written.ptr);
 }

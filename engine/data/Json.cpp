@@ -1,12 +1,24 @@
 #include "engine/data/Json.h"
 
-#include <bit>
+#include "engine/data/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
 namespace engine {
+
+namespace {
+bool SameBits(float a, float b) {
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+}  // namespace
 
 std::optional<Json> ParseJson(std::string_view text) {
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
@@ -23,10 +35,10 @@ Json JsonFromFloat(float value) {
     // The float's shortest text, held as the double nearest to that text: the JSON writer
     // prints that double as the same short text, and it converts back to the same float.
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = FloatToChars(text, text + sizeof text, value);
     double shortest = 0.0;
-    if (written.ec == std::errc() && std::from_chars(text, written.ptr, shortest).ec == std::errc() &&
-        std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(value)) {
+    if (written.ec == std::errc() && DoubleFromChars(text, written.ptr, shortest).ec == std::errc() &&
+        SameBits(static_cast<float>(shortest), value)) {
         return Json(shortest);
     }
     // Rounding twice (text to double to float) can land on the neighbouring float; it does

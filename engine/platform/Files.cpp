@@ -1,5 +1,6 @@
 // POSIX implementation of the file calls. Emscripten provides these calls too (its fsync is
-// a no-op on the in-memory file system), so this file serves the WebAssembly build as well.
+// a no-op on the in-memory file system), so this file serves the WebAssembly build as well;
+// there the host's file-changed hook (FileSync.h) carries each completed change to IndexedDB.
 
 #include "engine/platform/Files.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/platform/FileFaults.h"
+#include "engine/platform/FileSync.h"
 
 namespace engine::platform {
 
@@ -249,6 +251,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     if (::close(fd) != 0) return fail("cannot close " + temp, errno);
     if (Rename(temp, path) != 0) return fail("cannot replace " + path, errno);
     SyncFolder(folder);
+    NotifyFileChanged(path);
     return true;
 }
 
@@ -291,11 +294,16 @@ bool RenameFile(const std::string& from, const std::string& to, std::string* err
     std::string folder, name;
     SplitPath(to, folder, name);
     SyncFolder(folder);
+    NotifyFileChanged(from);
+    NotifyFileChanged(to);
     return true;
 }
 
 bool RemoveFile(const std::string& path) {
-    if (Unlink(path) == 0) return true;
+    if (Unlink(path) == 0) {
+        NotifyFileChanged(path);
+        return true;
+    }
     return errno == ENOENT;
 }
 

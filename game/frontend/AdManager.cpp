@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/data/FloatChars.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -285,7 +286,7 @@ std::string FormatDouble(double value) {
 
     // The shortest round-trip digits and the power of ten of the first one.
     char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const auto written = engine::DoubleToCharsScientific(text, text + sizeof text, value);
     std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
     std::string out;
     if (scientific.front() == '-') {

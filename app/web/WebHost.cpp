@@ -1,0 +1,59 @@
+#include "app/web/WebHost.h"
+
+#include "app/desktop/MixerAudio.h"
+#include "app/desktop/SpriteAtlas.h"
+#include "engine/core/Engine.h"
+
+namespace web {
+
+WebHost::WebHost(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
+                 std::shared_ptr<const desktop::SpriteAtlas> atlas, desktop::MixerAudioBackend* mixer)
+    : engine_(engine),
+      window_(window),
+      renderer_(renderer),
+      input_(engine),
+      drawer_(renderer, std::move(atlas)),
+      mixer_(mixer) {
+    input_.SetAdLayout(&drawer_.Ads());
+    UpdateSize();
+}
+
+void WebHost::UpdateSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    input_.SetWindowSize({static_cast<float>(ww), static_cast<float>(wh)},
+                         {static_cast<float>(pw), static_cast<float>(ph)});
+}
+
+bool WebHost::HandleEvents() {
+    bool running = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        const desktop::HostAction action = input_.Handle(event);
+        if (action == desktop::HostAction::Quit) running = false;
+        if (action == desktop::HostAction::Resized) UpdateSize();
+        if (action == desktop::HostAction::ToggleMute) {
+            muted_ = !muted_;
+            if (mixer_) mixer_->SetMuted(muted_);
+            engine_.Logger().Info(muted_ ? "Web: sound muted" : "Web: sound on");
+        }
+    }
+    if (mixer_) mixer_->SetHostPaused(input_.Paused());
+    return running;
+}
+
+void WebHost::Step(std::int64_t micros) {
+    engine_.RunFrame(input_.Paused() ? 0 : micros);
+}
+
+void WebHost::Draw() {
+    desktop::DrawExtras extras;
+    extras.heldPointsWorld = input_.HeldWorldPoints();
+    extras.paused = input_.Paused();
+    extras.muted = muted_;
+    drawer_.Draw(engine_, extras);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace web

@@ -1,0 +1,52 @@
+#pragma once
+
+// The page's host around a running engine: SDL events in (fingers, mouse, keys, the page's
+// visibility), frames stepped, pictures out through the desktop's drawer on SDL's WebGL
+// renderer, sound on the mixer. The same input mapper and drawer as the desktop window, so
+// the page plays and looks as the window does.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/desktop/InputMapper.h"
+#include "app/desktop/SceneDrawer.h"
+
+namespace engine {
+class Engine;
+}
+namespace desktop {
+class MixerAudioBackend;
+class SpriteAtlas;
+}  // namespace desktop
+
+namespace web {
+
+class WebHost {
+public:
+    WebHost(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
+            std::shared_ptr<const desktop::SpriteAtlas> atlas, desktop::MixerAudioBackend* mixer);
+
+    // Handles every event waiting; false once the game asked to quit.
+    bool HandleEvents();
+    // Paused while the page is hidden or the phone is locked: no game time, no sound.
+    bool Paused() const { return input_.Paused(); }
+    // One engine frame of exactly this much real time (0 while paused).
+    void Step(std::int64_t micros);
+    void Draw();
+    desktop::InputMapper& Input() { return input_; }
+
+private:
+    void UpdateSize();
+
+    engine::Engine& engine_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    desktop::InputMapper input_;
+    desktop::SceneDrawer drawer_;
+    desktop::MixerAudioBackend* mixer_;
+    bool muted_ = false;
+};
+
+}  // namespace web

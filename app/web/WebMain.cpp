@@ -1,0 +1,246 @@
+// The page's entry: loads the data folder from IndexedDB, then starts the game and runs one
+// engine frame per animation frame of the browser. The page's options come from its address
+// (read by the shell page into Module.hookfallOptions): ?seed=N, ?scene=NAME, ?record=1 (a
+// steady 60 frames a second and every input event recorded, as --record does), ?autoplay=1.
+//
+// Test seam, exported to the page's script: HookfallWebDumpState (the --dump-state text),
+// HookfallWebPagePoint (where a named object is on the canvas, in CSS pixels, for a test's
+// finger), HookfallWebFrameMillis (the median work of the last frames) and HookfallWebFinishRecording (ends
+// the recording; the page then reads its file).
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/desktop/MixerAudio.h"
+#include "app/desktop/SpriteAtlas.h"
+#include "app/host/AutoPlayer.h"
+#include "app/host/HeadlessRunner.h"
+#include "app/host/InputRecording.h"
+#include "app/host/StateDump.h"
+#include "app/web/WebHost.h"
+#include "app/web/WebStorage.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputService.h"
+#include "engine/platform/FileSync.h"
+#include "scenes/GameSession.h"
+
+namespace web {
+
+namespace {
+
+constexpr const char* kRecordingFile = "/tmp/hookfall-input.txt";
+// A longer gap between two frames (the tab was in the background, the phone stalled) is not
+// played as game time.
+constexpr std::int64_t kMaxFrameMicros = 250'000;
+
+// clang-format off
+EM_JS(double, PageSeed, (), { return (Module.hookfallOptions && Module.hookfallOptions.seed) || 1; });
+EM_JS(int, PageFlag, (const char* name), {
+    return Module.hookfallOptions && Module.hookfallOptions[UTF8ToString(name)] ? 1 : 0;
+});
+EM_JS(char*, PageScene, (), {
+    const scene = (Module.hookfallOptions && Module.hookfallOptions.scene) || "";
+    const bytes = lengthBytesUTF8(scene) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(scene, text, bytes);
+    return text;
+});
+EM_JS(void, ReportFirstFrame, (), {
+    if (Module.onHookfallFirstFrame) Module.onHookfallFirstFrame(performance.now());
+});
+// clang-format on
+
+class WebGame {
+public:
+    bool Start() {
+        seed_ = static_cast<std::uint64_t>(PageSeed());
+        char* scene = PageScene();
+        const std::string sceneName = scene;
+        std::free(scene);
+        steady_ = PageFlag("record") != 0;
+
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("cannot start SDL");
+        // The canvas's size comes from the page's style sheet; SDL follows it.
+        window_ =
+            SDL_CreateWindow("Hookfall", 0, 0, 360, 640, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return Fail("cannot open the canvas");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) return Fail("cannot draw with WebGL");
+
+        session_ =
+            std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
+        engine::Engine& engine = session_->Engine();
+        engine::platform::SetFileChangedHook(StoreFile);
+        engine.Service<engine::InputService>();  // first, as in headless runs
+        auto& log = engine.Logger();
+        mixer_ = &engine.Service<engine::AudioService>().SetBackend(
+            desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
+                log.Warning("Audio: no sound device (" + reason + "); playing silently");
+            }));
+        std::string error;
+        if (steady_ && !recorder_.Start(engine, kRecordingFile, seed_, &error)) log.Warning(error);
+        if (!session_->Boot(sceneName)) {
+            log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
+            session_->Boot();
+        }
+        if (PageFlag("autoplay") != 0) bot_.emplace(seed_);
+        host_ = std::make_unique<WebHost>(
+            engine, window_, renderer_,
+            std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Build()), mixer_);
+        last_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    void Frame() {
+        engine::Engine& engine = session_->Engine();
+        if (!host_->HandleEvents() || engine.QuitRequested()) {
+            // A page is not closed by the game: it stays on its last frame.
+            emscripten_cancel_main_loop();
+            return;
+        }
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const auto measured =
+            static_cast<std::int64_t>((now - last_) * 1'000'000 / SDL_GetPerformanceFrequency());
+        last_ = now;
+        const double frameStarted = emscripten_get_now();
+        if (!host_->Paused()) {
+            if (bot_) bot_->BeforeFrame(engine);
+            host_->Step(steady_ ? host::FrameDeltaMicros(framesRun_)
+                                : std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros));
+            ++framesRun_;
+        } else if (!steady_) {
+            host_->Step(0);  // queued work (a released control) keeps flowing
+        }  // a paused steady run runs no frame at all, as on the desktop: its frames are counted
+        if (const int failures = StorageFailures(); failures != storageFailures_) {
+            storageFailures_ = failures;
+            engine.Logger().Warning("Web: the save could not be stored in the browser's IndexedDB");
+        }
+        host_->Draw();
+        frameMillis_[frameSlot_++ % frameMillis_.size()] = emscripten_get_now() - frameStarted;
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            ReportFirstFrame();
+        }
+    }
+
+    const char* DumpState() {
+        dump_ = engine::DumpJson(host::BuildStateDump(session_->Engine()));
+        return dump_.c_str();
+    }
+
+    const char* PagePoint(const std::string& name) {
+        point_.clear();
+        engine::Engine& engine = session_->Engine();
+        engine::GameObject* object = engine.Objects().Find(name);
+        if (!object || !object->ActiveInHierarchy()) return "";
+        auto& input = engine.Service<engine::InputService>();
+        const engine::Vec2 pixel = input.WorldToScreen(object->transform().Position().XY());
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (pw <= 0 || ph <= 0) return "";
+        point_ = std::to_string(pixel.x * static_cast<float>(ww) / static_cast<float>(pw)) + " " +
+                 std::to_string(pixel.y * static_cast<float>(wh) / static_cast<float>(ph));
+        return point_.c_str();
+    }
+
+    // The median time of the last frames' work (input, engine frame, drawing), in ms.
+    double FrameMillis() const {
+        std::array<double, kMeasuredFrames> sorted = frameMillis_;
+        const std::size_t count = std::min<std::size_t>(frameSlot_, sorted.size());
+        if (count == 0) return 0;
+        std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+        return sorted[count / 2];
+    }
+
+    const char* FinishRecording() {
+        std::string error;
+        if (!steady_ || !recorder_.Finish(framesRun_, &error)) return "";
+        // The recorded session ends here: the game stands still, so its dump is the end state
+        // a replay of the recording reaches.
+        emscripten_pause_main_loop();
+        return kRecordingFile;
+    }
+
+private:
+    bool Fail(const char* what) {
+        emscripten_log(EM_LOG_ERROR, "Hookfall: %s: %s", what, SDL_GetError());
+        return false;
+    }
+
+    std::uint64_t seed_ = 1;
+    bool steady_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<scenes::GameSession> session_;
+    desktop::MixerAudioBackend* mixer_ = nullptr;
+    host::InputRecorder recorder_;
+    std::optional<host::AutoPlayer> bot_;
+    std::unique_ptr<WebHost> host_;
+    std::uint64_t last_ = 0;
+    std::int64_t framesRun_ = 0;
+    int storageFailures_ = 0;
+    bool firstFrameShown_ = false;
+    std::string dump_;
+    std::string point_;
+    static constexpr std::size_t kMeasuredFrames = 120;
+    std::array<double, kMeasuredFrames> frameMillis_{};
+    std::size_t frameSlot_ = 0;
+};
+
+WebGame* game = nullptr;
+
+void RunFrame() {
+    game->Frame();
+}
+
+}  // namespace
+
+}  // namespace web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void HookfallWebStart() {
+    static web::WebGame game;
+    if (!game.Start()) return;
+    web::game = &game;
+    emscripten_set_main_loop(web::RunFrame, 0, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* HookfallWebDumpState() {
+    return web::game ? web::game->DumpState() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* HookfallWebPagePoint(const char* name) {
+    return web::game && name ? web::game->PagePoint(name) : "";
+}
+
+EMSCRIPTEN_KEEPALIVE double HookfallWebFrameMillis() {
+    return web::game ? web::game->FrameMillis() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* HookfallWebFinishRecording() {
+    return web::game ? web::game->FinishRecording() : "";
+}
+}
+
+// app/web/page/library_hookfall.js: keeps the runtime helpers SDL's audio needs.
+extern "C" void HookfallWebKeepSdlHelpers();
+
+int main() {
+    HookfallWebKeepSdlHelpers();
+    web::LoadDataFolderThenStart();
+    return 0;  // the runtime stays alive: the game starts once the saved files are loaded
+}

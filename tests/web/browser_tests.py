@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""Browser tests of the page: Debian's headless chromium on a phone-sized touch screen plays
+the WebAssembly build as a player would, by fingers. The game's state is read through the
+page's test seam (the same dump as --dump-state), never guessed from pixels.
+
+Usage: browser_tests.py WEB_BUILD_DIR [--hookfall NATIVE_HOOKFALL] [--work DIR]
+Prints one line per test and closes with 'N passed, N failed'; exits 1 on any failure."""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, BrowserError  # noqa: E402
+
+PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
+MIME = {".wasm": "application/wasm", ".js": "text/javascript", ".webmanifest": "application/manifest+json",
+        ".data": "application/octet-stream", ".html": "text/html", ".png": "image/png"}
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def guess_type(self, path):
+        return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Game:
+    """One page of the game, driven by touch."""
+
+    def __init__(self, page, base_url):
+        self.page = page
+        self.base_url = base_url
+        page.send("Page.enable")
+        page.send("Runtime.enable")
+        page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def open(self, query=""):
+        self.page.send("Page.navigate", url=self.base_url + query)
+        self.page.wait_for("window.hookfallFirstFrameMs !== undefined && typeof Module._HookfallWebDumpState"
+                           " === 'function'", what="the first frame")
+        return self.page.evaluate("window.hookfallFirstFrameMs")
+
+    def reload(self):
+        self.page.evaluate("window.hookfallFirstFrameMs = undefined")
+        self.page.send("Page.reload")
+        time.sleep(0.2)
+        self.page.wait_for("window.hookfallFirstFrameMs !== undefined", what="the first frame after reload")
+
+    def dump(self):
+        return json.loads(self.page.evaluate("UTF8ToString(Module._HookfallWebDumpState())"))
+
+    def wait_scene(self, name, timeout=20):
+        self.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).scene.name === {json.dumps(name)}",
+                           timeout=timeout, what=f"scene {name}")
+
+    def point(self, name, timeout=10):
+        """Where the object is on screen, in CSS pixels of the page."""
+        expression = (f"(function(){{var p = UTF8ToString(Module.ccall('HookfallWebPagePoint', 'number', ['string'],"
+                      f" [{json.dumps(name)}])); if (!p) return null; var r = Module.canvas.getBoundingClientRect();"
+                      f" var xy = p.split(' ').map(Number); return [r.left + xy[0], r.top + xy[1]];}})()")
+        return self.page.wait_for(expression, timeout=timeout, what=f"{name} on screen")
+
+    def touch(self, kind, points):
+        self.page.send("Input.dispatchTouchEvent", type=kind,
+                       touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                                    for i, (x, y) in points])
+
+    def tap(self, name):
+        x, y = self.point(name)
+        self.touch("touchStart", [(0, (x, y))])
+        time.sleep(0.08)
+        self.touch("touchEnd", [])
+
+    def frames(self):
+        return self.dump()["frames"]
+
+    def wait_frames(self, count):
+        start = self.frames()
+        self.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).frames >= {start + count}",
+                           what=f"{count} frames")
+
+    def start_level(self):
+        self.wait_scene("MainMenu")
+        self.tap("PlayButton")
+        self.wait_scene("GamePlay")
+        self.tap("StartButton")
+        self.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
+                           " return !d.objects.some(o => o.name === 'StartGame');})()", what="the level to start")
+
+    def stored(self):
+        """Every save asked for has reached IndexedDB."""
+        self.page.wait_for("Module.hookfallStorage && Module.hookfallStorage.settled === Module.hookfallStorage.requested",
+                           what="saves settled")
+        storage = self.page.evaluate("Module.hookfallStorage.stored === Module.hookfallStorage.requested")
+        assert storage, "a save did not reach IndexedDB"
+
+    def clear_storage(self):
+        origin = self.base_url.rsplit("/", 1)[0]
+        self.page.send("Storage.clearDataForOrigin", origin=origin, storageTypes="indexeddb")
+
+
+def find(dump, name):
+    for entry in dump["objects"]:
+        if entry["name"] == name:
+            return entry
+    return None
+
+
+def logged(dump, text):
+    return any(text in line["text"] for line in dump["log"])
+
+
+# ---- the tests -------------------------------------------------------------------------------
+
+def test_page_loads_and_draws_the_menu(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert find(dump, "PlayButtonLabel")["text"] == "PLAY", "the menu's Play button"
+    # The canvas fills the portrait phone screen.
+    size = game.page.evaluate("(function(){var r = Module.canvas.getBoundingClientRect(); return [r.width, r.height,"
+                              " Module.canvas.width, Module.canvas.height];})()")
+    assert size[:2] == [360, 640], f"canvas covers the screen, got {size}"
+    assert size[2:] == [720, 1280], f"canvas drawn at device pixels, got {size}"
+    # Nothing scrolls.
+    assert game.page.evaluate("document.scrollingElement.scrollHeight <= innerHeight"), "the page scrolls"
+
+
+def test_the_canvas_follows_rotation_letterboxed_to_9_by_16(game, ctx):
+    def canvas():
+        return game.page.evaluate("(function(){var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top,"
+                                  " r.width, r.height, Module.canvas.width, Module.canvas.height];})()")
+    try:
+        game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True)
+        game.page.wait_for("Module.canvas.height === 720", what="the canvas to follow the turn")
+        left, top, width, height, pixels_w, pixels_h = canvas()
+        assert (width, height, top) == (202.5, 360, 0), f"9:16 column expected, got {canvas()}"
+        assert abs(left - (640 - 202.5) / 2) < 1, f"the column is centred, got {canvas()}"
+        assert pixels_w == 405, f"drawn at device pixels, got {canvas()}"
+    finally:
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+    game.page.wait_for("Module.canvas.height === 1280", what="the canvas to follow the turn back")
+    # Input follows too: the menu's button is still where a finger finds it.
+    x, y = game.point("PlayButton")
+    assert 0 < x < 360 and 0 < y < 640
+
+
+def test_the_canvas_is_not_blank(game, ctx):
+    game.wait_scene("MainMenu")
+    shot = game.page.send("Page.captureScreenshot", format="png")["data"]
+    pixels = decode_png(base64.b64decode(shot))
+    colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)}
+    assert len(colours) > 20, f"only {len(colours)} colours on the screenshot"
+
+
+def test_tap_play_and_start_starts_the_level(game, ctx):
+    game.start_level()
+    dump = game.dump()
+    assert dump["scene"]["name"] == "GamePlay"
+    assert find(dump, "HookButton") is not None
+
+
+def lowered_head(dump):
+    """Where the hook's head is once the hook is down, in world units."""
+    hook, head, target = (find(dump, name)["position"] for name in ("Hook", "HookRound", "HookTarget"))
+    return target[0] + head[0] - hook[0], target[1] + head[1] - hook[1]
+
+
+def catch_a_ball(game, timeout=60):
+    """As a player does: the finger goes down on the hook control when a falling ball is about
+    to reach the lowered hook, and stays there until the ball is caught. Returns the coins."""
+    coins = game.dump()["save"]["Coins"]
+    x, y = game.point("HookButton")
+    hook_up = find(game.dump(), "Hook")["position"][1]
+    lowered_x, lowered_y = lowered_head(game.dump())
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        dump = game.dump()
+        if dump["save"]["Coins"] > coins:
+            return dump["save"]["Coins"]
+        ball = find(dump, "Ball")
+        if ball and abs(ball["position"][0] - lowered_x) < 0.45 and lowered_y < ball["position"][1] < lowered_y + 3:
+            game.touch("touchStart", [(0, (x, y))])
+            time.sleep(0.25)
+            held = find(game.dump(), "Hook")["position"][1]
+            assert held < hook_up, f"the held finger lowers the hook (at {x}, {y}: {hook_up} -> {held})"
+            time.sleep(1.0)
+            game.touch("touchEnd", [])
+            time.sleep(0.8)
+        else:
+            time.sleep(0.03)
+    raise AssertionError(f"no coins after {timeout} s of play (still {coins}; {find(game.dump(), 'GameOverPanel')})")
+
+
+def test_a_finger_on_the_hook_catches_a_ball_and_coins_rise(game, ctx):
+    # With this seed the level's second ball falls in reach of the lowered hook.
+    game.open("?seed=6")
+    game.start_level()
+    catch_a_ball(game)
+
+
+def test_two_fingers_hold_hook_and_push_together(game, ctx):
+    game.open()
+    game.start_level()
+    hook = game.point("HookButton")
+    push = game.point("PushButton")
+    before = game.dump()
+    game.touch("touchStart", [(0, hook)])
+    game.touch("touchStart", [(0, hook), (1, push)])
+    time.sleep(0.5)
+    held = game.dump()
+    game.touch("touchEnd", [])
+    assert find(held, "Hook")["position"][1] < find(before, "Hook")["position"][1], "the hook did not drop"
+    assert find(held, "PushRod")["position"] != find(before, "PushRod")["position"], "the push rod did not move"
+
+
+def test_a_reload_keeps_coins_and_level(game, ctx):
+    game.stored()
+    saved = game.dump()["save"]
+    assert saved["Coins"] > 0
+    game.reload()
+    game.wait_scene("MainMenu")
+    again = game.dump()["save"]
+    assert (again["Coins"], again["Level"]) == (saved["Coins"], saved["Level"]), f"{saved} became {again}"
+
+
+def test_a_hidden_page_stops_game_time(game, ctx):
+    def set_hidden(hidden):
+        game.page.evaluate(
+            "Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s});"
+            "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => '%s'});"
+            "document.dispatchEvent(new Event('visibilitychange'));" % ("true" if hidden else "false",
+                                                                      "hidden" if hidden else "visible"))
+    set_hidden(True)
+    game.wait_frames(5)  # the page still draws, but the game holds
+    before = game.dump()["time"]
+    time.sleep(1.0)
+    during = game.dump()["time"]
+    set_hidden(False)
+    time.sleep(0.5)
+    after = game.dump()["time"]
+    assert during == before, f"game time ran while hidden: {before} -> {during}"
+    assert after > during, "game time did not go on when shown again"
+
+
+def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, ctx):
+    game.stored()
+    # Edited by hand where the browser keeps it: the digest no longer matches.
+    game.page.evaluate("""new Promise(function (done, fail) {
+        var tx = Module.hookfallStorage.db.transaction("files", "readwrite");
+        tx.objectStore("files").put(new TextEncoder().encode('{"Level": 9, "Coins": 99999, "Digest": "x"}'),
+                                    "SavedGame.json");
+        tx.oncomplete = done; tx.onabort = fail; })""", await_promise=True)
+    game.reload()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert logged(dump, "Save file modification detected, Resetting your progress !"), "no warning in the log"
+    assert dump["save"]["Coins"] != 99999 and dump["save"]["Level"] == 1, f"kept the damaged save: {dump['save']}"
+
+
+def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ctx):
+    hookfall = ctx["hookfall"]
+    assert hookfall, "needs --hookfall (the desktop build) to replay the recording"
+    game.clear_storage()
+    game.open("?record=1&seed=6")
+    game.start_level()
+    coins = catch_a_ball(game)
+    hook = game.point("HookButton")
+    push = game.point("PushButton")
+    for _ in range(2):
+        game.touch("touchStart", [(0, hook)])
+        time.sleep(0.3)
+        game.touch("touchStart", [(0, hook), (1, push)])
+        time.sleep(0.3)
+        game.touch("touchEnd", [])
+        time.sleep(0.3)
+    path = game.page.evaluate("UTF8ToString(Module._HookfallWebFinishRecording())")
+    assert path, "the page did not finish its recording"
+    web_dump = game.dump()
+    recording = game.page.evaluate(f"FS.readFile({json.dumps(path)}, {{encoding: 'utf8'}})")
+    work = ctx["work"]
+    with open(os.path.join(work, "web-session.txt"), "w") as out:
+        out.write(recording)
+    data = tempfile.mkdtemp(dir=work)
+    desktop_dump = os.path.join(work, "desktop-dump.json")
+    run = subprocess.run([hookfall, "--headless", "--replay", os.path.join(work, "web-session.txt"),
+                          "--data-dir", data, "--dump-state", desktop_dump], capture_output=True, text=True,
+                         timeout=120)
+    assert run.returncode == 0, run.stderr
+    with open(desktop_dump) as f:
+        replayed = json.load(f)
+    with open(os.path.join(work, "web-dump.json"), "w") as out:
+        json.dump(web_dump, out, indent=1)
+    assert recording.count("\nframe ") >= 6, "the recording holds the touches"
+    assert web_dump["save"]["Coins"] == coins, "the session's catch is in its end state"
+    assert replayed["frames"] == web_dump["frames"]
+    for key in ("scene", "time", "save", "objects"):
+        assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
+
+
+def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
+    game.open()
+    game.page.wait_for("navigator.serviceWorker.controller !== null && navigator.serviceWorker.controller.state"
+                       " === 'activated'", what="the service worker to take the page")
+    # Every file of the page is in the worker's cache once the worker is installed.
+    deadline = time.monotonic() + 20
+    while game.page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)",
+                             await_promise=True) < 8:
+        assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+        time.sleep(0.1)
+    ctx["server"].shutdown()
+    ctx["server"].server_close()
+    game.reload()
+    game.wait_scene("MainMenu")
+
+
+# ---- figures for the README (--measure): printed, never pass or fail on their values -------
+
+def measure_download_size(game, ctx):
+    total = 0
+    for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest", "sw.js",
+                 "icon-192.png", "icon-512.png"):
+        with open(os.path.join(ctx["web_build"], name), "rb") as f:
+            size = len(zlib.compress(f.read(), 9))
+        ctx["figures"][f"gzipped {name} (KB)"] = round(size / 1024)
+        total += size
+    ctx["figures"]["gzipped page in all (KB)"] = round(total / 1024)
+
+
+def measure_first_frame(game, ctx):
+    game.clear_storage()
+    times = sorted(game.open() for _ in range(5))
+    ctx["figures"]["navigation to first frame (ms, median of 5)"] = round(times[2])
+
+
+def measure_a_frame_in_play_and_a_save(game, ctx):
+    game.clear_storage()
+    game.open()
+    game.start_level()
+    time.sleep(3)  # 120 frames and more of play
+    ctx["figures"]["one frame in play (ms, median of 120)"] = round(
+        game.page.evaluate("Module._HookfallWebFrameMillis()"), 3)
+    game.stored()
+    ctx["figures"]["a save reaching IndexedDB (ms)"] = round(game.page.evaluate("Module.hookfallStorage.lastMs"), 2)
+
+
+def decode_png(data):
+    """RGB bytes of an 8-bit RGB or RGBA PNG without interlacing (what Chromium writes)."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
+            channels = {2: 3, 6: 4}[body[9]]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, out, prev = zlib.decompress(idat), width * channels, bytearray(), bytearray(width * channels)
+    for row in range(height):
+        kind, line = raw[row * (stride + 1)], bytearray(raw[row * (stride + 1) + 1:(row + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(width):
+            out += line[x * channels:x * channels + 3]
+        prev = line
+    return bytes(out)
+
+
+# In order: each builds on the state the one before left (a level started, coins earned).
+TESTS = [
+    test_page_loads_and_draws_the_menu,
+    test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
+    test_the_canvas_is_not_blank,
+    test_tap_play_and_start_starts_the_level,
+    test_a_finger_on_the_hook_catches_a_ball_and_coins_rise,
+    test_two_fingers_hold_hook_and_push_together,
+    test_a_reload_keeps_coins_and_level,
+    test_a_hidden_page_stops_game_time,
+    test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
+    test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
+    test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
+]
+MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_build")
+    parser.add_argument("--hookfall", help="the desktop build's hookfall, to replay a page's recording")
+    parser.add_argument("--work", help="folder for the recording and dumps (default: a new temporary one)")
+    parser.add_argument("-k", help="run only the tests whose names contain this")
+    parser.add_argument("--measure", action="store_true", help="measure the README's figures instead of testing")
+    args = parser.parse_args()
+    for needed in ("hookfall.js", "hookfall.wasm", "index.html"):
+        if not os.path.exists(os.path.join(args.web_build, needed)):
+            print(f"browser tests: {needed} is missing in {args.web_build}; build the page first", file=sys.stderr)
+            return 1
+    work = args.work or tempfile.mkdtemp(prefix="hookfall-web-test-")
+    os.makedirs(work, exist_ok=True)
+    server = serve(os.path.abspath(args.web_build))
+    base_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build, "server": server}
+    browser = Browser()
+    passed = failed = 0
+    try:
+        game = Game(browser.page(), base_url)
+        game.clear_storage()
+        for test in MEASURES if args.measure else TESTS:
+            if args.k and args.k not in test.__name__:
+                continue
+            started = time.monotonic()
+            try:
+                test(game, ctx)
+                passed += 1
+                print(f"PASS {test.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
+            except (AssertionError, BrowserError, subprocess.SubprocessError, OSError) as error:
+                failed += 1
+                print(f"FAIL {test.__name__}: {error}", flush=True)
+                traceback.print_exc(limit=3)
+                for line in game.page.console()[-15:]:
+                    print(f"  page: {line[:300]}")
+    finally:
+        browser.stop()
+        server.shutdown()
+    for name, value in ctx["figures"].items():
+        print(f"figure: {name}: {value}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 and passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
