@@ -12,7 +12,7 @@ GameSession::GameSession(const Options& options)
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
     }
-    game::SaveLoad::Use(&engine_.Data(), &engine_.Logger());
+    game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
     RegisterScenes(engine_);
 }
 

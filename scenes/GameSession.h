@@ -26,6 +26,8 @@ public:
         // A fresh process state (game manager and save record), as at a new launch. Tests
         // that make several sessions in one process want this.
         bool freshProcessState = true;
+        // False when the data folder cannot be written: the save file is read, never written.
+        bool saving = true;
     };
 
     explicit GameSession(const Options& options);

@@ -15,6 +15,7 @@
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/AutoPlayer.h"
+#include "app/host/DataFolderCheck.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
 #include "app/host/StateDump.h"
@@ -116,6 +117,9 @@ int RunDesktop(const host::HostOptions& options) {
         replayer.emplace(std::move(*read.recording));
     }
     const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
+    const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
+    if (!folder.line.empty()) std::cerr << folder.line << "\n";
+    if (!folder.run) return 2;
     // Recording and replaying step the game at a steady 60 frames a second, as the headless
     // host does, so a session recorded here replays the same anywhere.
     const bool steady = replayer || !options.recordFile.empty();
@@ -160,7 +164,7 @@ int RunDesktop(const host::HostOptions& options) {
 
     int exitCode = 0;
     {
-        scenes::GameSession session({options.dataDir, seed, true});
+        scenes::GameSession session({options.dataDir, seed, true, folder.saving});
         engine::Engine& engine = session.Engine();
         std::string error;
         auto fail = [&exitCode](const std::string& line) {

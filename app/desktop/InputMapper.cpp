@@ -35,18 +35,18 @@ bool InputMapper::TapAds(int id, engine::Vec2 pixel) {
     AdTapResult hit = HitAds(*ads_, pixel);
     if (hit.tap == AdTap::None) return false;
     swallowed_.insert(id);
+    // Queued for the next frame, so it is recorded and lands at the same point of a frame.
     auto* service = engine_.FindService<engine::AdService>();
-    engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr;
-    if (!provider) return true;
+    if (!service) return true;
     switch (hit.tap) {
         case AdTap::Close:
-            provider->TapClose();
+            service->QueueTap({engine::AdTapKind::Close});
             break;
         case AdTap::Ad:
-            provider->TapAd();
+            service->QueueTap({engine::AdTapKind::Open});
             break;
         case AdTap::Banner:
-            provider->TapBanner(hit.bannerId);
+            service->QueueTap({engine::AdTapKind::Banner, hit.bannerId});
             break;
         case AdTap::Swallowed:
         case AdTap::None:
@@ -186,9 +186,8 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                 case SDLK_AC_BACK:
                     // Over a full-screen ad the back key closes it once it may be closed.
                     if (ads_ && ads_->overlay) {
-                        auto* service = engine_.FindService<engine::AdService>();
-                        if (engine::TestAdProvider* provider = service ? service->TestProvider() : nullptr)
-                            provider->TapClose();
+                        if (auto* service = engine_.FindService<engine::AdService>())
+                            service->QueueTap({engine::AdTapKind::Close});
                     } else {
                         engine_.Service<engine::InputService>().BackKey();
                     }

@@ -1,8 +1,49 @@
 #include "app/host/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "app/host/RunLimits.h"
 
 namespace host {
+
+namespace {
+
+// Range checks that name the range as a person writes it (CLI11's own print the limits of a
+// double) and refuse what CLI11 would let through: "nan", "inf", 1e300.
+CLI::Validator WholeNumberFromTo(std::int64_t low, std::int64_t high) {
+    const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [low, high, range](std::string& text) -> std::string {
+            std::int64_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size())
+                return value < low || value > high ? text + " is not in the range " + range : std::string();
+            if (ec == std::errc::result_out_of_range) return text + " is not in the range " + range;
+            return text + " is not a whole number (" + range + ")";
+        },
+        "", "WholeNumberFromTo");
+}
+
+CLI::Validator NumberFromTo(double low, double high, const std::string& range) {
+    return CLI::Validator(
+        [low, high, range](std::string& text) -> std::string {
+            double value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size()) {
+                if (!std::isfinite(value) || value < low || value > high)
+                    return text + " is not in the range " + range;
+                return {};
+            }
+            if (ec == std::errc::result_out_of_range) return text + " is not in the range " + range;
+            return text + " is not a number (" + range + ")";
+        },
+        "", "NumberFromTo");
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     HostOptions o;
@@ -12,9 +53,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--screenshot", o.screenshotFile, "At the end, save the last frame to FILE.png");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
-    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* seconds =
-        app.add_option("--seconds", o.seconds, "Stop after S seconds of play")->check(CLI::NonNegativeNumber);
+    auto* frames =
+        app.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumberFromTo(0, kMaxRunFrames));
+    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of play")
+                        ->check(NumberFromTo(0, kMaxRunSeconds, "0 to 100000000"));
     frames->excludes(seconds);
     app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--scene", o.scene, "Start in this scene (name or index)");

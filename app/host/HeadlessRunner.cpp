@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/host/AutoPlayer.h"
+#include "app/host/DataFolderCheck.h"
 #include "app/host/InputRecording.h"
 #include "app/host/SoundSynth.h"
 #include "app/host/StateDump.h"
@@ -42,14 +43,19 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     // A replay runs with the seed it was recorded with unless one is asked for.
     const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
 
+    const DataFolderCheck folder = CheckDataFolder(options.dataDir);
+    if (!folder.line.empty()) errors << folder.line << "\n";
+    if (!folder.run) return 2;
+
     // Each run is a launch: process-wide game state starts fresh (it matters when tests run
     // several games in one process).
-    scenes::GameSession session({options.dataDir, seed, true});
+    scenes::GameSession session({options.dataDir, seed, true, folder.saving});
     engine::Engine& engine = session.Engine();
     if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
         errors << "hookfall: cannot write the log file " << options.logFile << "\n";
         return 2;
     }
+    if (!folder.saving) engine.Logger().Warning("Saving is off: the data folder cannot be written");
     // Made before the scene so that the order of the services is the same with and without
     // a recording or a replay.
     engine.Service<engine::InputService>();

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "app/host/RunLimits.h"
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Format.h"
 #include "engine/input/InputService.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr std::string_view kMagic = "hookfall-input";
 constexpr std::string_view kAnyLine =
-    "expected 'frame N down|move|up ID X Y', 'frame N back' or 'frame N end'";
+    "expected 'frame N down|move|up ID X Y', 'frame N back', 'frame N ad close|open|banner ID' or "
+    "'frame N end'";
+constexpr std::string_view kAdLine = "expected 'frame N ad close', 'frame N ad open' or 'frame N ad banner ID'";
 constexpr std::string_view kPointerLine = "expected 'frame N down|move|up ID X Y'";
 
 const char* KindWord(RecordedKind kind) {
@@ -29,6 +33,12 @@ const char* KindWord(RecordedKind kind) {
             return "up";
         case RecordedKind::Back:
             return "back";
+        case RecordedKind::AdClose:
+            return "ad close";
+        case RecordedKind::AdOpen:
+            return "ad open";
+        case RecordedKind::AdBanner:
+            return "ad banner";
     }
     return "back";
 }
@@ -57,6 +67,11 @@ std::optional<T> ParseNumber(std::string_view word) {
     return value;
 }
 
+bool IsWholeNumberText(std::string_view word) {
+    if (!word.empty() && word.front() == '-') word.remove_prefix(1);
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string LineError(std::string_view fileName, std::size_t line, std::string_view what) {
     return "hookfall: " + std::string(fileName) + " line " + std::to_string(line) + ": " + std::string(what);
 }
@@ -75,7 +90,8 @@ std::string FormatRecordingHeader(std::uint64_t seed) {
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
-    if (event.kind != RecordedKind::Back)
+    if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
+    if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move || event.kind == RecordedKind::Up)
         line += " " + std::to_string(event.id) + " " + engine::FormatFloat(event.world.x) + " " +
                 engine::FormatFloat(event.world.y);
     return line;
@@ -135,7 +151,11 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
 
         if (words.size() < 3 || words[0] != "frame") return fail(kAnyLine);
         auto frame = ParseNumber<std::int64_t>(words[1]);
-        if (!frame || *frame < 0) return fail(kAnyLine);
+        if (!frame && IsWholeNumberText(words[1])) frame = -1;  // beyond 64 bits: out of range too
+        if (!frame) return fail(kAnyLine);
+        if (*frame < 0 || *frame > kMaxRunFrames)
+            return fail("frame " + std::string(words[1]) + " is not in the range 0 to " +
+                        std::to_string(kMaxRunFrames));
         if (*frame < lastFrame)
             return fail("frame " + std::to_string(*frame) + " comes after frame " +
                         std::to_string(lastFrame) + ": frames must not go backwards");
@@ -150,6 +170,25 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             } else {
                 recording.events.push_back({*frame, RecordedKind::Back, 0, {}});
             }
+            continue;
+        }
+        if (kind == "ad") {
+            RecordedEvent event;
+            event.frame = *frame;
+            const std::string_view what = words.size() >= 4 ? words[3] : std::string_view();
+            if (what == "close" && words.size() == 4) {
+                event.kind = RecordedKind::AdClose;
+            } else if (what == "open" && words.size() == 4) {
+                event.kind = RecordedKind::AdOpen;
+            } else if (what == "banner" && words.size() == 5) {
+                auto banner = ParseNumber<std::uint64_t>(words[4]);
+                if (!banner) return fail(kAdLine);
+                event.kind = RecordedKind::AdBanner;
+                event.banner = *banner;
+            } else {
+                return fail(kAdLine);
+            }
+            recording.events.push_back(event);
             continue;
         }
         RecordedEvent event;
@@ -218,6 +257,15 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     };
     observer.back = [this] { Write({CurrentFrame(), RecordedKind::Back, 0, {}}); };
     engine.Service<engine::InputService>().SetObserver(std::move(observer));
+    engine.Service<engine::AdService>().SetTapObserver([this](const engine::AdTap& tap) {
+        RecordedEvent event{CurrentFrame(), RecordedKind::AdClose, 0, {}};
+        if (tap.kind == engine::AdTapKind::Open) event.kind = RecordedKind::AdOpen;
+        if (tap.kind == engine::AdTapKind::Banner) {
+            event.kind = RecordedKind::AdBanner;
+            event.banner = tap.bannerId;
+        }
+        Write(event);
+    });
     return true;
 }
 
@@ -249,6 +297,7 @@ bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
 void InputRecorder::Detach() {
     if (!engine_) return;
     if (auto* input = engine_->FindService<engine::InputService>()) input->SetObserver({});
+    if (auto* ads = engine_->FindService<engine::AdService>()) ads->SetTapObserver({});
     engine_ = nullptr;
 }
 
@@ -269,6 +318,15 @@ void InputReplayer::QueueDue(engine::Engine& engine) {
                 break;
             case RecordedKind::Back:
                 input.BackKey();
+                break;
+            case RecordedKind::AdClose:
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});
+                break;
+            case RecordedKind::AdOpen:
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Open});
+                break;
+            case RecordedKind::AdBanner:
+                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Banner, event.banner});
                 break;
         }
     }

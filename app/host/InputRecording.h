@@ -9,6 +9,9 @@
 //   frame 121 move 0 -0.5 -4.1
 //   frame 135 up 0 -0.5 -4.1
 //   frame 200 back                  the back key
+//   frame 310 ad close              a tap on the full-screen ad's close control (or the back
+//   frame 320 ad open               key over it), on the ad itself, or on banner 3
+//   frame 330 ad banner 3
 //   frame 600 end                   the recorded run lasted 600 frames
 //
 // Frames count from 0 (the first frame the host runs) and never go backwards; several events
@@ -37,13 +40,14 @@ inline constexpr int kRecordingFormatVersion = 1;
 // A larger file is refused rather than read (ten hours of 60 fps mouse moves fit).
 inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
 
-enum class RecordedKind { Down, Move, Up, Back };
+enum class RecordedKind { Down, Move, Up, Back, AdClose, AdOpen, AdBanner };
 
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
     int id = 0;          // pointer id (not used by Back)
     engine::Vec2 world;  // world point (not used by Back)
+    std::uint64_t banner = 0;  // AdBanner only
     bool operator==(const RecordedEvent&) const = default;
 };
 
@@ -99,7 +103,7 @@ private:
     std::ofstream out_;
 };
 
-// Feeds a recording's events to the engine's input at their frames.
+// Feeds a recording's events to the engine's input (and ad taps to its ads) at their frames.
 class InputReplayer {
 public:
     explicit InputReplayer(Recording recording) : recording_(std::move(recording)) {}

@@ -12,9 +12,30 @@ AdService::AdService(Engine& engine)
 AdService::~AdService() = default;
 
 void AdService::OnInput() {
+    std::vector<AdTap> taps;
+    taps.swap(taps_);
+    for (const AdTap& tap : taps) {
+        if (tapObserver_) tapObserver_(tap);
+        TestAdProvider& provider = Provider();
+        switch (tap.kind) {
+            case AdTapKind::Close:
+                provider.TapClose();
+                break;
+            case AdTapKind::Open:
+                provider.TapAd();
+                break;
+            case AdTapKind::Banner:
+                provider.TapBanner(tap.bannerId);
+                break;
+        }
+    }
     if (!provider_) return;
     provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
     provider_->WaitUntilIdle();
+}
+
+void AdService::QueueTap(AdTap tap) {
+    taps_.push_back(tap);
 }
 
 void AdService::OnLateFrame() {

@@ -20,6 +20,10 @@ std::optional<std::string> DataFolder::ReadAllText(const std::string& name) cons
     return platform::ReadWholeFile(Join(name), kMaxReadBytes);
 }
 
+platform::FileRead DataFolder::Read(const std::string& name) const {
+    return platform::ReadFile(Join(name), kMaxReadBytes);
+}
+
 bool DataFolder::WriteAllText(const std::string& name, std::string_view text, std::string* error) const {
     // On a first run the folder does not exist yet.
     if (!platform::EnsureFolder(path_)) {
@@ -31,6 +35,14 @@ bool DataFolder::WriteAllText(const std::string& name, std::string_view text, st
 
 bool DataFolder::Delete(const std::string& name) const {
     return platform::RemoveFile(Join(name));
+}
+
+bool DataFolder::Rename(const std::string& name, const std::string& newName, std::string* error) const {
+    return platform::RenameFile(Join(name), Join(newName), error);
+}
+
+int DataFolder::RemoveLeftovers(const std::string& name) const {
+    return platform::RemoveLeftoverTemporaries(Join(name));
 }
 
 }  // namespace engine

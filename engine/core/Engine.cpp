@@ -47,21 +47,25 @@ void Engine::RunPhase(Phase phase) {
 }
 
 void Engine::RunFrame(std::int64_t realDeltaUs) {
-    dispatcher_.RunPending();
-    const int fixedSteps = clock_.BeginFrame(realDeltaUs);
-    RunPhase(&EngineSystem::OnInput);
-    world_->RunStarts();
-    // A start (or input) that paused the game runs no step this frame, and a step that paused
-    // it ends the catch-up.
-    for (int step = 0; step < fixedSteps && clock_.timeScale > 0.0f; ++step) {
-        clock_.SetInFixedStep(true);
-        world_->RunFixedUpdates();
-        RunPhase(&EngineSystem::OnFixedStep);
-        clock_.SetInFixedStep(false);
+    {
+        // Immediate destroys and scene loads made by any call of the frame wait for its end.
+        const World::CallScope frame(*world_, true);
+        dispatcher_.RunPending();
+        const int fixedSteps = clock_.BeginFrame(realDeltaUs);
+        RunPhase(&EngineSystem::OnInput);
+        world_->RunStarts();
+        // A start (or input) that paused the game runs no step this frame, and a step that
+        // paused it ends the catch-up.
+        for (int step = 0; step < fixedSteps && clock_.timeScale > 0.0f; ++step) {
+            clock_.SetInFixedStep(true);
+            world_->RunFixedUpdates();
+            RunPhase(&EngineSystem::OnFixedStep);
+            clock_.SetInFixedStep(false);
+        }
+        world_->RunUpdates();
+        sequences_.ResumeDue();
+        RunPhase(&EngineSystem::OnLateFrame);
     }
-    world_->RunUpdates();
-    sequences_.ResumeDue();
-    RunPhase(&EngineSystem::OnLateFrame);
     world_->FlushDestroys();
     scenes_.ApplyPending();
 }
@@ -69,7 +73,10 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    world_->RunQuit();
+    {
+        const World::CallScope quitCalls(*world_, true);
+        world_->RunQuit();
+    }
     world_->FlushDestroys();
 }
 

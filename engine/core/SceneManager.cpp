@@ -64,14 +64,25 @@ bool SceneManager::Load(std::string_view name) {
 
 bool SceneManager::LoadImmediately(int index) {
     if (!Load(index)) return false;
-    ApplyPending();
+    SwitchNowIfSafe();
     return true;
 }
 
 bool SceneManager::LoadImmediately(std::string_view name) {
     if (!Load(name)) return false;
-    ApplyPending();
+    SwitchNowIfSafe();
     return true;
+}
+
+void SceneManager::SwitchNowIfSafe() {
+    // Inside a frame (or a scene build) the old scene's objects are still being called.
+    if (engine_.Objects().InCalls()) {
+        engine_.Logger().Warning("LoadImmediately of scene " + std::to_string(*pending_) +
+                                 (engine_.Objects().InFrame() ? " inside a frame" : " while a scene is built") +
+                                 ": it switches at the end of the frame");
+        return;
+    }
+    ApplyPending();
 }
 
 void SceneManager::ApplyPending() {
@@ -87,6 +98,7 @@ void SceneManager::Switch(const Entry& entry) {
     engine_.Objects().DestroyForSceneLoad();
     engine_.NotifySceneUnloaded();
     current_ = index;
+    const World::CallScope build(engine_.Objects());
     engine_.Objects().BeginBuild();
     if (builder) builder(engine_);
     engine_.Objects().EndBuild();

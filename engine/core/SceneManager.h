@@ -24,7 +24,8 @@ public:
     // Requests a switch at the end of the frame. False, with a warning, for an unknown scene.
     bool Load(int index);
     bool Load(std::string_view name);
-    // Switches now (boot, tests).
+    // Switches now (boot, tests). Inside a frame it waits for the end of the frame instead,
+    // with a warning: the old scene's objects are still being called.
     bool LoadImmediately(int index);
     bool LoadImmediately(std::string_view name);
 
@@ -44,6 +45,7 @@ private:
     };
     const Entry* FindIndex(int index) const;
     void Switch(const Entry& entry);
+    void SwitchNowIfSafe();
 
     Engine& engine_;
     std::vector<Entry> scenes_;

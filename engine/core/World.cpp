@@ -128,8 +128,22 @@ void World::WakeComponent(Component& c) {
     }
 }
 
+World::CallScope::CallScope(World& world, bool frame) : world_(world), frame_(frame) {
+    ++world_.callDepth_;
+    if (frame_) ++world_.frameDepth_;
+}
+
+World::CallScope::~CallScope() {
+    if (frame_) --world_.frameDepth_;
+    if (--world_.callDepth_ == 0 && world_.immediateDeferred_) {
+        world_.immediateDeferred_ = false;
+        world_.FlushDestroys();
+    }
+}
+
 void World::Wake(GameObject& object) {
     if (!object.activeInHierarchy_ || object.pendingDestroy_) return;
+    const CallScope calls(*this);
     object.awake_ = true;
     // Index loop: a wake-up may add components or children.
     for (std::size_t i = 0; i < object.components_.size(); ++i) WakeComponent(*object.components_[i]);
@@ -200,10 +214,11 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<Behaviour*> queue;
-    queue.swap(startQueue_);
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        Behaviour* b = queue[i];
+    const CallScope calls(*this);
+    // A member, so that a behaviour freed meanwhile is taken out of it too.
+    startsRunning_.swap(startQueue_);
+    for (std::size_t i = 0; i < startsRunning_.size(); ++i) {
+        Behaviour* b = startsRunning_[i];
         if (!b) continue;
         if (b->Owner().pendingDestroy_) continue;
         if (!b->enabled || !b->Owner().activeInHierarchy_) {
@@ -213,27 +228,33 @@ void World::RunStarts() {
         b->started_ = true;
         b->Start();
     }
+    startsRunning_.clear();
 }
 
+// The loops below run over a list that may grow while they run (objects made by a call) and
+// check the bound each time; it is never compacted while the calls run.
 void World::RunFixedUpdates() {
+    const CallScope calls(*this);
     const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enabled && b->Owner().activeInHierarchy_) b->FixedUpdate();
     }
 }
 
 void World::RunUpdates() {
+    const CallScope calls(*this);
     const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->enabled && b->Owner().activeInHierarchy_) b->Update();
     }
 }
 
 void World::RunQuit() {
+    const CallScope calls(*this);
     const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->awoken_ && b->Owner().activeInHierarchy_) b->OnApplicationQuit();
     }
@@ -251,8 +272,16 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
+    if (object.pendingDestroy_ && callDepth_ > 0) return;
     MarkDestroy(object);
-    FlushDestroys();
+    if (callDepth_ == 0) {
+        FlushDestroys();
+        return;
+    }
+    immediateDeferred_ = true;
+    if (frameDepth_ > 0)
+        engine_.Logger().Warning("DestroyImmediate of " + object.name +
+                                 " inside a frame: it goes at the end of the frame");
 }
 
 void World::Free(GameObject& object) {
@@ -262,6 +291,7 @@ void World::Free(GameObject& object) {
             behaviours_[b->listIndex_] = nullptr;
             behavioursHaveHoles_ = true;
             std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(startsRunning_.begin(), startsRunning_.end(), b, static_cast<Behaviour*>(nullptr));
         }
         c->OnDetached();
     }
@@ -281,6 +311,7 @@ void World::Free(GameObject& object) {
 }
 
 void World::FlushDestroys() {
+    if (callDepth_ > 0) return;  // the calls under way still use them: when they return
     while (!pendingDestroy_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(pendingDestroy_);

@@ -31,6 +31,10 @@ public:
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Marks the object and its children; they go at the end of the frame.
     void Destroy(GameObject& object);
+    // For boot and tests: the object and its children go now. While the engine's calls run
+    // (inside a frame, a wake-up or the quit calls) freeing them would pull objects from under
+    // the loops that call them, so then they go when those calls return: at the end-of-frame
+    // point inside a frame (with a warning), else as the outermost call returns.
     void DestroyImmediate(GameObject& object);
 
     GameObject* Get(const ObjectRef& ref) const;
@@ -52,6 +56,22 @@ public:
     void BeginBuild();
     void EndBuild();
     bool Building() const { return building_; }
+
+    // Marks a stretch in which the engine calls behaviours (a frame, a scene build, the quit
+    // calls): objects are not freed and the behaviour list is not compacted inside it.
+    class CallScope {
+    public:
+        CallScope(World& world, bool frame = false);
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        World& world_;
+        bool frame_;
+    };
+    bool InCalls() const { return callDepth_ > 0; }
+    bool InFrame() const { return frameDepth_ > 0; }
 
     // Frame phases (called by the engine).
     void RunStarts();
@@ -89,6 +109,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // nulls are compacted at the end of the frame
     bool behavioursHaveHoles_ = false;
     std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> startsRunning_;  // the queue RunStarts is working through
+    int callDepth_ = 0;
+    int frameDepth_ = 0;
+    bool immediateDeferred_ = false;  // a DestroyImmediate waits for the calls to return
     std::vector<GameObject*> pendingDestroy_;
     std::vector<ObjectRef> builtObjects_;
     bool building_ = false;

@@ -34,20 +34,32 @@ bool IsStorable(const Json& value) {
 
 Preferences::Preferences(DataFolder folder, Log& log, std::string fileName)
     : folder_(std::move(folder)), log_(log), fileName_(std::move(fileName)) {
-    Load();
+    folder_.RemoveLeftovers(fileName_);
+    if (Load() == LoadResult::Unreadable) {
+        unreadable_ = true;
+        log_.Warning("Preferences " + fileName_ +
+                     " cannot be read; it is kept as it is and starting with no preferences");
+    }
 }
 
-void Preferences::Load() {
-    if (!folder_.Exists(fileName_)) return;  // first run
-    const std::optional<std::string> text = folder_.ReadAllText(fileName_);
-    if (!text) {
-        log_.Warning("Preferences " + fileName_ + " cannot be read; starting with no preferences");
-        return;
+Preferences::LoadResult Preferences::Load() {
+    platform::FileRead read = folder_.Read(fileName_);
+    // A failed read is often passing (an interrupted call, too many open files for a moment).
+    for (int pause : {10, 50}) {
+        if (read.status != platform::ReadStatus::Failed) break;
+        platform::SleepMilliseconds(pause);
+        read = folder_.Read(fileName_);
     }
-    Json parsed = Json::parse(*text, nullptr, false);
+    if (read.status == platform::ReadStatus::Missing) return LoadResult::Loaded;  // first run
+    if (read.status == platform::ReadStatus::Failed) return LoadResult::Unreadable;
+    if (read.status == platform::ReadStatus::TooLarge) {
+        log_.Warning("Preferences " + fileName_ + " is too large; starting with no preferences");
+        return LoadResult::Loaded;
+    }
+    Json parsed = Json::parse(read.content, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         log_.Warning("Preferences " + fileName_ + " is not a JSON object; starting with no preferences");
-        return;
+        return LoadResult::Loaded;
     }
     for (const auto& [key, value] : parsed.items()) {
         if (!IsStorable(value)) {
@@ -55,10 +67,11 @@ void Preferences::Load() {
             // half-kept store would be worse than a fresh one.
             log_.Warning("Preferences " + fileName_ + " has a bad value under \"" + key +
                          "\"; starting with no preferences");
-            return;
+            return LoadResult::Loaded;
         }
     }
     values_ = std::move(parsed);
+    return LoadResult::Loaded;
 }
 
 bool Preferences::HasKey(const std::string& key) const {
@@ -86,6 +99,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::Set(const std::string& key, Json value) {
+    if (unreadable_) setWhileUnreadable_[key] = value;
     Json& slot = values_[key];
     if (slot != value) {
         slot = std::move(value);
@@ -96,6 +110,18 @@ void Preferences::Set(const std::string& key, Json value) {
 
 bool Preferences::Save() {
     if (!unsaved_) return true;
+    if (unreadable_) {
+        // Only once the file's own values are known may it be replaced.
+        values_ = Json::object();
+        if (Load() == LoadResult::Unreadable) {
+            values_ = setWhileUnreadable_;
+            log_.Warning("Preferences " + fileName_ + " still cannot be read; not written, changes kept in memory");
+            return false;
+        }
+        for (const auto& [key, value] : setWhileUnreadable_.items()) values_[key] = value;
+        setWhileUnreadable_ = Json::object();
+        unreadable_ = false;
+    }
     // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;

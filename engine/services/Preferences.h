@@ -18,8 +18,11 @@ class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.json";
 
-    // Reads the file now. A missing file is an empty store; a damaged one is logged as a
-    // warning and treated as empty (it is replaced by the next write).
+    // Reads the file now, after removing the temporary files of earlier processes that died in
+    // mid-write. A missing file is an empty store; a damaged one is logged as a warning and
+    // treated as empty (it is replaced by the next write). A file that cannot be read (after
+    // brief retries) is never written over: changes stay in memory, and each Save reads it
+    // again, so once it can be read the changes of this run are written over its values.
     Preferences(DataFolder folder, Log& log, std::string fileName = kFileName);
 
     bool HasKey(const std::string& key) const;
@@ -36,7 +39,8 @@ public:
     bool Save();
 
 private:
-    void Load();
+    enum class LoadResult { Loaded, Unreadable };
+    LoadResult Load();
     void Set(const std::string& key, nlohmann::ordered_json value);
 
     DataFolder folder_;
@@ -44,6 +48,9 @@ private:
     std::string fileName_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool unsaved_ = false;
+    // The file could not be read: it is kept, and the keys set meanwhile wait here.
+    bool unreadable_ = false;
+    nlohmann::ordered_json setWhileUnreadable_ = nlohmann::ordered_json::object();
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -77,12 +78,12 @@ void BallWork::OnMouseDown() {
     if (save.Coins < save.SizeCoins) return;
 
     const int price = save.SizeCoins;
-    save.Coins -= price;
+    save.Coins = AddWithin(save.Coins, -price);
     engine::GameObject* coin = Coin.Get();
     if (coin)
         if (engine::GameObject* label = coin->Child(0))
             if (auto* text = label->GetComponent<engine::Text>()) text->text = "-" + std::to_string(price);
-    save.SizeCoins += kResizePriceStep;
+    save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep);
     SaveLoad::SaveProgress();
 
     if (coin) {
@@ -158,7 +159,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         SetKinematic(gameObject(), true);
         if (Game_Controllers* controller = Game_Controllers::instance.Get())
             controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
-        SaveData::Instance.Coins += kCatchCoins;
+        SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
         SaveLoad::SaveProgress();
         ShowCoins();
     }
@@ -211,7 +212,7 @@ void BallWork::MoveToRandomMarker(engine::GameObject& ballObject) {
 }
 
 void BallWork::PayCatch() {
-    SaveData::Instance.Coins += kCatchCoins;
+    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
     SaveLoad::SaveProgress();
     ShowCoins();
 }

@@ -15,6 +15,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -116,7 +117,7 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (Health <= kBrokenHealth) {
         SetHookSprite(hookDamage[3]);
-        save.Energy -= 1;
+        save.Energy = AddWithin(save.Energy, -1, SaveLimits::kMinEnergy);
         SaveLoad::SaveProgress();
         Logger().Info("Hook Health zero");
         GameOver();
@@ -165,7 +166,7 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
-    SaveData::Instance.Energy -= 1;
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
     SaveLoad::SaveProgress();
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
         SetLocalPosition(controller->ball, {1.25f, 5.33f, 100});

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view kGrantSequence = "ThisWillBeExecutedOnTheMainThread";
 
 void GrantOneEnergy() {
-    SaveData::Instance.Energy += 1;
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
     SaveLoad::SaveProgress();
 }
 

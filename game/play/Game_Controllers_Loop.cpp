@@ -14,6 +14,7 @@
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -92,15 +93,7 @@ void Game_Controllers::LevelStep() {
             StartSequence("LevelDelay");
             if (save.Level == 17) SetActive(SmallBall, true);
 
-            ++save.BallCount;
-            ++save.SawFishCount;
-            ++save.FireBallCount;
-            ++save.Level;
-            ++save.LevelCount;
-            ++save.SlowCounter;
-            ++save.RightWind;
-            ++save.LeftWind;
-            ++save.SpecialCount;
+            RaiseLevelCounters(save);
             SaveLoad::SaveProgress();
 
             if (save.SideBarSize <= 1.2f) {

@@ -1,10 +1,13 @@
 #include "game/state/SaveLoad.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/data/Sha256.h"
+#include "engine/platform/Files.h"
+#include "game/state/SaveLimits.h"
 
 namespace game {
 
@@ -13,30 +16,82 @@ namespace {
 const engine::DataFolder* boundFolder = nullptr;
 engine::Log* boundLog = nullptr;
 
+// What the store knows of the file in this run. The operations stay static, as callers use
+// them, but a store that forgot these would lose progress: it would read an older file over
+// a newer record after a failed save, or write a new game over a file it could not read.
+struct RunState {
+    bool saving = true;
+    // The newest progress of this run: the last record loaded, saved or tried to save.
+    std::optional<SaveData> progress;
+    // The last save failed: progress is newer than the file.
+    bool fileBehind = false;
+    // The file could not be read and nothing of it is known: it must not be replaced.
+    bool keepFile = false;
+};
+RunState state;
+
 bool Bound(const char* operation) {
     if (boundFolder && boundLog) return true;
     std::fprintf(stderr, "SaveLoad::%s: no data folder or log bound, nothing done\n", operation);
     return false;
 }
 
-}  // namespace
-
-void SaveLoad::Use(const engine::DataFolder* folder, engine::Log* log) {
-    boundFolder = folder;
-    boundLog = log;
-}
-
-void SaveLoad::SaveProgress() {
-    if (!Bound("SaveProgress")) return;
-    const std::string text = SaveFileText();
+// SaveProgress, telling whether the file now holds the live record.
+bool Save() {
+    const std::string text = SaveLoad::SaveFileText();
+    state.progress = SaveData::Instance;
+    if (!state.saving) return false;
+    if (state.keepFile) {
+        boundLog->Warning("Save skipped, the save file that could not be read is kept as it is --> " +
+                          SaveLoad::GetSavePath());
+        return false;
+    }
     std::string error;
     if (text.empty()) {
         // A file that cannot pass its own check would cost the player the progress.
         error = "cannot compute the digest";
-    } else if (boundFolder->WriteAllText(kFileName, text, &error)) {
-        return;
+    } else if (boundFolder->WriteAllText(SaveLoad::kFileName, text, &error)) {
+        state.fileBehind = false;
+        return true;
     }
-    boundLog->Warning("Save failed, previous save kept --> " + GetSavePath() + ": " + error);
+    state.fileBehind = true;
+    boundLog->Warning("Save failed, previous save kept --> " + SaveLoad::GetSavePath() + ": " + error);
+    return false;
+}
+
+// A failed read is often passing (an interrupted call, too many open files for a moment).
+engine::platform::FileRead ReadWithRetries() {
+    engine::platform::FileRead read = boundFolder->Read(SaveLoad::kFileName);
+    for (int pause : SaveLoad::kReadRetryPausesMs) {
+        if (read.status != engine::platform::ReadStatus::Failed) break;
+        engine::platform::SleepMilliseconds(pause);
+        read = boundFolder->Read(SaveLoad::kFileName);
+    }
+    return read;
+}
+
+// The file was read and its record accepted.
+bool Accept(const engine::platform::FileRead& read) {
+    if (read.status != engine::platform::ReadStatus::Ok) return false;
+    if (!SaveData::Instance.OverwriteFromText(read.content)) return false;
+    const std::string digest = SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON());
+    if (digest.empty() || digest != SaveData::Instance.hashOfSaveData) return false;
+    return !SaveLimits::FirstFieldOutOfRange(SaveData::Instance).has_value();
+}
+
+}  // namespace
+
+void SaveLoad::Use(const engine::DataFolder* folder, engine::Log* log, bool saving) {
+    boundFolder = folder;
+    boundLog = log;
+    state = RunState{};
+    state.saving = saving;
+    if (folder && saving) folder->RemoveLeftovers(kFileName);
+}
+
+void SaveLoad::SaveProgress() {
+    if (!Bound("SaveProgress")) return;
+    Save();
 }
 
 std::string SaveLoad::SaveFileText() {
@@ -54,32 +109,66 @@ std::string SaveLoad::SaveFileText() {
 void SaveLoad::LoadProgress() {
     if (!Bound("LoadProgress")) return;
     const std::string path = GetSavePath();
-    if (!boundFolder->Exists(kFileName)) {
-        boundLog->Info("New Game Creation Successful --> " + path);
-        SaveProgress();
+    if (state.fileBehind && state.progress) {
+        // The file is older than this run's progress: write that again rather than read the
+        // older file over it. If it still fails, play goes on from the record in memory.
+        SaveData::Instance = *state.progress;
+        if (Save()) boundLog->Info("Game Load Successful --> " + path);
         return;
     }
-    // A file that cannot be read, is not a JSON object or holds a wrong kind of value is
-    // treated as tampered with: the player gets a fresh game rather than a crash or a half
-    // loaded record.
-    const auto text = boundFolder->ReadAllText(kFileName);
-    bool valid = text && SaveData::Instance.OverwriteFromText(*text);
-    if (valid) {
-        const std::string digest = HashGenerator(SaveObjectJSON());
-        valid = !digest.empty() && digest == SaveData::Instance.hashOfSaveData;
+    const engine::platform::FileRead read = ReadWithRetries();
+    if (read.status == engine::platform::ReadStatus::Missing) {
+        state.keepFile = false;
+        if (Save()) boundLog->Info("New Game Creation Successful --> " + path);
+        return;
     }
-    if (!valid) {
-        SaveData::Instance = SaveData();
+    if (read.status == engine::platform::ReadStatus::Failed) {
+        // Not a modified file: nothing is known of its content, so it stays as it is.
+        if (state.progress) {
+            SaveData::Instance = *state.progress;
+            boundLog->Warning("Save file cannot be read, left as it is; playing on with the progress in memory --> " +
+                              path + ": " + read.error);
+        } else {
+            state.keepFile = true;
+            boundLog->Warning("Save file cannot be read, left as it is; progress is not saved until it can be --> " +
+                              path + ": " + read.error);
+        }
+        return;
+    }
+    if (Accept(read)) {
+        state.progress = SaveData::Instance;
+        state.keepFile = false;
+        boundLog->Info("Game Load Successful --> " + path);
+        return;
+    }
+    // Read but rejected: kept aside before a new game takes its place.
+    SaveData::Instance = SaveData();
+    std::string error;
+    if (boundFolder->Rename(kFileName, kRejectedFileName, &error)) {
+        state.keepFile = false;
         DeleteProgress();
         SaveProgress();
-        boundLog->Warning("Save file modification detected, Resetting your progress !");
+    } else {
+        state.keepFile = true;
+        state.progress = SaveData::Instance;
+        boundLog->Warning("Cannot keep the rejected save file aside, so it stays in place --> " + path + ": " +
+                          error);
     }
+    boundLog->Warning("Save file modification detected, Resetting your progress !");
     boundLog->Info("Game Load Successful --> " + path);
 }
 
 void SaveLoad::DeleteProgress() {
     if (!Bound("DeleteProgress")) return;
-    if (!boundFolder->Delete(kFileName)) boundLog->Warning("Cannot delete save file --> " + GetSavePath());
+    if (!state.saving) return;
+    if (!boundFolder->Delete(kFileName)) {
+        boundLog->Warning("Cannot delete save file --> " + GetSavePath());
+        return;
+    }
+    // Nothing is left to lose or to be behind.
+    state.progress.reset();
+    state.fileBehind = false;
+    state.keepFile = false;
 }
 
 SaveData SaveLoad::SaveObjectCreator() {

@@ -25,11 +25,16 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/Sha256.h"
+#include "engine/platform/FileFaults.h"
+#include "game/state/SaveLimits.h"
 
 namespace game {
 namespace {
 
 using engine::LogLevel;
+using engine::platform::FileCall;
+using engine::platform::FileFault;
+using engine::platform::FileFaults;
 using Lines = std::vector<std::pair<LogLevel, std::string>>;
 
 const char kModified[] = "Save file modification detected, Resetting your progress !";
@@ -117,6 +122,20 @@ protected:
         LoadAsAtStartUp();
         EXPECT_EQ(LogLines(), LoadedCleanly());
         ExpectSameRecord(SaveData::Instance, expected);
+    }
+
+    std::string RejectedText() const {
+        std::ifstream in(folder_->Join(SaveLoad::kRejectedFileName), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A play-scene entry: fresh defaults, then the file over them, within the same run.
+    void LoadAsAtSceneEntry() { LoadAsAtStartUp(); }
+
+    // A new launch of the game: the store is bound again and knows nothing of the file.
+    void Relaunch() {
+        SaveLoad::Use(folder_.get(), &log_);
+        LoadAsAtStartUp();
     }
 
     std::size_t EntriesInFolder() const {
@@ -242,9 +261,11 @@ TEST_P(SaveLoadTamperTest, ResetsExactlyWhenACoveredValueOrTheDigestChanged) {
     GetParam().change(*json);
     WriteFileText(engine::DumpJson(*json));
 
+    const std::string tampered = FileText();
     LoadAsAtStartUp();
     if (GetParam().resets) {
         EXPECT_EQ(LogLines(), LoadedAfterReset());
+        EXPECT_EQ(RejectedText(), tampered) << "the rejected file was not kept aside";
         ExpectResetToDefaults();
     } else {
         EXPECT_EQ(LogLines(), LoadedCleanly());
@@ -285,12 +306,14 @@ void PrintTo(const Malformed& c, std::ostream* os) {
 
 class SaveLoadMalformedTest : public SaveLoadTest, public ::testing::WithParamInterface<Malformed> {};
 
-TEST_P(SaveLoadMalformedTest, ResetsToANewGame) {
+TEST_P(SaveLoadMalformedTest, ResetsToANewGameKeepingTheFileAside) {
     SaveRecord(SampleRecord());
     GetParam().make(path_, dir_, FileText());
+    const std::string rejected = FileText();
 
     LoadAsAtStartUp();
     EXPECT_EQ(LogLines(), LoadedAfterReset());
+    EXPECT_EQ(RejectedText(), rejected);
     ExpectResetToDefaults();
 }
 
@@ -321,13 +344,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 // Valid JSON with the right digest, only far too long.
                                 [](const std::string& path, const std::string&, const std::string& good) {
                                     Overwrite(path, good + std::string(2 << 20, ' '));
-                                }},
-                      Malformed{"Unreadable",
-                                // A link to a folder: it exists, cannot be read as a file, can be deleted.
-                                [](const std::string& path, const std::string& dir, const std::string&) {
-                                    std::filesystem::create_directory(dir + "/elsewhere");
-                                    std::filesystem::remove(path);
-                                    std::filesystem::create_directory_symlink(dir + "/elsewhere", path);
                                 }}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -340,24 +356,19 @@ TEST_F(SaveLoadTest, LongFileUnderTheLimitStillLoads) {
     ExpectSameRecord(SaveData::Instance, saved);
 }
 
-TEST_F(SaveLoadTest, FolderInPlaceOfTheFileResetsTheRecordAndSaysWhy) {
-    SaveData::Instance = SampleRecord();
+TEST_F(SaveLoadTest, FolderInPlaceOfTheFileIsLeftAloneAndNothingIsWrittenOverIt) {
     std::filesystem::create_directory(path_);
     std::ofstream(path_ + "/keep") << "not ours";
 
     LoadAsAtStartUp();
     const Lines lines = LogLines();
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], (std::pair{LogLevel::Warning, "Cannot delete save file --> " + path_}));
-    EXPECT_EQ(lines[1].first, LogLevel::Warning);
-    EXPECT_EQ(lines[1].second.rfind("Save failed, previous save kept --> " + path_ + ": ", 0), 0u)
-        << lines[1].second;
-    EXPECT_EQ(lines[2], (std::pair{LogLevel::Warning, std::string(kModified)}));
-    EXPECT_EQ(lines[3], (std::pair{LogLevel::Info, "Game Load Successful --> " + path_}));
-    SaveData expected;
-    expected.hashOfSaveData = SaveData::Instance.hashOfSaveData;
-    EXPECT_EQ(SaveData::Instance, expected);
+    ASSERT_EQ(lines.size(), 1u) << lines.back().second;
+    EXPECT_EQ(lines[0].first, LogLevel::Warning);
+    EXPECT_EQ(lines[0].second.rfind("Save file cannot be read, left as it is", 0), 0u) << lines[0].second;
+    EXPECT_EQ(SaveData::Instance, SaveData());
+    SaveLoad::SaveProgress();
     EXPECT_TRUE(std::filesystem::is_regular_file(path_ + "/keep"));
+    EXPECT_FALSE(std::filesystem::exists(folder_->Join(SaveLoad::kRejectedFileName)));
 }
 
 // Lets the process write no file longer than bytes while it lives; writes beyond fail with
@@ -399,10 +410,234 @@ TEST_F(SaveLoadTest, FailedWriteKeepsThePreviousFileAndTheRecord) {
     EXPECT_EQ(FileText(), previous);
     EXPECT_EQ(EntriesInFolder(), 1u) << "temporary file left behind";
     EXPECT_EQ(SaveData::Instance.Coins, 9999);
+}
 
-    LoadAsAtStartUp();
+// A save that failed, then a scene change that loads the file: the newer progress in memory
+// must not be dropped for the older file.
+struct FailedSave {
+    const char* name;
+    FileFault fault;
+    bool stillFailingAtLoad;
+};
+
+void PrintTo(const FailedSave& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveLoadFailedSaveTest : public SaveLoadTest, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(SaveLoadFailedSaveTest, TheNextSceneKeepsTheNewerProgress) {
+    SaveRecord(SampleRecord());
+    const std::string previous = FileText();
+    {
+        FileFaults faults;
+        faults.Add(GetParam().fault);
+        SaveData::Instance.Coins = 9999;
+        SaveLoad::SaveProgress();
+        EXPECT_EQ(FileText(), previous);
+        if (GetParam().stillFailingAtLoad) {
+            LoadAsAtSceneEntry();
+            EXPECT_EQ(SaveData::Instance.Coins, 9999);
+            EXPECT_EQ(FileText(), previous);
+        }
+    }
+    LoadAsAtSceneEntry();
     EXPECT_EQ(LogLines(), LoadedCleanly());
-    EXPECT_EQ(SaveData::Instance.Coins, SampleRecord().Coins);
+    EXPECT_EQ(SaveData::Instance.Coins, 9999);
+    Relaunch();  // the retried save reached the file
+    EXPECT_EQ(LogLines(), LoadedCleanly());
+    EXPECT_EQ(SaveData::Instance.Coins, 9999);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveLoadFailedSaveTest,
+    ::testing::Values(FailedSave{"DiskFullOnWrite", {FileCall::Write, ENOSPC}, false},
+                      FailedSave{"ReadOnlyFolder", {FileCall::Open, EROFS, ".tmp-"}, false},
+                      FailedSave{"SyncFails", {FileCall::Sync, EIO}, false},
+                      FailedSave{"RenameRefused", {FileCall::Rename, EACCES}, false},
+                      FailedSave{"StillFullAtTheNextScene", {FileCall::Write, ENOSPC}, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A read that fails is not a modified file: retried, and if it keeps failing the file stays
+// as it is and nothing is written over it.
+struct FailedRead {
+    const char* name;
+    FileFault fault;
+    bool recovers;          // the retries get through
+    bool afterFirstLoad;    // a play-scene entry after a good load in this run
+};
+
+void PrintTo(const FailedRead& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveLoadFailedReadTest : public SaveLoadTest, public ::testing::WithParamInterface<FailedRead> {};
+
+TEST_P(SaveLoadFailedReadTest, NeverReplacesAFileItCouldNotRead) {
+    SaveRecord(SampleRecord());
+    const SaveData saved = SaveData::Instance;
+    const std::string text = FileText();
+    SaveLoad::Use(folder_.get(), &log_);  // a new launch
+    if (GetParam().afterFirstLoad) {
+        LoadAsAtStartUp();
+        ASSERT_EQ(LogLines(), LoadedCleanly());
+    }
+    FileFaults faults;
+    faults.Add(GetParam().fault);
+    LoadAsAtSceneEntry();
+    if (GetParam().recovers) {
+        EXPECT_EQ(LogLines(), LoadedCleanly());
+        ExpectSameRecord(SaveData::Instance, saved);
+        return;
+    }
+    const Lines lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u) << lines.back().second;
+    EXPECT_EQ(lines[0].first, LogLevel::Warning);
+    EXPECT_EQ(lines[0].second.rfind("Save file cannot be read, left as it is", 0), 0u) << lines[0].second;
+    SaveLoad::SaveProgress();  // as the play scene does at once
+    if (GetParam().afterFirstLoad) {
+        // The progress this run already had plays on.
+        SaveData expected = saved;
+        expected.hashOfSaveData = SaveData::Instance.hashOfSaveData;
+        ExpectSameRecord(SaveData::Instance, expected);
+    } else {
+        EXPECT_EQ(SaveData::Instance.Level, 1);
+        EXPECT_EQ(FileText(), text) << "a new game was written over a file that could not be read";
+        EXPECT_EQ(LogLines().back().second.rfind("Save skipped", 0), 0u) << LogLines().back().second;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_->Join(SaveLoad::kRejectedFileName)));
+    faults.Clear();
+    LoadAsAtSceneEntry();  // readable again: the file's progress comes back
+    ExpectSameRecord(SaveData::Instance, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveLoadFailedReadTest,
+    ::testing::Values(FailedRead{"IoErrorOnce", {FileCall::Read, EIO, "SavedGame", 0, 1}, true, false},
+                      FailedRead{"TooManyOpenFilesOnce", {FileCall::Open, EMFILE, "SavedGame", 0, 1}, true, false},
+                      FailedRead{"IoErrorAlways", {FileCall::Read, EIO}, false, false},
+                      FailedRead{"PermissionAlways", {FileCall::Open, EACCES, "SavedGame"}, false, false},
+                      FailedRead{"IoErrorAtASceneEntry", {FileCall::Read, EIO}, false, true},
+                      FailedRead{"TooManyOpenFilesAtASceneEntry", {FileCall::Open, EMFILE, "SavedGame"}, false,
+                                 true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SaveLoadTest, OnlyTheNewestRejectedFileIsKept) {
+    SaveRecord(SampleRecord());
+    WriteFileText("first bad");
+    LoadAsAtStartUp();
+    WriteFileText("second bad");
+    LoadAsAtStartUp();
+    EXPECT_EQ(RejectedText(), "second bad");
+    EXPECT_EQ(EntriesInFolder(), 2u);
+}
+
+TEST_F(SaveLoadTest, ARejectedFileThatCannotBeKeptAsideStaysInPlace) {
+    WriteFileText("bad");
+    FileFaults faults;
+    faults.Add({FileCall::Rename, EACCES});
+    LoadAsAtStartUp();
+    const Lines lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].second.rfind("Cannot keep the rejected save file aside", 0), 0u) << lines[0].second;
+    EXPECT_EQ(lines[1], (std::pair{LogLevel::Warning, std::string(kModified)}));
+    EXPECT_EQ(SaveData::Instance.Level, 1);
+    SaveLoad::SaveProgress();
+    EXPECT_EQ(FileText(), "bad");
+}
+
+TEST_F(SaveLoadTest, NewGameIsReportedOnlyOnceItIsWritten) {
+    FileFaults faults;
+    faults.Add({FileCall::Open, EROFS, ".tmp-"});
+    LoadAsAtStartUp();
+    const Lines lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].second.rfind("Save failed, previous save kept --> " + path_, 0), 0u) << lines[0].second;
+    faults.Clear();
+    LoadAsAtSceneEntry();  // the failed save is tried again first
+    EXPECT_TRUE(std::filesystem::is_regular_file(path_));
+}
+
+TEST_F(SaveLoadTest, LeftoverTemporariesAreRemovedWhenTheFolderIsBound) {
+    const std::string leftover = dir_ + "/.SavedGame.json.tmp-999999999-0123456789abcdef";
+    const std::string others = dir_ + "/.other.json.tmp-999999999-0123456789abcdef";
+    std::ofstream(leftover) << "half a save";
+    std::ofstream(others) << "not ours";
+    SaveLoad::Use(folder_.get(), &log_);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(others));
+}
+
+TEST_F(SaveLoadTest, ATakenTemporaryNameIsDrawnAgain) {
+    FileFaults faults;
+    faults.Add({FileCall::Open, EEXIST, ".tmp-", 0, 1});  // a dead process's leftover with our name
+    SaveRecord(SampleRecord());
+    std::vector<std::string> opened;
+    for (const std::string& line : faults.Trace())
+        if (line.rfind("Open ", 0) == 0) opened.push_back(line);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0], opened[1]);
+    EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+// Re-signed records (a correct digest) with values no real game reaches.
+struct OutOfRange {
+    const char* name;
+    std::function<void(SaveData&)> change;
+    bool accepted;
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveLoadRangeTest : public SaveLoadTest, public ::testing::WithParamInterface<OutOfRange> {};
+
+TEST_P(SaveLoadRangeTest, RejectsWhatNoGameReaches) {
+    SaveData record = SampleRecord();
+    GetParam().change(record);
+    SaveRecord(record);
+    LoadAsAtStartUp();
+    if (GetParam().accepted) {
+        EXPECT_EQ(LogLines(), LoadedCleanly());
+        record.hashOfSaveData = SaveData::Instance.hashOfSaveData;
+        ExpectSameRecord(SaveData::Instance, record);
+    } else {
+        EXPECT_EQ(LogLines(), LoadedAfterReset());
+        EXPECT_FALSE(RejectedText().empty());
+        ExpectResetToDefaults();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaveLoadRangeTest,
+    ::testing::Values(
+        OutOfRange{"LevelInTheBillions", [](SaveData& r) { r.Level = 2147483647; }, false},
+        OutOfRange{"LevelZero", [](SaveData& r) { r.Level = 0; }, false},
+        OutOfRange{"NegativeLevel", [](SaveData& r) { r.Level = -4; }, false},
+        OutOfRange{"NegativePrice", [](SaveData& r) { r.GunCoins = -1; }, false},
+        OutOfRange{"CounterBeyondAnyLevel", [](SaveData& r) { r.LevelCount = 2000000000; }, false},
+        OutOfRange{"HookDamageStageSeven", [](SaveData& r) { r.Hookhealth = 7; }, false},
+        OutOfRange{"SmallBallsInTheBillions", [](SaveData& r) { r.SmallBallCount = 1000000000; }, false},
+        OutOfRange{"EnergyFarBelowZero", [](SaveData& r) { r.Energy = -2000000000; }, false},
+        OutOfRange{"HighestLevel", [](SaveData& r) { r.Level = SaveLimits::kMaxLevel; }, true},
+        OutOfRange{"CoinsAtTheTop", [](SaveData& r) { r.Coins = 2147483647; }, true},
+        OutOfRange{"EnergyBelowZero", [](SaveData& r) { r.Energy = -3; }, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SaveLimitsTest, CoinsPricesAndCountersSaturate) {
+    EXPECT_EQ(AddWithin(2147483640, 10), 2147483647);
+    EXPECT_EQ(AddWithin(-2147483647, -10), -2147483647 - 1);
+    EXPECT_EQ(AddWithin(100, -30), 70);
+    EXPECT_EQ(AddWithin(-1000000, -1, SaveLimits::kMinEnergy), SaveLimits::kMinEnergy);
+    SaveData record;
+    record.Level = SaveLimits::kMaxLevel;
+    record.LevelCount = SaveLimits::kMaxLevelCounter;
+    RaiseLevelCounters(record);
+    EXPECT_EQ(record.Level, SaveLimits::kMaxLevel);
+    EXPECT_EQ(record.LevelCount, SaveLimits::kMaxLevelCounter);
+    EXPECT_EQ(record.SpecialCount, 1);
+    EXPECT_FALSE(SaveLimits::FirstFieldOutOfRange(record));  // what the game makes, it accepts
 }
 
 TEST_F(SaveLoadTest, DataFolderThatIsAFileFailsTheSaveWithAWarning) {
