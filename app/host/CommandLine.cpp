@@ -54,8 +54,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--screenshot", o.screenshotFile, "At the end, save the last frame to FILE.png");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
-    auto* frames =
-        app.add_option("--frames", o.frames, "Stop after N frames")->check(WholeNumberFromTo(0, kMaxRunFrames));
+    auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")
+                       ->check(WholeNumberFromTo(0, kMaxRunFrames));
     auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of play")
                         ->check(NumberFromTo(0, kMaxRunSeconds, "0 to 100000000"));
     frames->excludes(seconds);

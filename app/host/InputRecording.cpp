@@ -21,7 +21,8 @@ constexpr std::string_view kMagic = "hookfall-input";
 constexpr std::string_view kAnyLine =
     "expected 'frame N down|move|up ID X Y', 'frame N back', 'frame N ad close|open|banner ID' or "
     "'frame N end'";
-constexpr std::string_view kAdLine = "expected 'frame N ad close', 'frame N ad open' or 'frame N ad banner ID'";
+constexpr std::string_view kAdLine =
+    "expected 'frame N ad close', 'frame N ad open' or 'frame N ad banner ID'";
 constexpr std::string_view kPointerLine = "expected 'frame N down|move|up ID X Y'";
 
 const char* KindWord(RecordedKind kind) {
@@ -93,7 +94,8 @@ std::string FormatRecordingHeader(std::uint64_t seed) {
 std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
     if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
-    if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move || event.kind == RecordedKind::Up)
+    if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move ||
+        event.kind == RecordedKind::Up)
         line += " " + std::to_string(event.id) + " " + engine::FormatFloat(event.world.x) + " " +
                 engine::FormatFloat(event.world.y);
     return line;

@@ -45,8 +45,8 @@ enum class RecordedKind { Down, Move, Up, Back, AdClose, AdOpen, AdBanner };
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
-    int id = 0;          // pointer id (not used by Back)
-    engine::Vec2 world;  // world point (not used by Back)
+    int id = 0;                // pointer id (not used by Back)
+    engine::Vec2 world;        // world point (not used by Back)
     std::uint64_t banner = 0;  // AdBanner only
     bool operator==(const RecordedEvent&) const = default;
 };

@@ -56,7 +56,8 @@ ScopedFileCallHook::~ScopedFileCallHook() {
 }
 
 FileFaults::FileFaults()
-    : hook_(std::make_unique<ScopedFileCallHook>([this](const FileCallSite& site) { return Decide(site); })) {}
+    : hook_(std::make_unique<ScopedFileCallHook>([this](const FileCallSite& site) { return Decide(site); })) {
+}
 
 FileFaults::~FileFaults() {
     hook_.reset();  // before the rules go

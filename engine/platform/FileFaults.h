@@ -68,10 +68,10 @@ private:
 
 struct FileFault {
     FileCall call;
-    int error = EIO;        // the errno to fail with
-    std::string pathPart;   // only calls whose path contains this; empty: any path
-    int skip = 0;           // let this many matching calls through first
-    int times = -1;         // then fail this many of them; -1: every one from then on
+    int error = EIO;       // the errno to fail with
+    std::string pathPart;  // only calls whose path contains this; empty: any path
+    int skip = 0;          // let this many matching calls through first
+    int times = -1;        // then fail this many of them; -1: every one from then on
 };
 
 // A table of faults, checked in order: the first rule that matches a call and still has

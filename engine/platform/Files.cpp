@@ -155,7 +155,7 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
     const int fd = Open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        result.status = err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        result.status = err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = "cannot open " + path + ": " + ErrnoText(err);
         return result;
     }
@@ -167,7 +167,8 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
         return result;
     };
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(ReadStatus::Failed, "cannot read " + path + ": " + ErrnoText(errno));
+    if (::fstat(fd, &info) != 0)
+        return fail(ReadStatus::Failed, "cannot read " + path + ": " + ErrnoText(errno));
     if (!S_ISREG(info.st_mode)) return fail(ReadStatus::Failed, path + " is not a plain file");
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes)
         return fail(ReadStatus::TooLarge, path + " is larger than " + std::to_string(maxBytes) + " bytes");
@@ -181,7 +182,8 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
             const std::size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
             content.resize(std::min(content.size() + 4096, limit));
         }
-        if (Injected(FileCall::Read, path)) return fail(ReadStatus::Failed, "cannot read " + path + ": " + ErrnoText(errno));
+        if (Injected(FileCall::Read, path))
+            return fail(ReadStatus::Failed, "cannot read " + path + ": " + ErrnoText(errno));
         const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -321,7 +323,8 @@ bool CheckWritableFolder(const std::string& path, std::string* error) {
         SetError(error, "cannot create the folder " + path, errno);
         return false;
     }
-    const std::string probe = PathJoin(path, ".hookfall-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
+    const std::string probe =
+        PathJoin(path, ".hookfall-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
     const int fd = Open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot write in the folder " + path, errno);

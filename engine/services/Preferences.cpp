@@ -115,7 +115,8 @@ bool Preferences::Save() {
         values_ = Json::object();
         if (Load() == LoadResult::Unreadable) {
             values_ = setWhileUnreadable_;
-            log_.Warning("Preferences " + fileName_ + " still cannot be read; not written, changes kept in memory");
+            log_.Warning("Preferences " + fileName_ +
+                         " still cannot be read; not written, changes kept in memory");
             return false;
         }
         for (const auto& [key, value] : setWhileUnreadable_.items()) values_[key] = value;

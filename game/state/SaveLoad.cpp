@@ -126,12 +126,14 @@ void SaveLoad::LoadProgress() {
         // Not a modified file: nothing is known of its content, so it stays as it is.
         if (state.progress) {
             SaveData::Instance = *state.progress;
-            boundLog->Warning("Save file cannot be read, left as it is; playing on with the progress in memory --> " +
-                              path + ": " + read.error);
+            boundLog->Warning(
+                "Save file cannot be read, left as it is; playing on with the progress in memory --> " +
+                path + ": " + read.error);
         } else {
             state.keepFile = true;
-            boundLog->Warning("Save file cannot be read, left as it is; progress is not saved until it can be --> " +
-                              path + ": " + read.error);
+            boundLog->Warning(
+                "Save file cannot be read, left as it is; progress is not saved until it can be --> " + path +
+                ": " + read.error);
         }
         return;
     }
@@ -151,8 +153,8 @@ void SaveLoad::LoadProgress() {
     } else {
         state.keepFile = true;
         state.progress = SaveData::Instance;
-        boundLog->Warning("Cannot keep the rejected save file aside, so it stays in place --> " + path + ": " +
-                          error);
+        boundLog->Warning("Cannot keep the rejected save file aside, so it stays in place --> " + path +
+                          ": " + error);
     }
     boundLog->Warning("Save file modification detected, Resetting your progress !");
     boundLog->Info("Game Load Successful --> " + path);

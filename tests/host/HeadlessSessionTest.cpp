@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
 
@@ -267,6 +269,100 @@ TEST_F(HeadlessSessionTest, UnwritableOutputFilesGiveExitCode2) {
     EXPECT_EQ(Run(dump), 2);
     EXPECT_EQ(errors.rfind("hookfall: cannot write the state dump " + dump.dumpStateFile + ": ", 0), 0u)
         << errors;
+}
+
+TEST_F(HeadlessSessionTest, ADataDirThatCannotBeUsedStopsTheRunWithOneLine) {
+    std::ofstream(PathOf("plain")) << "x";
+    HostOptions options = Options();
+    options.dataDir = PathOf("plain/data");
+    options.logFile = PathOf("log.txt");
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors.rfind("hookfall: --data-dir " + options.dataDir + " cannot be used (", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_FALSE(std::filesystem::exists(options.logFile));  // nothing ran
+}
+
+TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenPlaysOnWithoutSaving) {
+    std::ofstream(PathOf("plain")) << "x";
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_DATA_HOME", PathOf("plain").c_str(), 1);
+    HostOptions options = Options();
+    options.dataDir.clear();
+    options.frames = 3;
+    options.scene = "GamePlay";
+    options.logFile = PathOf("log.txt");
+    const int code = Run(options);
+    if (saved)
+        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(errors.rfind(
+                  "hookfall: warning: the data folder " + PathOf("plain/hookfall") + " cannot be written", 0),
+              0u)
+        << errors;
+    const std::string log = ReadText(options.logFile);
+    EXPECT_NE(log.find("Saving is off"), std::string::npos) << log;
+    EXPECT_EQ(log.find("New Game Creation Successful"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Save failed"), std::string::npos) << log;
+}
+
+struct BadNumber {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class HostCommandLineBadNumber : public ::testing::TestWithParam<BadNumber> {};
+
+TEST_P(HostCommandLineBadNumber, IsRefusedWithOneLineNamingTheRange) {
+    const ParseResult parsed = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, HostCommandLineBadNumber,
+    ::testing::Values(
+        BadNumber{"HugeSeconds",
+                  {"--seconds", "1e300"},
+                  "hookfall: --seconds: 1e300 is not in the range 0 to 100000000 (see --help)"},
+        BadNumber{"NanSeconds",
+                  {"--seconds", "nan"},
+                  "hookfall: --seconds: nan is not in the range 0 to 100000000 (see --help)"},
+        BadNumber{"InfiniteSeconds",
+                  {"--seconds", "inf"},
+                  "hookfall: --seconds: inf is not in the range 0 to 100000000 (see --help)"},
+        BadNumber{"NegativeSeconds",
+                  {"--seconds", "-0.5"},
+                  "hookfall: --seconds: -0.5 is not in the range 0 to 100000000 (see --help)"},
+        BadNumber{"NegativeFrames",
+                  {"--frames", "-1"},
+                  "hookfall: --frames: -1 is not in the range 0 to 10000000000 (see --help)"},
+        BadNumber{"FramesPastTheLimit",
+                  {"--frames", "10000000001"},
+                  "hookfall: --frames: 10000000001 is not in the range 0 to 10000000000 (see --help)"},
+        BadNumber{
+            "FramesBeyond64Bits",
+            {"--frames", "99999999999999999999"},
+            "hookfall: --frames: 99999999999999999999 is not in the range 0 to 10000000000 (see --help)"},
+        BadNumber{"FramesNotWhole",
+                  {"--frames", "1e3"},
+                  "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(HostCommandLine, TakesTheEdgesOfTheRanges) {
+    ParseResult parsed = ParseCommandLine({"--frames", "10000000000"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->frames, 10000000000);
+    parsed = ParseCommandLine({"--seconds", "0"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seconds, 0.0);
+    parsed = ParseCommandLine({"--seconds", "2.5"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seconds, 2.5);
 }
 
 TEST(HostCommandLine, ReadsTheRecordingAndInspectionOptions) {

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "app/host/RunLimits.h"
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
@@ -54,6 +56,21 @@ TEST(InputRecordingFormat, ReadsBackExactlyWhatWasWritten) {
     ASSERT_TRUE(read.recording) << read.error;
     EXPECT_EQ(*read.recording, recording);
     EXPECT_EQ(read.recording->Length(), 9);
+}
+
+TEST(InputRecordingFormat, AdTapsAndTheLastFrameRoundTrip) {
+    Recording recording;
+    recording.events = {{3, RecordedKind::AdClose, 0, {}},
+                        {4, RecordedKind::AdOpen, 0, {}},
+                        {5, RecordedKind::AdBanner, 0, {}, 18446744073709551615u}};
+    recording.endFrame = kMaxRunFrames;
+    const std::string text = FormatRecording(recording);
+    EXPECT_NE(text.find("frame 3 ad close\nframe 4 ad open\nframe 5 ad banner 18446744073709551615\n"),
+              std::string::npos)
+        << text;
+    RecordingReadResult read = ParseRecording(text, "r.txt");
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(*read.recording, recording);
 }
 
 TEST(InputRecordingFormat, AcceptsCommentsBlankLinesAndWindowsLineEnds) {
@@ -107,11 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"TrailingLetters", AFTER_HEADER("frame 3 down 0 1.5x 1\n"),
                      "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y'"},
         BadRecording{"UnknownEvent", AFTER_HEADER("frame 3 tap 0 1 1\n"),
-                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y', 'frame N back' or "
-                     "'frame N end'"},
+                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y', 'frame N back', "
+                     "'frame N ad close|open|banner ID' or 'frame N end'"},
         BadRecording{"NegativeFrame", AFTER_HEADER("frame -1 back\n"),
-                     "hookfall: replay.txt line 2: expected 'frame N down|move|up ID X Y', 'frame N back' or "
-                     "'frame N end'"},
+                     "hookfall: replay.txt line 2: frame -1 is not in the range 0 to 10000000000"},
+        BadRecording{"FrameAtTheTopOf64Bits", AFTER_HEADER("frame 9223372036854775807 back\n"),
+                     "hookfall: replay.txt line 2: frame 9223372036854775807 is not in the range 0 to "
+                     "10000000000"},
+        BadRecording{"FrameBeyond64Bits", AFTER_HEADER("frame 4 back\nframe 99999999999999999999 end\n"),
+                     "hookfall: replay.txt line 3: frame 99999999999999999999 is not in the range 0 to "
+                     "10000000000"},
+        BadRecording{"FrameJustPastTheLimit", AFTER_HEADER("frame 10000000001 down 0 0 0\n"),
+                     "hookfall: replay.txt line 2: frame 10000000001 is not in the range 0 to 10000000000"},
+        BadRecording{
+            "UnknownAdTap", AFTER_HEADER("frame 3 ad skip\n"),
+            "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
+            "ad banner ID'"},
+        BadRecording{
+            "BannerWithoutId", AFTER_HEADER("frame 3 ad banner\n"),
+            "hookfall: replay.txt line 2: expected 'frame N ad close', 'frame N ad open' or 'frame N "
+            "ad banner ID'"},
         BadRecording{"BackWithPointer", AFTER_HEADER("frame 3 back 0 1 1\n"),
                      "hookfall: replay.txt line 2: expected 'frame N back'"},
         BadRecording{
@@ -209,6 +241,50 @@ TEST_F(RecorderTest, RefusesAFileThatCannotBeCreated) {
     const std::string path = TempPath("missing-folder/recorded.txt");
     EXPECT_FALSE(recorder.Start(engine, path, 1, &error));
     EXPECT_EQ(error, "hookfall: cannot write the recording file " + path);
+}
+
+// A tap on a full-screen ad, made between frames as the window does, is recorded with the
+// frame that applies it; its effect reaches the game at the same frame live and in the replay.
+TEST_F(RecorderTest, AdTapsAreRecordedAndReplayLandsThemInTheSameFrame) {
+    const std::string path = TempPath("ad-taps.txt");
+    auto run = [this](InputReplayer* replayer, InputRecorder* recorder, const std::string& file) {
+        engine::Engine e(engine::EngineOptions{TempPath("ad-engine"), 3});
+        auto& ads = e.Service<engine::AdService>();
+        engine::TestAdOptions options;
+        options.loadDelaySeconds = 0.05;
+        EXPECT_TRUE(ads.Configure(options));
+        std::string error;
+        if (recorder) {
+            EXPECT_TRUE(recorder->Start(e, file, 3, &error)) << error;
+        }
+        auto interstitial = ads.Sdk().CreateInterstitial("unit");
+        std::int64_t closedAtFrame = -1;
+        auto subscription = interstitial->Events().closed.Subscribe([&e, &closedAtFrame] {
+            e.Dispatcher().Enqueue(
+                [&e, &closedAtFrame] { closedAtFrame = static_cast<std::int64_t>(e.Time().FrameCount()); });
+        });
+        interstitial->LoadAd(engine::AdRequest());
+        for (std::int64_t frame = 0; frame < 30; ++frame) {
+            if (frame == 6) interstitial->Show();
+            if (!replayer && frame == 12) ads.QueueTap({engine::AdTapKind::Close});  // between frames
+            if (replayer) replayer->QueueDue(e);
+            e.RunFrame(kFrameUs);
+        }
+        EXPECT_FALSE(ads.TestProvider()->Overlay().has_value());
+        if (recorder) {
+            EXPECT_TRUE(recorder->Finish(30, &error)) << error;
+        }
+        subscription.Reset();
+        return closedAtFrame;
+    };
+    InputRecorder recorder;
+    const std::int64_t live = run(nullptr, &recorder, path);
+    const Recording recorded = ReadBack(path);
+    ASSERT_EQ(recorded.events.size(), 1u);
+    EXPECT_EQ(recorded.events[0], (RecordedEvent{12, RecordedKind::AdClose, 0, {}}));
+    EXPECT_EQ(live, 13);  // reported in the tap's frame, handled at the start of the next
+    InputReplayer replayer(recorded);
+    EXPECT_EQ(run(&replayer, nullptr, path), live);
 }
 
 TEST_F(RecorderTest, ReplayFeedsEachEventAtItsFrame) {

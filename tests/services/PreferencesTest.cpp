@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileFaults.h"
 
 namespace engine {
 namespace {
@@ -140,6 +143,61 @@ TEST_F(PreferencesTest, AFailedWriteIsReportedAndKeptForTheNextSave) {
     EXPECT_TRUE(prefs.Save());
     Preferences reopened(DataFolder(blocker + "/data"), log_);
     EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
+}
+
+// A read that fails is not a damaged file: retried, and if it keeps failing the file is never
+// written over; the changes of the run reach it once it can be read again.
+struct FailedRead {
+    const char* name;
+    platform::FileFault fault;
+    bool recovers;
+};
+
+class PreferencesFailedRead : public PreferencesTest, public testing::WithParamInterface<FailedRead> {};
+
+TEST_P(PreferencesFailedRead, NeverReplacesTheFileItCouldNotRead) {
+    {
+        Preferences prefs(Folder(), log_);
+        prefs.SetInt("LifTim", 7);
+        prefs.SetString("LastOpen", "639335808000000000");
+    }
+    const std::optional<std::string> stored = Folder().ReadAllText(Preferences::kFileName);
+    log_.Clear();
+    auto faults = std::make_unique<platform::FileFaults>();
+    faults->Add(GetParam().fault);
+    Preferences prefs(Folder(), log_);
+    if (GetParam().recovers) {
+        EXPECT_FALSE(HasWarning());
+        EXPECT_EQ(prefs.GetInt("LifTim"), 7);
+        return;
+    }
+    EXPECT_TRUE(HasWarning());
+    prefs.SetInt("LifTim", 0);
+    EXPECT_EQ(prefs.GetInt("LifTim", 99), 0);
+    EXPECT_FALSE(prefs.Save());
+    faults.reset();  // readable again: its values stay, this run's change goes over them
+    EXPECT_EQ(Folder().ReadAllText(Preferences::kFileName), stored)
+        << "written over a file it could not read";
+    EXPECT_TRUE(prefs.Save());
+    Preferences reopened(Folder(), log_);
+    EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
+    EXPECT_EQ(reopened.GetString("LastOpen"), "639335808000000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PreferencesFailedRead,
+    testing::Values(
+        FailedRead{"IoErrorOnce", {platform::FileCall::Read, EIO, "preferences", 0, 1}, true},
+        FailedRead{"TooManyOpenFilesOnce", {platform::FileCall::Open, EMFILE, "preferences", 0, 1}, true},
+        FailedRead{"IoErrorAlways", {platform::FileCall::Read, EIO, "preferences"}, false},
+        FailedRead{"PermissionAlways", {platform::FileCall::Open, EACCES, "preferences.json"}, false}),
+    [](const testing::TestParamInfo<FailedRead>& p) { return std::string(p.param.name); });
+
+TEST_F(PreferencesTest, LeftoverTemporariesGoWhenTheStoreOpens) {
+    const std::string leftover = path_ + "/.preferences.json.tmp-999999999-00000000000000ff";
+    ASSERT_TRUE(Folder().WriteAllText(".preferences.json.tmp-999999999-00000000000000ff", "{"));
+    Preferences prefs(Folder(), log_);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 }  // namespace

@@ -463,8 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailedRead {
     const char* name;
     FileFault fault;
-    bool recovers;          // the retries get through
-    bool afterFirstLoad;    // a play-scene entry after a good load in this run
+    bool recovers;        // the retries get through
+    bool afterFirstLoad;  // a play-scene entry after a good load in this run
 };
 
 void PrintTo(const FailedRead& c, std::ostream* os) {
@@ -513,13 +513,13 @@ TEST_P(SaveLoadFailedReadTest, NeverReplacesAFileItCouldNotRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveLoadFailedReadTest,
-    ::testing::Values(FailedRead{"IoErrorOnce", {FileCall::Read, EIO, "SavedGame", 0, 1}, true, false},
-                      FailedRead{"TooManyOpenFilesOnce", {FileCall::Open, EMFILE, "SavedGame", 0, 1}, true, false},
-                      FailedRead{"IoErrorAlways", {FileCall::Read, EIO}, false, false},
-                      FailedRead{"PermissionAlways", {FileCall::Open, EACCES, "SavedGame"}, false, false},
-                      FailedRead{"IoErrorAtASceneEntry", {FileCall::Read, EIO}, false, true},
-                      FailedRead{"TooManyOpenFilesAtASceneEntry", {FileCall::Open, EMFILE, "SavedGame"}, false,
-                                 true}),
+    ::testing::Values(
+        FailedRead{"IoErrorOnce", {FileCall::Read, EIO, "SavedGame", 0, 1}, true, false},
+        FailedRead{"TooManyOpenFilesOnce", {FileCall::Open, EMFILE, "SavedGame", 0, 1}, true, false},
+        FailedRead{"IoErrorAlways", {FileCall::Read, EIO}, false, false},
+        FailedRead{"PermissionAlways", {FileCall::Open, EACCES, "SavedGame"}, false, false},
+        FailedRead{"IoErrorAtASceneEntry", {FileCall::Read, EIO}, false, true},
+        FailedRead{"TooManyOpenFilesAtASceneEntry", {FileCall::Open, EMFILE, "SavedGame"}, false, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveLoadTest, OnlyTheNewestRejectedFileIsKept) {
@@ -552,7 +552,8 @@ TEST_F(SaveLoadTest, NewGameIsReportedOnlyOnceItIsWritten) {
     LoadAsAtStartUp();
     const Lines lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].second.rfind("Save failed, previous save kept --> " + path_, 0), 0u) << lines[0].second;
+    EXPECT_EQ(lines[0].second.rfind("Save failed, previous save kept --> " + path_, 0), 0u)
+        << lines[0].second;
     faults.Clear();
     LoadAsAtSceneEntry();  // the failed save is tried again first
     EXPECT_TRUE(std::filesystem::is_regular_file(path_));
