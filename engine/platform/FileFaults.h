@@ -67,6 +67,11 @@ private:
 };
 
 struct FileFault {
+    // Spelled out so the usual short forms ({FileCall::Read, EIO}) leave no member to warn of.
+    FileFault(FileCall failingCall, int failWith = EIO, std::string onPathPart = {}, int skipFirst = 0,
+              int failTimes = -1)
+        : call(failingCall), error(failWith), pathPart(std::move(onPathPart)), skip(skipFirst), times(failTimes) {}
+
     FileCall call;
     int error = EIO;       // the errno to fail with
     std::string pathPart;  // only calls whose path contains this; empty: any path
