@@ -22,5 +22,5 @@ add_executable(hookfall_tsan_tests
   tests/frontend/AdManagerTest.cpp)
 target_compile_options(hookfall_tsan_tests PRIVATE ${HOOKFALL_WARNINGS})
 target_link_libraries(hookfall_tsan_tests PRIVATE hookfall_tsan_game GTest::gtest GTest::gmock GTest::gtest_main)
-gtest_discover_tests(hookfall_tsan_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "tsan."
+gtest_discover_tests(hookfall_tsan_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_PREFIX "tsan."
   PROPERTIES LABELS tsan TIMEOUT 300)

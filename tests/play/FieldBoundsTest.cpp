@@ -35,7 +35,7 @@ TEST_P(BarShelfTest, ABallCannotComeToRestOnTopOfABar) {
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarShelfTest,
                          ::testing::Values(ShelfCase{"SideBar", 1}, ShelfCase{"PushBar", -1}),
-                         [](const auto& info) { return std::string(info.param.bar); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.bar); });
 
 // Another ball's miss keeps the bottom wall open for 0.2 s; a ball arriving then is still
 // counted as missed and comes back into play.

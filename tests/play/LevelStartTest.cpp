@@ -149,14 +149,16 @@ TEST_P(SmallBallTest, TheSmallBallIsShownFromLevelSixteenAndReleasedFromSeventee
     StartLevel();
     RunSeconds(0.5);
     EXPECT_EQ(Kinematic(gc.SmallBall), !c.falls);
-    if (c.shown) EXPECT_EQ(gc.SmallBall->transform().Position().y < startY - 0.1f, c.falls);
+    if (c.shown) {
+        EXPECT_EQ(gc.SmallBall->transform().Position().y < startY - 0.1f, c.falls);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SmallBallTest,
                          ::testing::Values(SmallBallCase{15, false, false}, SmallBallCase{16, true, false},
                                            SmallBallCase{17, true, true}),
-                         [](const ::testing::TestParamInfo<SmallBallCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<SmallBallCase>& caseInfo) {
+                             return "Level" + std::to_string(caseInfo.param.level);
                          });
 
 }  // namespace

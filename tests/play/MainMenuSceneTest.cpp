@@ -26,9 +26,9 @@ TEST_P(MainMenuSceneTest, PlayOpensThePlaySceneOnlyWithEnergyLeft) {
 INSTANTIATE_TEST_SUITE_P(Energy, MainMenuSceneTest,
                          ::testing::Values(EnergyCase{0, "MainMenu"}, EnergyCase{1, "GamePlay"},
                                            EnergyCase{-1, "MainMenu"}),
-                         [](const ::testing::TestParamInfo<EnergyCase>& info) {
-                             return info.param.energy < 0 ? std::string("Negative")
-                                                          : "Energy" + std::to_string(info.param.energy);
+                         [](const ::testing::TestParamInfo<EnergyCase>& caseInfo) {
+                             return caseInfo.param.energy < 0 ? std::string("Negative")
+                                                          : "Energy" + std::to_string(caseInfo.param.energy);
                          });
 
 }  // namespace
