@@ -23,17 +23,15 @@
 #include "engine/services/Preferences.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "tests/reliability/SaveJournal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::SaveData;
 using game::SaveLoad;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using reliability::JournalFor;
+using reliability::ReadText;
 
 int Temporaries(const fs::path& folder) {
     int count = 0;
@@ -48,23 +46,6 @@ fs::path FreshFolder(const std::string& name) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
-}
-
-// The contents that renames put in place of target, oldest first (see KillAtCall.cpp).
-std::vector<std::string> JournalFor(const fs::path& journal, const std::string& target) {
-    std::vector<std::string> contents;
-    const std::string text = ReadText(journal);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t lineEnd = text.find('\n', at);
-        if (lineEnd == std::string::npos) break;
-        const std::string header = text.substr(at, lineEnd - at);
-        const std::size_t space = header.rfind(' ');
-        const std::size_t size = std::stoul(header.substr(space + 1));
-        if (header.substr(0, space) == target) contents.push_back(text.substr(lineEnd + 1, size));
-        at = lineEnd + 1 + size;
-    }
-    return contents;
 }
 
 struct GameRun {
