@@ -67,16 +67,19 @@ private:
 };
 
 struct FileFault {
-    // Spelled out so the usual short forms ({FileCall::Read, EIO}) leave no member to warn of.
-    FileFault(FileCall failingCall, int failWith = EIO, std::string onPathPart = {}, int skipFirst = 0,
-              int failTimes = -1)
-        : call(failingCall), error(failWith), pathPart(std::move(onPathPart)), skip(skipFirst), times(failTimes) {}
+    FileFault(FileCall faultCall, int faultError = EIO, std::string faultPathPart = {}, int faultSkip = 0,
+              int faultTimes = -1)
+        : call(faultCall),
+          error(faultError),
+          pathPart(std::move(faultPathPart)),
+          skip(faultSkip),
+          times(faultTimes) {}
 
     FileCall call;
-    int error = EIO;       // the errno to fail with
+    int error;             // the errno to fail with
     std::string pathPart;  // only calls whose path contains this; empty: any path
-    int skip = 0;          // let this many matching calls through first
-    int times = -1;        // then fail this many of them; -1: every one from then on
+    int skip;              // let this many matching calls through first
+    int times;             // then fail this many of them; -1: every one from then on
 };
 
 // A table of faults, checked in order: the first rule that matches a call and still has

@@ -74,10 +74,10 @@ int MakeFolder(const std::string& path) {
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        folder = ".";
+        folder = std::string(1, '.');
         name = path;
     } else if (slash == 0) {
-        folder = "/";
+        folder = std::string(1, '/');
         name = path.substr(1);
     } else {
         folder = path.substr(0, slash);

@@ -1,6 +1,7 @@
 // Taps on the test ads: the close control closes a full-screen ad, nothing under it is touched.
 
 #include "app/desktop/AdLayout.h"
+#include "app/host/InputRecording.h"
 #include "engine/ads/AdService.h"
 #include "engine/physics/Collider.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -49,6 +50,25 @@ TEST_F(AdInputTest, TapOnTheCloseControlClosesTheAd) {
     Send(Mouse(SDL_MOUSEBUTTONDOWN, CentreOf(ads.close)));
     Send(Mouse(SDL_MOUSEBUTTONUP, CentreOf(ads.close)));
     EXPECT_FALSE(provider_->Overlay().has_value());
+}
+
+TEST_F(AdInputTest, ATapOnTheCloseControlIsRecordedWithTheFrameThatAppliesIt) {
+    const std::string path = (folder_ / "recorded.txt").string();
+    host::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Start(Engine(), path, 1, &error)) << error;
+    const desktop::AdLayout& ads = host_->Drawer().Ads();
+    const auto frameOfTheTap = static_cast<std::int64_t>(Engine().Time().FrameCount());
+    host_->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, CentreOf(ads.close)));
+    EXPECT_TRUE(provider_->Overlay().has_value());  // not at once: at the next frame
+    Send(Mouse(SDL_MOUSEBUTTONUP, CentreOf(ads.close)));
+    EXPECT_FALSE(provider_->Overlay().has_value());
+    ASSERT_TRUE(recorder.Finish(static_cast<std::int64_t>(Engine().Time().FrameCount()), &error)) << error;
+    const host::RecordingReadResult read = host::ReadRecordingFile(path);
+    ASSERT_TRUE(read.recording) << read.error;
+    ASSERT_EQ(read.recording->events.size(), 1u);
+    EXPECT_EQ(read.recording->events[0],
+              (host::RecordedEvent{frameOfTheTap, host::RecordedKind::AdClose, 0, {}}));
 }
 
 TEST_F(AdInputTest, TheAdCoversTheControlsUnderIt) {

@@ -279,6 +279,16 @@ TEST_F(BallWorkTest, ACaughtBallPaysOnlyWhenReleasedHalfASecondLater) {
     EXPECT_FALSE(SphereOn(hook));
 }
 
+TEST_F(BallWorkTest, ACatchAtTheTopOfTheCoinsSaturatesInsteadOfOverflowing) {
+    Save().Coins = 2147483647 - 4;
+    GameObject& hook = Sphere("hookRound", "hook", {0, 0, 100});
+    GameObject& ball = Ball({1, -3, 100});
+    Touch(ball, hook);
+    RunSeconds(0.5);
+    EXPECT_EQ(Save().Coins, 2147483647);
+    EXPECT_EQ(Stored().Coins, 2147483647);
+}
+
 TEST_F(BallWorkTest, TheHookCatchesOneBallPerPress) {
     GameObject& hook = Sphere("hookRound", "hook", {0, 0, 100});
     GameObject& first = Ball({-1, -3, 100});
