@@ -4,6 +4,7 @@
 // logged once however many saves it fails, and the first save once the fault is gone lands.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -64,7 +65,8 @@ class IoFaultTest : public testing::TestWithParam<IoFault> {
 protected:
     IoFaultTest()
         : folder_(fs::temp_directory_path() / ("hookfall-io-" + std::string(GetParam().name) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                                               testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                               std::to_string(getpid()))) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
