@@ -1,5 +1,8 @@
 #include "scenes/GameSession.h"
 
+#include <utility>
+
+#include "engine/services/WallClockService.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -12,6 +15,7 @@ GameSession::GameSession(const Options& options)
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
     }
+    engine_.Service<engine::WallClockService>();  // first, so every host has the same service order
     game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
     RegisterScenes(engine_);
 }
@@ -19,6 +23,10 @@ GameSession::GameSession(const Options& options)
 GameSession::~GameSession() {
     engine_.Shutdown();
     game::SaveLoad::Use(nullptr, nullptr);
+}
+
+void GameSession::SetWallClock(std::shared_ptr<const engine::WallClock> clock) {
+    engine_.Service<engine::WallClockService>().SetSource(std::move(clock));
 }
 
 bool GameSession::Boot(const std::string& scene) {

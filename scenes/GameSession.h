@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/WallClock.h"
 
 namespace scenes {
 
@@ -12,6 +14,7 @@ inline constexpr int kSplashSceneIndex = 0;
 inline constexpr int kMainMenuSceneIndex = 1;
 inline constexpr int kPlaySceneIndex = 2;
 inline constexpr int kTutorialSceneIndex = 3;
+inline constexpr int kSelectionSceneIndex = 4;
 
 // Registers every scene of the game with the engine's scene list.
 void RegisterScenes(engine::Engine& engine);
@@ -36,6 +39,8 @@ public:
     ~GameSession();
 
     engine::Engine& Engine() { return engine_; }
+    // The wall clock the game reads (the energy timer); null: the device's clock.
+    void SetWallClock(std::shared_ptr<const engine::WallClock> clock);
 
     // Opens the first scene: the splash, or the given one (index or name). False when unknown.
     bool Boot(const std::string& scene = {});

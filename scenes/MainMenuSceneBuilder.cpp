@@ -1,53 +1,129 @@
 #include "scenes/MainMenuSceneBuilder.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/state/SaveData.h"
-#include "scenes/GameSession.h"
+#include "game/frontend/AdManager.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/TimeManage.h"
+#include "scenes/FrontEndWidgets.h"
+#include "scenes/Looks.h"
 
 namespace scenes {
 
+using namespace frontend;
+using engine::GameObject;
+using game::MainMenu;
+using game::TimeManage;
+
+namespace {
+
+// A dialogue: a dimmed screen, a box with its question and two buttons.
+GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject& canvas,
+                     const std::string& question, const std::string& confirmName, const std::string& confirm,
+                     const std::string& cancelName, engine::Button** confirmButton,
+                     engine::Button** cancelButton) {
+    GameObject& dialogue = Backdrop(engine, name, &canvas);
+    GameObject& box = Node(engine, name + "Box", &dialogue, {0, 0, 0});
+    AddImage(box, {900, 560}, "panel", kDialogueColor, false);
+    Label(engine, name + "Question", &box, {0, 130, 0}, question, {820, 120}, 60);
+    *confirmButton = &MakeButton(engine, confirmName, &box, {-200, -120, 0}, {340, 160}, confirm, kWarnColor);
+    *cancelButton = &MakeButton(engine, cancelName, &box, {200, -120, 0}, {340, 160}, "CANCEL", kButtonColor);
+    // Return on an open dialogue is its cancel: the safe answer.
+    (*cancelButton)->key = engine::Key::Return;
+    dialogue.SetActive(false);
+    return dialogue;
+}
+
+}  // namespace
+
 void BuildMainMenuScene(engine::Engine& engine) {
-    engine::GameObject& camera = engine.Objects().Create("Main Camera");
+    GameObject& camera = engine.Objects().Create("Main Camera");
     camera.transform().localPosition = {0, 0, -10};
     camera.AddComponent<engine::Camera>();
     engine.Time().timeScale = 1;
 
-    engine::GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
-    engine::GameObject& title = engine.Objects().Create("Title", &canvas);
-    title.transform().localPosition = {0, 420, 0};
-    auto& titleText = title.AddComponent<engine::Text>();
-    titleText.text = "HOOKFALL";
-    titleText.size = {900, 200};
-    titleText.fontSize = 140;
-    titleText.color = {1.0f, 0.85f, 0.3f, 1};
-    engine::GameObject& tagline = engine.Objects().Create("Tagline", &canvas);
-    tagline.transform().localPosition = {0, 270, 0};
-    auto& taglineText = tagline.AddComponent<engine::Text>();
-    taglineText.text = "Catch the falling balls with your hook";
-    taglineText.size = {900, 80};
-    taglineText.fontSize = 44;
-    engine::GameObject& play = engine.Objects().Create("PlayButton", &canvas);
-    auto& image = play.AddComponent<engine::Image>();
-    image.size = {420, 160};
-    image.sprite = "button";
-    image.color = {0.18f, 0.45f, 0.85f, 1};
-    auto& button = play.AddComponent<engine::Button>();
-    button.key = engine::Key::Return;
-    engine::GameObject& caption = engine.Objects().Create("PlayButtonLabel", &play);
-    auto& text = caption.AddComponent<engine::Text>();
-    text.text = "PLAY";
-    text.size = {420, 160};
-    text.fontSize = 56;
+    // Its own advertising behaviour: the rewarded video must not depend on an earlier scene's.
+    Node(engine, "AdManager", nullptr, {}).AddComponent<game::AdManager>();
 
-    // A lost game spends the energy; the menu only refuses to start without any.
-    button.onClick.Add([&engine] {
-        if (game::SaveData::Instance.Energy >= 1) engine.Scenes().Load(kPlaySceneIndex);
-    });
+    GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+    GameObject& menuObject = Node(engine, "MainMenu", nullptr, {});
+    MainMenu& menu = menuObject.AddComponent<MainMenu>();
+    TimeManage& timer = menuObject.AddComponent<TimeManage>();
+    timer.msTowait = kEnergyRefillMs;
+    menu.TotalLives = 5;
+
+    Label(engine, "Title", &canvas, {0, 720, 0}, "HOOKFALL", {900, 200}, 140, kGold);
+    Label(engine, "Tagline", &canvas, {0, 485, 0}, "Catch the falling balls with your hook", {900, 80}, 44);
+
+    // Coins and level under the title (the banner ad takes the top of the screen).
+    // (Their chips, with the coin and the star, are drawn around the texts.)
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-330, 590, 0}, "", {280, 100}, 56, kGold);
+    coinsText.look.decoration = ChipDecoration("coin");
+    timer.CoinsTxt = &coinsText;
+    Label(engine, "LevelCaption", &canvas, {190, 590, 0}, "LEVEL", {200, 90}, 44);
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {390, 590, 0}, "", {220, 100}, 56, kGold);
+    levelText.look.decoration = ChipDecoration("star");
+    menu.LevelTxt = &levelText;
+
+    // Energy with its countdown.
+    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 275, 0});
+    AddImage(energy, {640, 300}, "panel", kPanelColor, false);
+    Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
+    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {440, 110}, 88, kGold);
+    energyText.look.decoration = ChipDecoration("energy");
+    menu.EnergyTxt = &energyText;
+    timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
+
+    // Play in the middle, large; the other choices below it.
+    engine::Button& play =
+        MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
+    play.key = engine::Key::Return;
+    Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
+    Bind(MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor),
+         menu, [](MainMenu& m) { m.Tutorial(); });
+    Bind(MakeButton(engine, "ShopButton", &canvas, {255, -250, 0}, {470, 160}, "SHOP", kButtonColor), menu,
+         [](MainMenu& m) { m.OpenShop(); });
+    Bind(MakeButton(engine, "VideoButton", &canvas, {0, -440, 0}, {980, 160}, "WATCH A VIDEO: +1 ENERGY",
+                    kButtonColor, 48),
+         menu, [](MainMenu& m) { m.RewardedShowAd(); });
+
+    Label(engine, "PacksCaption", &canvas, {0, -575, 0}, "ENERGY PACKS", {900, 70}, 44);
+    const float packX[] = {-340, 0, 340};
+    for (int i = 0; i < 3; ++i) {
+        const int amount = kEnergyPacks[i];
+        const std::string caption =
+            "+" + std::to_string(amount) + " FOR " + std::to_string(amount * TimeManage::kCoinsPerEnergy);
+        Bind(MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas, {packX[i], -680, 0},
+                        {310, 140}, caption, kQuietColor, 44),
+             timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
+    }
+    Bind(MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44),
+         menu, [](MainMenu& m) { m.AskResetSaveData(); });
+    Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
+         [](MainMenu& m) { m.ShowExitDialogue(); });
+
+    // Notices over the menu.
+    menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
+                               "Out of energy! Wait or watch a video", kWarnColor);
+    timer.SorryImg =
+        &Notice(engine, "SorryNotice", &canvas, {0, 130, 0}, {980, 220}, "Not enough coins", kWarnColor);
+    timer.CongratsImg =
+        &Notice(engine, "CongratsNotice", &canvas, {0, 130, 0}, {980, 220}, "Energy added!", kPlayColor);
+
+    // The dialogues, on top of everything.
+    engine::Button* confirm = nullptr;
+    engine::Button* cancel = nullptr;
+    menu.ExitDialogue = &Dialogue(engine, "ExitDialogue", canvas, "Quit Hookfall?", "ExitConfirmButton",
+                                  "QUIT", "ExitCancelButton", &confirm, &cancel);
+    Bind(*confirm, menu, [](MainMenu& m) { m.Exit(); });
+    Bind(*cancel, menu, [](MainMenu& m) { m.CloseExitDialogue(); });
+    menu.ResetDialogue = &Dialogue(engine, "ResetDialogue", canvas, "Erase all progress?",
+                                   "ResetConfirmButton", "ERASE", "ResetCancelButton", &confirm, &cancel);
+    Bind(*confirm, menu, [](MainMenu& m) { m.ResetSaveData(); });
+    Bind(*cancel, menu, [](MainMenu& m) { m.CancelResetSaveData(); });
 }
 
 }  // namespace scenes

@@ -24,6 +24,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/util/ObjectRotator.h"
 #include "scenes/Looks.h"
 
 namespace scenes {
@@ -56,6 +57,9 @@ constexpr float kHookHeadRadius = 90;
 constexpr float kPushRodLength = 330;
 constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};  // the rod drawn back behind its body
 constexpr Vec3 kPushTarget{0, 0, 0};                  // the rod out across the left lanes
+// The panels sit in the upper field, between the heads-up rows and the raised hook, so the hook
+// stays in sight under them.
+constexpr Vec3 kPanelPlace{0, 170, 0};
 constexpr Vec3 kSideBarPlaces[3] = {{505, 250, 0}, {505, 100, 0}, {505, 400, 0}};
 constexpr Vec3 kPushBarPlaces[3] = {{-505, 150, 0}, {-505, 260, 0}, {-505, 40, 0}};
 
@@ -271,9 +275,10 @@ void BuildPlayScene(Engine& engine) {
         LookAnimation::AlternateFrame("flamealt", 12)};
     GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
+    // The saw turns its own transform, and so do its copies; its picture follows that turn.
+    sawBall.AddComponent<game::ObjectRotator>().RotarSpeed = 420;
     sawBall.SetActive(false);
-    Picture(ShapeOf(sawBall), "sawball", LookShading::Hue, true)
-        .look.animations.push_back(LookAnimation::Spin(420));
+    Picture(ShapeOf(sawBall), "sawball", LookShading::Hue, false);
 
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
     gun.transform().localScale = {0.5f, 0.5f, 0};
@@ -299,6 +304,7 @@ void BuildPlayScene(Engine& engine) {
     celebration.duration = 0.1f;
     celebration.gravityModifier = 0.5f;
     celebration.playOnAwake = false;
+    celebration.realTime = true;  // the level-complete panel stops the game; the confetti falls on
 
     // The extinguisher's shower stays shown and idle: it is played, never shown, by a purchase.
     GameObject& shower = Node(engine, "ShowerParticle", nullptr, {0, 5.2f, kFieldZ});
@@ -405,6 +411,15 @@ void BuildPlayScene(Engine& engine) {
     repairEmitter.duration = 0.1f;
     repairEmitter.playOnAwake = false;
 
+    // Over the field, under the controls: the tool pause dims the field while the tools stay
+    // bright, and weak gravity tints it.
+    GameObject& slowMotionShade = Node(engine, "SlowMotionShade", &canvas, {});
+    AddImage(slowMotionShade, {1080, 1920}, "", {0.55f, 0.4f, 1, 0.16f}, false);
+    slowMotionShade.SetActive(false);
+    GameObject& paused = Node(engine, "paused", &canvas, {});
+    AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.45f}, false);
+    paused.SetActive(false);
+
     // ---- Heads-up display ---------------------------------------------------------------------
     // The heads-up row sits below the advertising banner at the top of the screen.
     engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 760, 0}, "1", {200, 70});
@@ -445,24 +460,32 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
-    extinguisher.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("water");
+    if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("water");
     engine::Text& extinguisherCoins =
         Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
+    Bind(extinguisher.onClick, gc, &Game_Controllers::FireExtinguish);
+    extinguisher.key = engine::Key::E;
 
     // The tools take no press until the count-in enables them.
     struct ToolLayout {
         const char* name;
         float x;
         const char* caption;
+        void (Game_Controllers::*purchase)();
+        engine::Key key;
     };
-    const ToolLayout toolLayouts[4] = {{"FreezeButton", -405, "FREEZE"},
-                                       {"DeaccelerateButton", -135, "SLOW"},
-                                       {"NetButton", 135, "NET"},
-                                       {"GunButton", 405, "GUN"}};
+    const ToolLayout toolLayouts[4] = {
+        {"FreezeButton", -405, "FREEZE", &Game_Controllers::FreezeBall, engine::Key::Digit1},
+        {"DeaccelerateButton", -135, "SLOW", &Game_Controllers::DeaccelerateBall, engine::Key::Digit2},
+        {"NetButton", 135, "NET", &Game_Controllers::NetCollector, engine::Key::Digit3},
+        {"GunButton", 405, "GUN", &Game_Controllers::UseGun, engine::Key::Digit4}};
     std::vector<GameObject*> toolObjects;
     for (const ToolLayout& tool : toolLayouts) {
         auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 150}, "", kToolColor);
         button.enabled = false;
+        Bind(button.onClick, gc, tool.purchase);
+        button.key = tool.key;
         Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 45, 0}, tool.caption,
               {240, 50}, 34);
         toolObjects.push_back(&button.Owner());
@@ -478,9 +501,12 @@ void BuildPlayScene(Engine& engine) {
     gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
 
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
-    hookRepairBtn.Owner().GetComponent<engine::Image>()->look.decoration = IconOnFaceDecoration("wrench");
+    if (auto* face = hookRepairBtn.Owner().GetComponent<engine::Image>())
+        face->look.decoration = IconOnFaceDecoration("wrench");
     engine::Text& hookRepairText =
         Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
+    Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
+    hookRepairBtn.key = engine::Key::R;
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
@@ -503,15 +529,18 @@ void BuildPlayScene(Engine& engine) {
     upgradePurchase.SetActive(false);
 
     // ---- Overlays and panels --------------------------------------------------------------------
-    GameObject& paused = Node(engine, "paused", &canvas, {});
-    AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.4f}, false);
-    paused.SetActive(false);
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
     unpauseBtn.key = engine::Key::Return;
+    Bind(unpauseBtn.onClick, gc, &Game_Controllers::UnPauseOnTool);
+    // Opens the tool pause: the field holds still while the player picks a tool.
+    auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {470, 750, 0}, {110, 110}, "II");
+    Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
+    toolPauseBtn.key = engine::Key::P;
+    gc.playOnlyControls = {&toolPauseBtn.Owner(), &hookRepairBtn.Owner(), &extinguisher.Owner()};
     unpauseBtn.Owner().SetActive(false);
 
-    GameObject& startGame = Node(engine, "StartGame", &canvas, {});
-    AddImage(startGame, {760, 640}, "panel", kPanelColor, false);
+    GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
+    AddImage(startGame, {760, 560}, "panel", kPanelColor, false);
     Label(engine, "StartTitle", &startGame, {0, 220, 0}, "LEVEL", {600, 80}, 56);
     engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 130, 0}, "", {600, 90}, 72);
     engine::Text& ballCounterText =
@@ -520,8 +549,8 @@ void BuildPlayScene(Engine& engine) {
     startButton.key = engine::Key::Return;
     Bind(startButton.onClick, gc, &Game_Controllers::BallCounterDelay);
 
-    GameObject& levelUp = Node(engine, "LevelUp", &canvas, {});
-    AddImage(levelUp, {760, 640}, "panel", kPanelColor, false);
+    GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
+    AddImage(levelUp, {760, 560}, "panel", kPanelColor, false);
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
         Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
@@ -533,9 +562,9 @@ void BuildPlayScene(Engine& engine) {
     levelUp.SetActive(false);
 
     // The game-over controls wait off screen; the game-over steps slide them in.
-    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, {});
+    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kPanelPlace);
     Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
-    AddImage(gameOverPanel, {860, 720}, "panel", kPanelColor, false);
+    AddImage(gameOverPanel, {860, 640}, "panel", kPanelColor, false);
     auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");
     retry.key = engine::Key::Return;
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
@@ -608,6 +637,7 @@ void BuildPlayScene(Engine& engine) {
     gc.LevelCompleteText = levelCompleteText;
     gc.StartGame = &startGame;
     gc.paused = &paused;
+    gc.SlowMotionShade = &slowMotionShade;
     gc.UnpauseBtn = &unpauseBtn.Owner();
     gc.RandomBg = {"bg_1", "bg_2", "bg_3", "bg_4", "bg_5"};
     gc.Bg = bgImage;

@@ -188,6 +188,7 @@ int RunDesktop(const host::HostOptions& options) {
         if (exitCode == 0 && !options.recordFile.empty() &&
             !recorder.Start(engine, options.recordFile, seed, &error))
             fail(error);
+        if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
         if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
         std::optional<host::AutoPlayer> bot;
         if (options.autoplay) bot.emplace(seed);

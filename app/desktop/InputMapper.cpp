@@ -111,8 +111,8 @@ void InputMapper::ReleaseControl(int id) {
     engine_.Service<engine::InputService>().PointerUpWorld(id, at);
 }
 
-void InputMapper::ClickFirstShown() {
-    if (PressControl(kEnterKeyPointer, engine::Key::Return)) ReleaseControl(kEnterKeyPointer);
+void InputMapper::ClickFirstShown(engine::Key key) {
+    if (PressControl(kEnterKeyPointer, key)) ReleaseControl(kEnterKeyPointer);
 }
 
 void InputMapper::ReleaseAll() {
@@ -194,6 +194,27 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                     break;
                 case SDLK_m:
                     return HostAction::ToggleMute;
+                case SDLK_1:
+                    ClickFirstShown(engine::Key::Digit1);
+                    break;
+                case SDLK_2:
+                    ClickFirstShown(engine::Key::Digit2);
+                    break;
+                case SDLK_3:
+                    ClickFirstShown(engine::Key::Digit3);
+                    break;
+                case SDLK_4:
+                    ClickFirstShown(engine::Key::Digit4);
+                    break;
+                case SDLK_p:
+                    ClickFirstShown(engine::Key::P);
+                    break;
+                case SDLK_r:
+                    ClickFirstShown(engine::Key::R);
+                    break;
+                case SDLK_e:
+                    ClickFirstShown(engine::Key::E);
+                    break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     ClickFirstShown();

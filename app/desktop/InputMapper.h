@@ -63,7 +63,7 @@ private:
     void Up(int id, engine::Vec2 pixel);
     bool PressControl(int id, engine::Key key);
     void ReleaseControl(int id);
-    void ClickFirstShown();
+    void ClickFirstShown(engine::Key key = engine::Key::Return);
     engine::Vec2 MouseToPixels(int x, int y) const;
     engine::Vec2 FingerToPixels(float x, float y) const;
     bool TapAds(int id, engine::Vec2 pixel);

@@ -147,7 +147,8 @@ bool SeatedOn(const GameObject& ball, const GameObject& hook) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull) {
+AutoPlayer::AutoPlayer(std::uint64_t seed)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), frontEnd_(seed), tutorial_(seed), shopper_(seed) {
     hook_.id = kHookFinger;
     push_.id = kPushFinger;
     tap_.id = kTapFinger;
@@ -161,13 +162,16 @@ double AutoPlayer::Reaction() {
 }
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
+    if (tutorial_.BeforeFrame(engine)) return;
     const double now = engine.Time().RealTime();
     if (refs_.sceneIndex != engine.Scenes().CurrentIndex() || !refs_.anchor) Scan(engine);
     RunDue(engine, now);
     if (hook_.down && push_.down) ++stats_.framesHookAndPush;
 
-    if (refs_.playButton)
-        PlayMenu(engine, now);
+    const bool tookFrame = frontEnd_.BeforeFrame(engine, now);
+    stats_.plays = frontEnd_.GetStats().plays;
+    if (tookFrame)
+        LetGo(now);  // an ad covers the field, or the front end is shown
     else if (refs_.hookButton)
         PlayField(engine, now);
 }
@@ -250,6 +254,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     hook_.control = refs_.hookButton;
     push_.control = refs_.pushButton;
     refs_.anchor = refs_.hookButton ? refs_.hookButton : refs_.playButton;
+    shopper_.Scan(engine);
 }
 
 void AutoPlayer::Press(engine::Engine& engine, int id, Vec2 at) {
@@ -338,14 +343,12 @@ void AutoPlayer::LetGo(double now) {
     Want(push_, false, now);
 }
 
-void AutoPlayer::PlayMenu(engine::Engine&, double now) {
-    // No energy: wait, as a player waits for the refill.
-    if (game::SaveData::Instance.Energy < 1 || !TapIdle(tap_, now) || !Shown(refs_.playButton)) return;
-    Schedule(tap_, refs_.playButton, now, rng_.Range(kReadMin, kReadMax));
-    ++stats_.plays;
-}
-
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {
+    const bool panel = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
+    if (panel || engine.Time().timeScale <= 0)
+        shopper_.Idle(engine);
+    else
+        shopper_.Play(engine, now);
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
         if (gameOverSince_ < 0) gameOverSince_ = now;

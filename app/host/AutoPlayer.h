@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/host/AutoPlayerFrontEnd.h"
+#include "app/host/TutorialPlayer.h"
+#include "app/host/AutoPlayerTools.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -24,9 +27,9 @@ namespace host {
 // events at the controls' places: the start control, the hook held while a ball comes down into
 // the lowered hook's reach, the push rod shoved out under a ball in the left lanes, taps on a
 // ball too small to catch when the coins allow, continue after a completed level, retry after a
-// lost one, or the menu and then Play while there is energy. With no energy left it waits on the
-// menu, as a player waits for the refill. A ball that has come to rest where no control reaches it
-// (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
+// lost one, or the menu and then Play. Full-screen ads, the menu (with no energy: a rewarded video
+// or an energy pack) and the shop are played by FrontEndPlayer. A ball that has come to rest where no control
+// reaches it (on top of a bar), or has left the field, would hold the level up for ever: the bot then leaves
 // through the heads-up menu control and plays again. Hook and push are separate fingers and may be held
 // together. Every action comes after a short reaction delay drawn from the bot's own generator,
 // so the same seed plays the same game, and the game's own draws are left alone.
@@ -54,6 +57,9 @@ public:
         int framesHookAndPush = 0;  // frames with both held at once
     };
     const Stats& GetStats() const { return stats_; }
+    const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
+    const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
+    const ToolShopper::Stats& GetToolStats() const { return shopper_.GetStats(); }
 
     // Pointer ids: one finger each, so the hook and the push can be held together.
     static constexpr int kHookFinger = 11;
@@ -114,7 +120,6 @@ private:
     void Press(engine::Engine& engine, int id, engine::Vec2 at);
     void Lift(engine::Engine& engine, int id, engine::Vec2 at);
 
-    void PlayMenu(engine::Engine& engine, double now);
     void PlayField(engine::Engine& engine, double now);
     void PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count);
     void PlayResize(engine::Engine& engine, double now, const BallView* views, int count);
@@ -128,6 +133,7 @@ private:
     double Reaction();
 
     engine::Random rng_;
+    FrontEndPlayer frontEnd_;
     SceneRefs refs_;
     Finger hook_;
     Finger push_;
@@ -141,6 +147,8 @@ private:
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
     bool ballSeated_ = false;
     Stats stats_;
+    TutorialPlayer tutorial_;  // plays the tutorial scene
+    ToolShopper shopper_;
 };
 
 }  // namespace host

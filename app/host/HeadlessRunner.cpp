@@ -71,6 +71,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         errors << error << "\n";
         return 2;
     }
+    if (replayer) replayer->Prepare(engine);
     if (!session.Boot(options.scene)) {
         errors << "hookfall: unknown scene " << options.scene << "\n";
         return 2;

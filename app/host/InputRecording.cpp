@@ -1,5 +1,6 @@
 #include "app/host/InputRecording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "engine/data/Format.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
+#include "engine/services/WallClockService.h"
 
 namespace host {
 
@@ -35,6 +37,8 @@ const char* KindWord(RecordedKind kind) {
             return "up";
         case RecordedKind::Back:
             return "back";
+        case RecordedKind::Clock:
+            return "clock";
         case RecordedKind::AdClose:
             return "ad close";
         case RecordedKind::AdOpen:
@@ -93,6 +97,7 @@ std::string FormatRecordingHeader(std::uint64_t seed) {
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
+    if (event.kind == RecordedKind::Clock) return line + " " + std::to_string(event.ticks);
     if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
     if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move ||
         event.kind == RecordedKind::Up)
@@ -166,6 +171,11 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
         lastFrame = *frame;
 
         const std::string_view kind = words[2];
+        if (kind == "adclose") {
+            if (words.size() != 3) return fail("expected 'frame N adclose'");
+            recording.events.push_back({*frame, RecordedKind::AdClose, 0, {}});
+            continue;
+        }
         if (kind == "end" || kind == "back") {
             if (words.size() != 3) return fail("expected 'frame N " + std::string(kind) + "'");
             if (kind == "end") {
@@ -174,6 +184,12 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             } else {
                 recording.events.push_back({*frame, RecordedKind::Back, 0, {}});
             }
+            continue;
+        }
+        if (kind == "clock") {
+            auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
+            if (!ticks || *ticks < 0) return fail("expected 'frame N clock TICKS'");
+            recording.events.push_back({*frame, RecordedKind::Clock, 0, {}, *ticks});
             continue;
         }
         if (kind == "ad") {
@@ -270,6 +286,9 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
         }
         Write(event);
     });
+    engine.Service<engine::WallClockService>().StartRecording([this](std::int64_t frame, std::int64_t ticks) {
+        Write({frame, RecordedKind::Clock, 0, {}, ticks});
+    });
     return true;
 }
 
@@ -301,11 +320,30 @@ bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
 void InputRecorder::Detach() {
     if (!engine_) return;
     if (auto* input = engine_->FindService<engine::InputService>()) input->SetObserver({});
+    if (auto* clock = engine_->FindService<engine::WallClockService>()) clock->StopRecording();
     if (auto* ads = engine_->FindService<engine::AdService>()) ads->SetTapObserver({});
     engine_ = nullptr;
 }
 
+void InputReplayer::Prepare(engine::Engine& engine) {
+    if (prepared_) return;
+    prepared_ = true;
+    // A recording made before the clock was recorded replays on the device's clock.
+    const auto& events = recording_.events;
+    if (std::none_of(events.begin(), events.end(),
+                     [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; }))
+        return;
+    engine.Service<engine::WallClockService>().StartReplay();
+    // The anchors taken before the first frame hold for what the first scene reads as it is built.
+    const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
+    for (; next_ < events.size() && events[next_].frame <= frame && events[next_].kind == RecordedKind::Clock;
+         ++next_)
+        engine.Service<engine::WallClockService>().Anchor(events[next_].ticks);
+    engine.Service<engine::WallClockService>().ApplyPendingAnchor();
+}
+
 void InputReplayer::QueueDue(engine::Engine& engine) {
+    Prepare(engine);
     const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
     auto& input = engine.Service<engine::InputService>();
     for (; next_ < recording_.events.size() && recording_.events[next_].frame <= frame; ++next_) {
@@ -322,6 +360,9 @@ void InputReplayer::QueueDue(engine::Engine& engine) {
                 break;
             case RecordedKind::Back:
                 input.BackKey();
+                break;
+            case RecordedKind::Clock:
+                engine.Service<engine::WallClockService>().Anchor(event.ticks);
                 break;
             case RecordedKind::AdClose:
                 engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});

@@ -9,6 +9,7 @@
 //   frame 121 move 0 -0.5 -4.1
 //   frame 135 up 0 -0.5 -4.1
 //   frame 200 back                  the back key
+//   frame 0 clock 639020736000000000  the wall clock's reading taken at that frame's start
 //   frame 310 ad close              a tap on the full-screen ad's close control (or the back
 //   frame 320 ad open               key over it), on the ad itself, or on banner 3
 //   frame 330 ad banner 3
@@ -40,13 +41,14 @@ inline constexpr int kRecordingFormatVersion = 1;
 // A larger file is refused rather than read (ten hours of 60 fps mouse moves fit).
 inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
 
-enum class RecordedKind { Down, Move, Up, Back, AdClose, AdOpen, AdBanner };
+enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose, AdOpen, AdBanner };
 
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
     int id = 0;                // pointer id (not used by Back)
     engine::Vec2 world;        // world point (not used by Back)
+    std::int64_t ticks = 0;    // Clock: the wall clock's reading
     std::uint64_t banner = 0;  // AdBanner only
     bool operator==(const RecordedEvent&) const = default;
 };
@@ -108,6 +110,10 @@ class InputReplayer {
 public:
     explicit InputReplayer(Recording recording) : recording_(std::move(recording)) {}
 
+    // Hands the recorded wall clock to the engine, so that what the first scene reads as it is
+    // built is what it read when recorded: call it before the first scene (QueueDue does it
+    // otherwise).
+    void Prepare(engine::Engine& engine);
     // Queues the events of the frame the engine is about to run (and any earlier ones not yet
     // fed): call it before each Engine::RunFrame.
     void QueueDue(engine::Engine& engine);
@@ -117,6 +123,7 @@ public:
 private:
     Recording recording_;
     std::size_t next_ = 0;
+    bool prepared_ = false;
 };
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
+#include "engine/services/PreferenceService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/state/SaveData.h"
 
@@ -25,6 +27,8 @@ void AddObject(const engine::GameObject& object, const std::string& parentPath, 
     entry["position"] = Vector(object.transform().Position());
     entry["scale"] = Vector(object.transform().LossyScale());
     if (const auto* text = object.GetComponent<engine::Text>()) entry["text"] = text->text;
+    if (const auto* button = object.GetComponent<engine::Button>())
+        entry["interactable"] = button->enabled && button->interactable;
     objects.push_back(std::move(entry));
     for (const engine::Transform* child : object.transform().Children())
         AddObject(child->Owner(), path, objects);
@@ -47,6 +51,7 @@ engine::Json BuildStateDump(engine::Engine& engine) {
     dump["objects"] = std::move(objects);
 
     dump["save"] = game::SaveData::Instance.ToJson();
+    dump["preferences"] = engine.Service<engine::PreferenceService>().Store().Values();
 
     engine::Json log = engine::Json::array();
     for (const engine::LogLine& line : engine.Logger().Lines())

@@ -12,9 +12,11 @@
 //       {"name": "Canvas", "path": "Canvas", "tag": "",      followed by its children
 //        "position": [x, y, z], "scale": [x, y, z]},       (world position and scale)
 //       {"name": "PlayButtonLabel", "path": "Canvas/PlayButton/PlayButtonLabel", ...,
-//        "text": "PLAY"},            only on objects with a Text
+//        "text": "PLAY",             only on objects with a Text
+//        "interactable": true},       only on controls: whether a press reaches them
 //       ...],
 //     "save": {...},                 the save record, as the save file holds it
+//     "preferences": {"LifTim": 0, "LastOpen": "639..."},   the preference store
 //     "log": [{"level": "info", "text": "..."}, ...]
 //   }
 //

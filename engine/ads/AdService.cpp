@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputService.h"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ void AdService::OnInput() {
     if (!provider_) return;
     provider_->AdvanceMicroseconds(engine_.Time().FrameRealMicros());
     provider_->WaitUntilIdle();
+    // A full-screen ad takes all input until it is closed, in every host alike.
+    if (auto* input = engine_.FindService<InputService>())
+        input->SetCovered(provider_->Overlay().has_value());
 }
 
 void AdService::QueueTap(AdTap tap) {
@@ -48,6 +52,14 @@ bool AdService::Configure(TestAdOptions options) {
         return false;
     }
     options_ = std::move(options);
+    return true;
+}
+
+bool AdService::TapClose() {
+    if (!provider_) return false;
+    const auto overlay = provider_->Overlay();
+    if (!overlay || !overlay->closeVisible) return false;
+    QueueTap({AdTapKind::Close});
     return true;
 }
 

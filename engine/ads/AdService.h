@@ -51,6 +51,10 @@ public:
     // first use: later it is refused with a warning, because ads and handlers already hang on it.
     bool Configure(TestAdOptions options);
 
+    // The player taps the full-screen ad's close control; false when none can be tapped now.
+    // Queued like a host's tap, so it lands at the same point of a frame and a recording hears
+    // of it.
+    bool TapClose();
     // Host: a tap on an ad, applied at the start of the next frame's input phase (never at once:
     // the SDK's thread would then report it at a moment that depends on thread timing).
     void QueueTap(AdTap tap);

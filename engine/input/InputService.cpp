@@ -82,7 +82,7 @@ bool InputService::IsPointerDown(int id) const {
 }
 
 void InputService::OnInput() {
-    backPressed_ = backQueued_;
+    backPressed_ = backQueued_ && !covered_;
     backQueued_ = false;
     if (backPressed_) {
         if (observer_.back) observer_.back();
@@ -92,7 +92,10 @@ void InputService::OnInput() {
     // Events queued by the handlers themselves wait for the next frame.
     std::vector<PointerEvent> events;
     events.swap(queue_);
-    for (const PointerEvent& event : events) Handle(event);
+    for (const PointerEvent& event : events) {
+        if (covered_ && event.phase != PointerPhase::Up) continue;
+        Handle(event);
+    }
 }
 
 void InputService::Handle(const PointerEvent& event) {
@@ -117,7 +120,7 @@ void InputService::Handle(const PointerEvent& event) {
                 }
             break;
         case PointerPhase::Up:
-            Release(event.id, lastWorld_);
+            Release(event.id, lastWorld_, !covered_);
             break;
     }
 }
@@ -148,7 +151,7 @@ void InputService::Drag(const Pointer& pointer) {
         SendToBehaviours(*object, &Behaviour::OnMouseDrag);
 }
 
-void InputService::Release(int id, Vec2 world) {
+void InputService::Release(int id, Vec2 world, bool click) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
     if (it == pointers_.end()) return;
     Pointer pointer = *it;
@@ -157,7 +160,8 @@ void InputService::Release(int id, Vec2 world) {
     if (Button* button = pointer.button.Get(); button && button->Receives()) {
         button->onPointerUp.Invoke();
         // A click is a press and a release on the same control.
-        if (const auto* ui = engine_.FindService<UiService>(); ui && pointer.button.Get() == button) {
+        if (const auto* ui = engine_.FindService<UiService>();
+            click && ui && pointer.button.Get() == button) {
             UiHit hit = ui->HitTest(world);
             if (hit.button == button && button->Receives()) button->onClick.Invoke();
         }

@@ -77,6 +77,11 @@ public:
     // One observer at a time; an empty InputObserver stops observing.
     void SetObserver(InputObserver observer) { observer_ = std::move(observer); }
 
+    // A full-screen layer (an ad) covers the game: until it goes, presses, moves and the back
+    // key are dropped, and a release only lets go (no click), so a held control is never stuck.
+    void SetCovered(bool covered) { covered_ = covered; }
+    bool Covered() const { return covered_; }
+
     // Whether the host shows the system cursor.
     void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
     bool CursorVisible() const { return cursorVisible_; }
@@ -103,7 +108,7 @@ private:
     void Handle(const PointerEvent& event);
     void Press(int id, Vec2 world);
     void Drag(const Pointer& pointer);
-    void Release(int id, Vec2 world);
+    void Release(int id, Vec2 world, bool click = true);
     GameObject* TopColliderAt(Vec2 world) const;
     CameraView MainView() const;
 
@@ -116,6 +121,7 @@ private:
     bool backQueued_ = false;
     bool backPressed_ = false;
     bool cursorVisible_ = true;
+    bool covered_ = false;
     InputObserver observer_;
 };
 

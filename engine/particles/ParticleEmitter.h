@@ -58,6 +58,9 @@ public:
     float duration = 0;         // seconds of emission after Play(); 0: until Stop()
     bool playOnAwake = true;    // plays from its first step unless Play() or Stop() came first
     bool collideWithOwnObject = false;
+    // Steps once per frame in real time instead of in the fixed steps, so it goes on while the
+    // game stands still (a celebration over a paused field).
+    bool realTime = false;
     int maxParticles = 1000;  // live particles at most; storage is kept for reuse
 
     // Starts (or restarts) emission: the duration begins again and burstOnPlay is emitted.

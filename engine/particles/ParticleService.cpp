@@ -50,8 +50,21 @@ std::size_t ParticleService::LiveParticleCount() const {
 void ParticleService::OnFixedStep() {
     const float dt = engine_.Time().DeltaTime();
     // Emission and motion call no game code, so the emitter list cannot change during it.
-    for (ParticleEmitter* emitter : emitters_) Step(*emitter, dt);
+    for (ParticleEmitter* emitter : emitters_)
+        if (!emitter->realTime) Step(*emitter, dt);
     Deliver();
+}
+
+void ParticleService::OnLateFrame() {
+    const float dt = engine_.Time().UnscaledDeltaTime();
+    if (dt <= 0.0f) return;
+    bool any = false;
+    for (ParticleEmitter* emitter : emitters_)
+        if (emitter->realTime) {
+            Step(*emitter, dt);
+            any = true;
+        }
+    if (any) Deliver();
 }
 
 void ParticleService::Step(ParticleEmitter& emitter, float dt) {

@@ -15,13 +15,15 @@ class PhysicsWorld;
 // engine's random generator, so a seed repeats the same particles), motion, and each particle's
 // path tested against the colliders with the poses of that step. Hits are handed to the
 // behaviours of the emitter's object after all emitters have moved. No fixed step runs at time
-// scale 0, so particles stand still then. Allocation-free once storage has grown.
+// scale 0, so particles stand still then, except those of real-time emitters, which step once
+// per frame by the frame's real time. Allocation-free once storage has grown.
 class ParticleService : public EngineSystem {
 public:
     explicit ParticleService(Engine& engine);
 
     int Order() const override { return 200; }
     void OnFixedStep() override;
+    void OnLateFrame() override;
 
     std::size_t LiveParticleCount() const;
 

@@ -35,6 +35,9 @@ public:
     // The key's text, or defaultValue when the key is missing or holds an integer.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
+    // Every key with its integer or text, in the order first stored (state dumps).
+    const nlohmann::ordered_json& Values() const { return values_; }
+
     // Writes any change that has not reached the file yet. False when that write fails.
     bool Save();
 

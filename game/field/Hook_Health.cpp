@@ -146,6 +146,11 @@ void Hook_Health::GameOver() {
                 if (auto* text = label->GetComponent<engine::Text>()) text->text = "YOU MISSED THE BALL";
         }
     }
+    // The game over's energy is spent now, before any wait: leaving or closing the game before
+    // the game stops must not make the loss free. Retry is then offered only when a game is
+    // still left to play.
+    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
+    SaveLoad::SaveProgress();
     if (SaveData::Instance.Energy >= 1)
         if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));
 
@@ -166,8 +171,6 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
-    SaveLoad::SaveProgress();
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
         SetLocalPosition(controller->ball, {1.25f, 5.33f, 100});
         SetLocalPosition(controller->SmallBall, {1.5f, 5.53f, 100});

@@ -1,38 +1,20 @@
 #include "game/frontend/SplashScreen.h"
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "game/state/GameManager.h"
-#include "game/state/SaveData.h"
-#include "game/state/SaveLoad.h"
 
 namespace game {
 
-std::string_view SceneName(Scenes scene) {
-    switch (scene) {
-        case Scenes::SplashScreen:
-            return "SplashScreen";
-        case Scenes::MainMenu:
-            return "MainMenu";
-        case Scenes::LevelSelection:
-            return "LevelSelection";
-        case Scenes::PlayerSelection:
-            return "PlayerSelection";
-        case Scenes::GamePlay:
-            return "GamePlay";
-    }
-    return "SplashScreen";
-}
-
 void SplashScreen::Start() {
     Time().timeScale = 1;
+    GetEngine().Service<engine::AudioService>().SetPaused(false);
     if (!GameManager::Instance().Initialized) InitializeGame();
     StartSequence("StartGame");
 }
 
 void SplashScreen::InitializeGame() {
-    SaveData::Instance = SaveData();
-    SaveLoad::LoadProgress();
-    GameManager::Instance().Initialized = true;
+    game::InitializeGame();
 }
 
 engine::Sequence SplashScreen::CreateSequence(std::string_view name) {
@@ -42,7 +24,7 @@ engine::Sequence SplashScreen::CreateSequence(std::string_view name) {
 
 engine::Sequence SplashScreen::StartGame() {
     co_await engine::WaitSeconds(WaitTime);
-    GetEngine().Scenes().Load(SceneName(NextScene));
+    OpenSceneOrMainMenu(GetEngine(), NextScene, "Splash");
 }
 
 }  // namespace game

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/core/Behaviour.h"
+#include "game/frontend/Scenes.h"
 
 namespace game {
-
-// Scene names, opened by name; the numbers are not scene indices.
-enum class Scenes { SplashScreen = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, GamePlay = 4 };
-std::string_view SceneName(Scenes scene);
 
 // Opens the game: loads the progress once per run, then after WaitTime opens NextScene.
 class SplashScreen : public engine::Cloneable<SplashScreen, engine::Behaviour> {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 class Text;
@@ -91,12 +92,18 @@ public:
     engine::ObjectRef paused;
     engine::ObjectRef UnpauseBtn;
     std::vector<engine::ObjectRef> tools;
+    // Scene: the other controls that buy or pause (repair, shower, tool pause), taken like the
+    // tools only while the level is in play.
+    std::vector<engine::ObjectRef> playOnlyControls;
+    // Scene: shown over the field while the de-acceleration's weak gravity holds.
+    engine::ObjectRef SlowMotionShade;
     std::vector<std::string> RandomBg;  // sprite ids of the background pictures
     engine::Ref<engine::Image> Bg;
 
     // Engine calls.
     void Awake() override;
     void Start() override;
+    void Update() override;       // the heads-up row, also while the game stands still
     void FixedUpdate() override;  // the level step
     void OnApplicationQuit() override;
 
@@ -114,9 +121,29 @@ public:
     void PushBarUp();
     void UseHook();
 
+    // The tool pause and the power-up tools.
+    void PauseOnTool();
+    void UnPauseOnTool();
+    void FreezeBall();
+    void DeaccelerateBall();
+    void NetCollector();
+    void UseGun();
+
+    // Hook repair and the extinguisher shower.
+    void HookRepair();
+    void FireExtinguish();
+
     // Leaving.
     void Restart();
     void Menu();
+
+    // Whether the level is in play: not on the start, level-complete or game-over panel and
+    // not standing still. Purchases are only taken then.
+    bool InPlay() const;
+    // The timed tools whose effect is running now.
+    bool FreezeRunning() const { return freezeRunning_; }
+    bool DeaccelerateRunning() const { return deaccelerateRunning_; }
+    bool NetRunning() const { return netRunning_; }
 
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
@@ -126,6 +153,37 @@ private:
     engine::Sequence wait();
     engine::Sequence LevelDelay();
     engine::Sequence BallSlowerWork();
+    engine::Sequence FreezeDelay();
+    engine::Sequence DeaccelerateDelay();
+    engine::Sequence NetEnd();
+    engine::Sequence WarningDelay();
+    engine::Sequence HookWarningDelay();
+
+    void ShowHeadsUp();
+    // The shared first steps of a purchase: false (and the coin warning) when the coins do not
+    // cover the price.
+    bool CoinsCover(int price);
+    // Puts the free balls back at their parking places; balls held by the hook or the net stay.
+    void ParkFreeBalls();
+    void ShowPurchaseBanner(int counter);
+    // Hands the hook and the push bar back as on release: a level that ends with them held
+    // would otherwise freeze them out over its panel.
+    void LetGoOfControls();
+
+    bool freezeRunning_ = false;
+    bool deaccelerateRunning_ = false;
+    bool netRunning_ = false;
+    bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
+    bool wasInPlay_ = false;
+    // Price labels with the colour the scene gave them; an unaffordable price shows in warning
+    // colour instead.
+    struct PriceLabel {
+        engine::Ref<engine::Text> text;
+        engine::Color colour;
+        const int* price;
+    };
+    std::vector<PriceLabel> priceLabels_;
+    void ShowPrices();
 
     void LevelStep();
     // The level-counter triggers: the last step of the level step.

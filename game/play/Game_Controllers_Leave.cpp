@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -12,18 +13,38 @@ constexpr int kMainMenuSceneIndex = 1;
 constexpr int kPlaySceneIndex = 2;
 }  // namespace
 
+namespace {
+
+// The game manager outlives the scene: what belongs to this visit goes with it, or the next
+// visit opens half won, half lost, in gun mode with no gun, or deaf to resize taps.
+void ClearVisit(GameManager& gm) {
+    gm.BallMissed = 0;
+    gm.BallCounter = 0;
+    gm.UseGun = false;
+    gm.BallCatch = false;
+}
+
+}  // namespace
+
 void Game_Controllers::Restart() {
+    // A game with no energy left is not started: the retry control is only offered with some,
+    // but a press may already be on its way.
+    if (SaveData::Instance.Energy < 1) {
+        Logger().Warning("Retry pressed with no energy left: back to the menu");
+        Menu();
+        return;
+    }
     Time().timeScale = 1;  // the game-over steps left the game paused
     GameManager& gm = GameManager::Instance();
     gm.Over = false;
-    gm.BallMissed = 0;
-    gm.BallCounter = 0;
+    ClearVisit(gm);
     SaveLoad::SaveProgress();
     GetEngine().Scenes().Load(kPlaySceneIndex);
 }
 
 void Game_Controllers::Menu() {
     Time().timeScale = 1;
+    ClearVisit(GameManager::Instance());
     GetEngine().Scenes().Load(kMainMenuSceneIndex);
 }
 

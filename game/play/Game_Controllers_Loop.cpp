@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/field/Hook_Health.h"
 #include "game/field/Sounds.h"
@@ -57,10 +58,7 @@ void Game_Controllers::LevelStep() {
     const int L = save.Level;
     const int target = L + 2;
 
-    SetText(BallShowTxt, std::to_string(gm.BallCounter) + "/" + std::to_string(target));
-    if (engine::Slider* s = slider.Get())
-        s->SetValue(static_cast<float>(gm.BallCounter) / static_cast<float>(target));
-    AllTextShow();
+    ShowHeadsUp();
 
     // The armed special ball joins halfway through the level.
     if (gm.BallCounter == target / 2 && gm.SpecialballCount) {
@@ -90,6 +88,7 @@ void Game_Controllers::LevelStep() {
             Logger().Info("Level Up");
             gm.BallMissed = 0;
             Play(Particle);
+            outOfPlay_ = true;
             StartSequence("LevelDelay");
             if (save.Level == 17) SetActive(SmallBall, true);
 
@@ -120,6 +119,52 @@ void Game_Controllers::LevelStep() {
     }
 
     LevelCounterTriggers();
+}
+
+void Game_Controllers::ShowPrices() {
+    static constexpr engine::Color kWarning{1.0f, 0.35f, 0.25f, 1.0f};
+    const int coinsNow = SaveData::Instance.Coins;
+    for (const PriceLabel& label : priceLabels_)
+        if (engine::Text* t = label.text.Get()) t->color = coinsNow < *label.price ? kWarning : label.colour;
+}
+
+void Game_Controllers::ShowHeadsUp() {
+    const int target = SaveData::Instance.Level + 2;
+    const int caught = GameManager::Instance().BallCounter;
+    SetText(BallShowTxt, std::to_string(caught) + "/" + std::to_string(target));
+    if (engine::Slider* s = slider.Get())
+        s->SetValue(static_cast<float>(caught) / static_cast<float>(target));
+    AllTextShow();
+}
+
+void Game_Controllers::Update() {
+    // The level step does not run while the game stands still (start, level-complete and
+    // game-over panels), but what the row shows changes then too: energy spent by a loss,
+    // coins and the level after a completion.
+    ShowHeadsUp();
+    ShowPrices();
+    const bool inPlay = InPlay();
+    if (wasInPlay_ && !inPlay) LetGoOfControls();
+    wasInPlay_ = inPlay;
+    // Pressed on a panel they would charge for nothing, so they show as disabled there.
+    for (const auto* list : {&tools, &playOnlyControls})
+        for (const engine::ObjectRef& control : *list)
+            if (engine::GameObject* c = control.Get())
+                if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+}
+
+bool Game_Controllers::InPlay() const {
+    if (GameManager::Instance().Over || outOfPlay_ || Time().timeScale <= 0) return false;
+    for (const engine::ObjectRef* panel : {&StartGame, &LevelUp, &GameOverPanel})
+        if (const engine::GameObject* p = panel->Get(); p && p->ActiveSelf()) return false;
+    return true;
+}
+
+void Game_Controllers::LetGoOfControls() {
+    HookCatcherUp();
+    PushBarUp();
+    SetActive(paused, false);
+    SetActive(UnpauseBtn, false);
 }
 
 // The level-counter triggers (hazard waves, winds, ball slower, special ball, background)

@@ -75,6 +75,17 @@ void Game_Controllers::Start() {
     SetText(NetCollectorText, std::to_string(save.NetCollectorCoins));
     SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
     SetText(GunText, std::to_string(save.GunCoins));
+    SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
+    priceLabels_.clear();
+    const std::pair<const engine::Ref<engine::Text>*, const int*> prices[] = {
+        {&FreezeText, &save.FreezeCoins},
+        {&DeaccelerationText, &save.DeaccelerationCoins},
+        {&NetCollectorText, &save.NetCollectorCoins},
+        {&GunText, &save.GunCoins},
+        {&HookRepairText, &save.HookRepairCoins},
+        {&ExtinguisherCoins, &save.FireBallCoins}};
+    for (const auto& [label, price] : prices)
+        if (engine::Text* t = label->Get()) priceLabels_.push_back({*label, t->color, price});
 
     SetActive(StartGame, true);
     SetText(LevelUpText, std::to_string(save.Level));
@@ -88,9 +99,13 @@ void Game_Controllers::Start() {
     Time().timeScale = 0;
 
     SetText(BallCounterText, std::to_string(BalltoCatch) + " OUT OF " + std::to_string(TotalBalls));
+    // The heads-up row is right from the first drawn frame, not from the count-in's first step.
+    ShowHeadsUp();
 }
 
 void Game_Controllers::BallCounterDelay() {
+    // The balls wait parked through the count-in: nothing is bought until they are let go.
+    outOfPlay_ = true;
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
 }
@@ -105,6 +120,7 @@ engine::Sequence Game_Controllers::GameStartWait() {
 
     SetKinematic(ball, false);
     if (SaveData::Instance.Level >= 17) SetKinematic(SmallBall, false);
+    outOfPlay_ = false;
 }
 
 void Game_Controllers::AllTextShow() {
@@ -126,6 +142,11 @@ engine::Sequence Game_Controllers::CreateSequence(std::string_view name) {
     if (name == "wait") return wait();
     if (name == "LevelDelay") return LevelDelay();
     if (name == "BallSlowerWork") return BallSlowerWork();
+    if (name == "FreezeDelay") return FreezeDelay();
+    if (name == "DeaccelerateDelay") return DeaccelerateDelay();
+    if (name == "NetEnd") return NetEnd();
+    if (name == "WarningDelay") return WarningDelay();
+    if (name == "HookWarningDelay") return HookWarningDelay();
     return {};
 }
 

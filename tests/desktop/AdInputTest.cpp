@@ -1,5 +1,7 @@
 // Taps on the test ads: the close control closes a full-screen ad, nothing under it is touched.
 
+#include <vector>
+
 #include "app/desktop/AdLayout.h"
 #include "app/host/InputRecording.h"
 #include "engine/ads/AdService.h"
@@ -66,9 +68,11 @@ TEST_F(AdInputTest, ATapOnTheCloseControlIsRecordedWithTheFrameThatAppliesIt) {
     ASSERT_TRUE(recorder.Finish(static_cast<std::int64_t>(Engine().Time().FrameCount()), &error)) << error;
     const host::RecordingReadResult read = host::ReadRecordingFile(path);
     ASSERT_TRUE(read.recording) << read.error;
-    ASSERT_EQ(read.recording->events.size(), 1u);
-    EXPECT_EQ(read.recording->events[0],
-              (host::RecordedEvent{frameOfTheTap, host::RecordedKind::AdClose, 0, {}}));
+    std::vector<host::RecordedEvent> taps;  // the wall clock's readings are recorded too
+    for (const host::RecordedEvent& event : read.recording->events)
+        if (event.kind != host::RecordedKind::Clock) taps.push_back(event);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], (host::RecordedEvent{frameOfTheTap, host::RecordedKind::AdClose, 0, {}}));
 }
 
 TEST_F(AdInputTest, TheAdCoversTheControlsUnderIt) {

@@ -206,5 +206,34 @@ TEST_F(InputMappingTest, KeysPressWhateverControlTheSceneBindsThemTo) {
     EXPECT_EQ(downs, 1);
 }
 
+struct ClickKeyCase {
+    SDL_Keycode key;
+    const char* control;
+};
+
+class ClickKeyTest : public InputMappingTest, public ::testing::WithParamInterface<ClickKeyCase> {};
+
+// The tools, the tool pause, the repair and the shower each have a key that clicks them.
+TEST_P(ClickKeyTest, ClicksItsControl) {
+    const ClickKeyCase c = GetParam();
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));  // start the level: they take presses only in play
+    Send(Key(SDL_KEYUP, SDLK_RETURN));
+    Frames(120);
+    auto& button = *Object(c.control).GetComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    Send(Key(SDL_KEYDOWN, c.key));
+    Send(Key(SDL_KEYUP, c.key));
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayScene, ClickKeyTest,
+    ::testing::Values(ClickKeyCase{SDLK_1, "FreezeButton"}, ClickKeyCase{SDLK_2, "DeaccelerateButton"},
+                      ClickKeyCase{SDLK_3, "NetButton"}, ClickKeyCase{SDLK_4, "GunButton"},
+                      ClickKeyCase{SDLK_p, "ToolPauseButton"}, ClickKeyCase{SDLK_r, "HookRepairBtn"},
+                      ClickKeyCase{SDLK_e, "ExtinguisherButton"}),
+    [](const auto& p) { return std::string(p.param.control); });
+
 }  // namespace
 }  // namespace desktoptest

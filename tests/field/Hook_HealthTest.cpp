@@ -142,13 +142,13 @@ TEST_F(HookHealthTest, FiveStoneHitsFromFullHealthBreakTheHook) {
     EXPECT_EQ(hookImage_->sprite, "broken");
     EXPECT_TRUE(Engine().Logger().Contains("Hook Health zero"));
     EXPECT_TRUE(Engine().Logger().Contains("game over"));
-    // One energy at the break, at once and saved.
-    EXPECT_EQ(Save().Energy, 4);
-    EXPECT_EQ(Stored().Energy, 4);
+    // One energy for the break and one for the game over, both at once and saved: leaving
+    // before the game stops must not make the loss free.
+    EXPECT_EQ(Save().Energy, 3);
+    EXPECT_EQ(Stored().Energy, 3);
     EXPECT_NEAR(Stored().Health, 0.0f, 1e-5f);
 
     RunSeconds(0.48);
-    EXPECT_EQ(Save().Energy, 4);
     EXPECT_EQ(Engine().Time().timeScale, 1.0f);
     Frames(1);
     EXPECT_EQ(Save().Energy, 3);
@@ -334,7 +334,9 @@ TEST_P(HookHealthGameOver, ShowsThePanelSpendsEnergyAndStopsTheGame) {
     EXPECT_EQ(Engine().Time().timeScale, 1.0f);
     EXPECT_FLOAT_EQ(gun_->transform().localPosition.x, -859.0f);
     EXPECT_FLOAT_EQ(gun_->transform().localPosition.y, -2.2f);
-    EXPECT_EQ(Save().Energy, c.energy - (c.hookBreaks ? 1 : 0));
+    // Spent at once, before the wait.
+    EXPECT_EQ(Save().Energy, c.energyAfter);
+    EXPECT_EQ(Stored().Energy, c.energyAfter);
     Frames(1);
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
     EXPECT_EQ(Save().Energy, c.energyAfter);
@@ -350,7 +352,9 @@ TEST_P(HookHealthGameOver, ShowsThePanelSpendsEnergyAndStopsTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HookHealthGameOver,
-                         ::testing::Values(Ending{"ByMissesWithOneEnergy", false, 1, true, 0},
+                         // Retry is offered only when a game is left after this loss's charges.
+                         ::testing::Values(Ending{"ByMissesWithOneEnergy", false, 1, false, 0},
+                                           Ending{"ByMissesWithTwoEnergy", false, 2, true, 1},
                                            Ending{"ByABreakWithOneEnergy", true, 1, false, -1},
                                            Ending{"ByABreakWithEnergyLeft", true, 5, true, 3}),
                          ByName{});
@@ -360,12 +364,12 @@ TEST_F(HookHealthTest, AnotherHitBeforeTheGameStopsBreaksTheHookAgain) {
     Save().Hookhealth = 1;
     Build();
     Touch("stone");
-    EXPECT_EQ(Save().Energy, 4);
+    EXPECT_EQ(Save().Energy, 3);
     RunSeconds(0.2);
     Touch("sawball");
-    EXPECT_EQ(Save().Energy, 3);
+    EXPECT_EQ(Save().Energy, 1);
     RunSeconds(0.3);
-    EXPECT_EQ(Save().Energy, 2);  // the first game over's delay
+    EXPECT_EQ(Save().Energy, 1);
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
 }
 

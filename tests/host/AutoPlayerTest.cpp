@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, AutoPlayerLaneTest,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyIsBack) {
-    Boot(Folder("data"), 4, "GamePlay", [](game::SaveData& save) { save.Energy = 1; });
+    Boot(Folder("data"), 4, "GamePlay", [](game::SaveData& save) { save.Energy = 2; });
     // Losses are forced: this bot does not miss twice in a row on level 1.
     auto lose = [&] {
         ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
@@ -166,26 +166,23 @@ TEST_F(AutoPlayerTest, RetriesWithEnergyLeftElseGoesToTheMenuAndPlaysOnceEnergyI
     };
 
     lose();
-    // The game-over panel with retry (one energy was left): the bot retries.
+    // The game-over panel with retry (a game is left after this loss): the bot retries.
     ASSERT_TRUE(RunUntil([&] { return bot_->GetStats().retries == 1; }, 10));
     ASSERT_TRUE(RunUntil([&] { return Engine().Objects().Find("StartGame") != nullptr; }, 10));
-    EXPECT_EQ(game::SaveData::Instance.Energy, 0);
+    EXPECT_EQ(game::SaveData::Instance.Energy, 1);
 
     lose();
-    // No energy: no retry on the panel, so back to the menu, where the bot waits.
+    // No energy: no retry on the panel, so back to the menu, where the bot does not wait for the
+    // refill: a rewarded video or an energy pack brings one energy, and it plays again.
     ASSERT_TRUE(
         RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kMainMenuSceneIndex; }, 10));
     EXPECT_EQ(bot_->GetStats().retries, 1);
     EXPECT_EQ(bot_->GetStats().menus, 1);
-    RunUntil([] { return false; }, 5);
-    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kMainMenuSceneIndex);
     EXPECT_EQ(bot_->GetStats().plays, 0);
-
-    // A refill: Play, and the next level starts.
-    game::SaveData::Instance.Energy = 1;
-    game::SaveLoad::SaveProgress();
-    ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 5));
-    EXPECT_EQ(bot_->GetStats().plays, 1);
+    ASSERT_TRUE(RunUntil([&] { return Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex; }, 30));
+    const FrontEndPlayer::Stats& frontEnd = bot_->FrontEndStats();
+    EXPECT_GE(frontEnd.videos + frontEnd.packs, 1);
+    EXPECT_GE(bot_->GetStats().plays, 1);
     EXPECT_TRUE(RunUntil([&] { return InPlay(); }, 10));
 }
 

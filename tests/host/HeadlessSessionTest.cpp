@@ -127,7 +127,10 @@ TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
     RecordingReadResult recording = ReadRecordingFile(record.recordFile);
     ASSERT_TRUE(recording.recording) << recording.error;
     EXPECT_EQ(recording.recording->seed, 5u);
-    EXPECT_EQ(recording.recording->events.size(), steps.size());
+    const auto& events = recording.recording->events;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const RecordedEvent& e) { return e.kind != RecordedKind::Clock; }),
+              static_cast<std::ptrdiff_t>(steps.size()));
     EXPECT_EQ(recording.recording->endFrame, 150);
 
     // Same seed and length taken from the recording; the reference screen size.
@@ -163,8 +166,8 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     const engine::Json dump = ReadJson(options.dumpStateFile);
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save", "log"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save",
+                                              "preferences", "log"}));
     EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
     EXPECT_EQ(dump["frames"], 3);
     EXPECT_EQ(dump["timeScale"], 1);
@@ -179,6 +182,14 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     EXPECT_EQ((*camera)["position"], engine::Json::array({0, 0, -10}));
     EXPECT_EQ((*camera)["scale"], engine::Json::array({1, 1, 1}));
     EXPECT_FALSE(camera->contains("text"));
+    // Controls say whether a press reaches them; other objects say nothing of it.
+    const engine::Json* play = FindObject(dump, "Canvas/PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ((*play)["interactable"], true);
+    EXPECT_FALSE(label->contains("interactable"));
+    // The energy timer's keys in the preference store.
+    EXPECT_EQ(dump["preferences"]["LifTim"], 0);
+    EXPECT_TRUE(dump["preferences"]["LastOpen"].is_string());
 
     // A new game's record.
     EXPECT_EQ(dump["save"]["Level"], 1);

@@ -62,7 +62,7 @@ TEST(InputRecordingFormat, AdTapsAndTheLastFrameRoundTrip) {
     Recording recording;
     recording.events = {{3, RecordedKind::AdClose, 0, {}},
                         {4, RecordedKind::AdOpen, 0, {}},
-                        {5, RecordedKind::AdBanner, 0, {}, 18446744073709551615u}};
+                        {5, RecordedKind::AdBanner, 0, {}, 0, 18446744073709551615u}};
     recording.endFrame = kMaxRunFrames;
     const std::string text = FormatRecording(recording);
     EXPECT_NE(text.find("frame 3 ad close\nframe 4 ad open\nframe 5 ad banner 18446744073709551615\n"),
@@ -179,10 +179,13 @@ protected:
         input = &engine.Service<engine::InputService>();
     }
 
+    // The input events only: the wall clock's readings are left out.
     Recording ReadBack(const std::string& path) {
         RecordingReadResult read = ReadRecordingFile(path);
         EXPECT_TRUE(read.recording) << read.error;
-        return read.recording.value_or(Recording{});
+        Recording recording = read.recording.value_or(Recording{});
+        std::erase_if(recording.events, [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; });
+        return recording;
     }
 
     engine::Engine engine;

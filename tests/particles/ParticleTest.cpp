@@ -131,6 +131,23 @@ TEST(Particles, StandStillAtTimeScaleZero) {
     }
 }
 
+TEST(Particles, OfARealTimeEmitterMoveOnAtTimeScaleZero) {
+    Field f;
+    f.emitter.realTime = true;
+    RunSeconds(f.engine, 0.2);
+    ASSERT_FALSE(f.emitter.Particles().empty());
+    f.engine.Time().timeScale = 0;
+    const Particle first = f.emitter.Particles().front();
+    RunSeconds(f.engine, 0.5);
+    EXPECT_GT(f.emitter.Particles().front().age, first.age + 0.45f);
+    EXPECT_GT(f.emitter.Particles().front().position.x, first.position.x + 4.0f);
+    // Its particles still die at the end of their lifetime.
+    RunSeconds(f.engine, 3.0);
+    f.emitter.Stop();
+    RunSeconds(f.engine, 2.1);
+    EXPECT_TRUE(f.emitter.Particles().empty());
+}
+
 TEST(Particles, BurstEmitsItsCountUpToTheLimit) {
     Field f;
     f.emitter.playOnAwake = false;

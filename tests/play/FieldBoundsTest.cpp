@@ -35,7 +35,7 @@ TEST_P(BarShelfTest, ABallCannotComeToRestOnTopOfABar) {
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarShelfTest,
                          ::testing::Values(ShelfCase{"SideBar", 1}, ShelfCase{"PushBar", -1}),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.bar); });
+                         [](const auto& p) { return std::string(p.param.bar); });
 
 // Another ball's miss keeps the bottom wall open for 0.2 s; a ball arriving then is still
 // counted as missed and comes back into play.

@@ -38,7 +38,7 @@ TEST_P(FirstBallTest, AHeldHookCatchesTheBallAndAnIdleOneLetsItFall) {
 
 INSTANTIATE_TEST_SUITE_P(Hook, FirstBallTest,
                          ::testing::Values(HookCase{"Held", true, 1, 0}, HookCase{"Idle", false, 0, 1}),
-                         [](const ::testing::TestParamInfo<HookCase>& caseInfo) { return caseInfo.param.name; });
+                         [](const ::testing::TestParamInfo<HookCase>& p) { return p.param.name; });
 
 TEST_F(PlaySceneTest, ThePushBarShovesABallOnTheLeftIntoTheHooksReach) {
     Boot(1);
@@ -281,7 +281,7 @@ TEST_P(SmallBallAtCompletionTest, OnlyCompletingLevelSeventeenShowsTheSmallBall)
 INSTANTIATE_TEST_SUITE_P(Levels, SmallBallAtCompletionTest,
                          ::testing::Values(SmallBallAtCompletionCase{16, false},
                                            SmallBallAtCompletionCase{17, true}),
-                         [](const auto& caseInfo) { return "Level" + std::to_string(caseInfo.param.level); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 }  // namespace
 }  // namespace playtest

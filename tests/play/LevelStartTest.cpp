@@ -157,8 +157,8 @@ TEST_P(SmallBallTest, TheSmallBallIsShownFromLevelSixteenAndReleasedFromSeventee
 INSTANTIATE_TEST_SUITE_P(Levels, SmallBallTest,
                          ::testing::Values(SmallBallCase{15, false, false}, SmallBallCase{16, true, false},
                                            SmallBallCase{17, true, true}),
-                         [](const ::testing::TestParamInfo<SmallBallCase>& caseInfo) {
-                             return "Level" + std::to_string(caseInfo.param.level);
+                         [](const ::testing::TestParamInfo<SmallBallCase>& p) {
+                             return "Level" + std::to_string(p.param.level);
                          });
 
 }  // namespace

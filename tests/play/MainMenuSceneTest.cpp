@@ -26,9 +26,9 @@ TEST_P(MainMenuSceneTest, PlayOpensThePlaySceneOnlyWithEnergyLeft) {
 INSTANTIATE_TEST_SUITE_P(Energy, MainMenuSceneTest,
                          ::testing::Values(EnergyCase{0, "MainMenu"}, EnergyCase{1, "GamePlay"},
                                            EnergyCase{-1, "MainMenu"}),
-                         [](const ::testing::TestParamInfo<EnergyCase>& caseInfo) {
-                             return caseInfo.param.energy < 0 ? std::string("Negative")
-                                                          : "Energy" + std::to_string(caseInfo.param.energy);
+                         [](const ::testing::TestParamInfo<EnergyCase>& p) {
+                             return p.param.energy < 0 ? std::string("Negative")
+                                                       : "Energy" + std::to_string(p.param.energy);
                          });
 
 }  // namespace

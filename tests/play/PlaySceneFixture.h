@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/RigidBody.h"
@@ -73,7 +74,12 @@ protected:
         EXPECT_NE(control, nullptr) << name << " is not shown";
         return control ? control->transform().Position().XY() : engine::Vec2{-1000, -1000};
     }
+    // A full-screen ad takes all input: a player closes it before reaching the controls under it.
+    void CloseAnyAd() {
+        if (auto* ads = Engine().FindService<engine::AdService>(); ads && ads->TapClose()) Frame();
+    }
     void Hold(const std::string& name, int pointer = 1) {
+        CloseAnyAd();
         Input().PointerDownWorld(pointer, ControlAt(name));
         Frame();
     }
@@ -82,6 +88,7 @@ protected:
         Frame();
     }
     void Press(const std::string& name) {
+        CloseAnyAd();
         const engine::Vec2 at = ControlAt(name);
         Input().PointerDownWorld(1, at);
         Input().PointerUpWorld(1, at);

@@ -51,6 +51,9 @@ void PaintDroplet(Canvas& c, const SpriteParams& sp);
 void PaintWater(Canvas& c, const SpriteParams& sp);
 void PaintConfetti(Canvas& c, const SpriteParams& sp);
 
+// GuideArt.cpp: The tutorial guide's pointing hand.
+void PaintHand(Canvas& c, const SpriteParams& sp);
+
 // BackgroundArt.cpp: The level backgrounds and the host's backdrop.
 void PaintBgLagoon(Canvas& c, const SpriteParams& sp);
 void PaintBgSunset(Canvas& c, const SpriteParams& sp);

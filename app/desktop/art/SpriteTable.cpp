@@ -40,6 +40,7 @@ constexpr SpriteDef kDefs[] = {
     {"droplet", SpriteKind::Picture, 24, 36, art::PaintDroplet, true},
     {"water", SpriteKind::Picture, 96, 96, art::PaintWater, false},
     {"confetti", SpriteKind::Picture, 24, 24, art::PaintConfetti, true},
+    {"hand", SpriteKind::Picture, 96, 128, art::PaintHand, false},
     // Backgrounds: the level's pictures and the host's own backdrop.
     {"bg0", SpriteKind::Picture, 270, 480, art::PaintBgLagoon, true},
     {"bg1", SpriteKind::Picture, 270, 480, art::PaintBgSunset, true},

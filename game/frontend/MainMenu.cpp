@@ -1,0 +1,149 @@
+#include "game/frontend/MainMenu.h"
+
+#include <string>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputService.h"
+#include "game/frontend/AdManager.h"
+#include "game/frontend/Scenes.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::ObjectRef& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void MainMenu::Start() {
+    Time().timeScale = 1;
+    GetEngine().Service<engine::AudioService>().SetPaused(false);
+    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeUI();
+}
+
+void MainMenu::InitializeGame() {
+    game::InitializeGame();
+}
+
+void MainMenu::InitializeUI() {
+    Show(ExitDialogue, false);
+    Show(ResetDialogue, false);
+    RefreshTexts();
+}
+
+void MainMenu::Update() {
+    // The back key (Escape on the desktop) asks whether to quit; on an open dialogue it is the
+    // dialogue's cancel.
+    auto* input = GetEngine().FindService<engine::InputService>();
+    if (!input || !input->WasBackPressed()) return;
+    const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
+    if (shown(ResetDialogue))
+        CancelResetSaveData();
+    else if (shown(ExitDialogue))
+        CloseExitDialogue();
+    else
+        ShowExitDialogue();
+}
+
+void MainMenu::FixedUpdate() {
+    if (SaveData::Instance.Energy < 0) {
+        SaveData::Instance.Energy = 0;
+        SaveLoad::SaveProgress();
+    }
+    RefreshTexts();
+}
+
+void MainMenu::RefreshTexts() {
+    if (engine::Text* text = EnergyTxt.Get())
+        text->text = std::to_string(SaveData::Instance.Energy) + "/" + std::to_string(TotalLives);
+    if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
+}
+
+void MainMenu::PlayBtn() {
+    const int energy = SaveData::Instance.Energy;
+    Logger().Info(std::to_string(energy));
+    // Below zero (before the first clamp) is no energy either.
+    if (energy <= 0) {
+        Show(EnergyPanel, true);
+        StartSequence("delay");
+        return;
+    }
+    GetEngine().Scenes().Load(kPlaySceneIndex);
+}
+
+engine::Sequence MainMenu::CreateSequence(std::string_view name) {
+    if (name == "delay") return delay();
+    return {};
+}
+
+engine::Sequence MainMenu::delay() {
+    co_await engine::WaitSeconds(5);
+    Show(EnergyPanel, false);
+}
+
+void MainMenu::Tutorial() {
+    engine::Engine& engine = GetEngine();
+    if (!engine.Scenes().IndexOfNumberOrName(std::to_string(kTutorialSceneIndex))) {
+        Logger().Warning("Main menu: the tutorial is not available yet");
+        return;
+    }
+    engine.Scenes().Load(kTutorialSceneIndex);
+}
+
+void MainMenu::RewardedShowAd() {
+    AdManager::ShowRewardBasedVideoIfAny(Logger());
+}
+
+void MainMenu::OpenShop() {
+    OpenSceneOrMainMenu(GetEngine(), Scenes::PlayerSelection, "Main menu");
+}
+
+void MainMenu::Exit() {
+    // The record is saved at every change; the quit calls run as the application ends.
+    GetEngine().Quit();
+}
+
+void MainMenu::ShowExitDialogue() {
+    Show(ExitDialogue, true);
+}
+
+void MainMenu::CloseExitDialogue() {
+    Show(ExitDialogue, false);
+}
+
+void MainMenu::AskResetSaveData() {
+    Show(ResetDialogue, true);
+}
+
+void MainMenu::CancelResetSaveData() {
+    Show(ResetDialogue, false);
+}
+
+void MainMenu::ResetSaveData() {
+    Show(ResetDialogue, false);
+    SaveData::Instance = SaveData();
+    SaveLoad::DeleteProgress();
+    SaveData::Instance = SaveData();
+    // A file that could not be deleted would be read back and undo the reset: the defaults go
+    // over it instead.
+    if (GetEngine().Data().Exists(SaveLoad::kFileName)) SaveLoad::SaveProgress();
+    SaveLoad::LoadProgress();
+    // The level's counters go with the progress, or level 1 would start half won or lost.
+    GameManager& manager = GameManager::Instance();
+    manager.BallCounter = 0;
+    manager.BallMissed = 0;
+    manager.Over = false;
+    manager.SpecialballCount = false;
+    RefreshTexts();
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// The main menu: shows the energy and the level, starts play (only with energy left) or the
+// tutorial, offers a rewarded video for one energy, opens the shop, quits, and wipes the
+// progress after the player confirms it.
+class MainMenu : public engine::Cloneable<MainMenu, engine::Behaviour> {
+public:
+    engine::ObjectRef ExitDialogue;
+    engine::Ref<engine::Text> EnergyTxt;
+    engine::ObjectRef EnergyPanel;
+    engine::Ref<engine::Text> LevelTxt;
+    int TotalLives = 5;
+    // Asks before the progress is wiped: one mistaken tap must not lose it.
+    engine::ObjectRef ResetDialogue;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void InitializeGame();
+    void InitializeUI();
+
+    void PlayBtn();
+    void Tutorial();
+    void RewardedShowAd();
+    void OpenShop();
+    void Exit();
+    void ShowExitDialogue();
+    void CloseExitDialogue();
+    // The reset button asks; its dialogue's confirm wipes, its cancel keeps everything.
+    void AskResetSaveData();
+    void CancelResetSaveData();
+    void ResetSaveData();
+    void ShowRateUs() {}
+    void MoreFunBtn() {}
+
+protected:
+    engine::Sequence CreateSequence(std::string_view name) override;
+
+private:
+    engine::Sequence delay();
+    void RefreshTexts();
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The hook repair and the extinguisher shower, bought with coins like the tools.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/field/Hook_Health.h"
+#include "game/play/Game_Controllers.h"
+#include "game/play/Game_Controllers_Util.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
+#include "game/state/SaveLoad.h"
+
+namespace game {
+
+using namespace play;
+
+namespace {
+
+constexpr int kRepairPriceStep = 50;
+constexpr int kShowerPriceStep = 50;
+constexpr float kRepairButtonOutX = 916.0f;
+
+void PlayParticle(const engine::ObjectRef& object) {
+    if (engine::GameObject* o = object.Get())
+        if (auto* emitter = o->GetComponent<engine::ParticleEmitter>()) emitter->Play();
+}
+
+}  // namespace
+
+void Game_Controllers::HookRepair() {
+    if (!InPlay()) return;
+    // The repair mends the hook of this scene: with none started there is nothing to pay for.
+    Hook_Health* hook = Hook_Health::instance.Get();
+    if (!hook) {
+        Logger().Warning("Hook repair pressed, but no hook has started in the scene: nothing charged");
+        return;
+    }
+    SaveData& save = SaveData::Instance;
+    if (save.Coins < save.HookRepairCoins) {
+        SetActive(Warning, true);
+        StartSequence("WarningDelay");
+        return;
+    }
+    save.Coins -= save.HookRepairCoins;
+    save.HookRepairCoins = AddWithin(save.HookRepairCoins, kRepairPriceStep);
+    save.Size = 0;
+    // The mended hook is what the file keeps, so reopening the game does not bring the paid-for
+    // damage back.
+    hook->Health = 1;
+    save.Health = 1;
+    save.Hookhealth = 0;
+    SaveLoad::SaveProgress();
+    SetText(HookRepairText, std::to_string(save.HookRepairCoins));
+
+    GameManager::Instance().repaired = true;
+    if (engine::GameObject* head = HookRound.Get())
+        if (auto* image = head->GetComponent<engine::Image>()) image->sprite = hook->hook;
+    PlayParticle(hook->RepairParticle);
+    SetLocalScale(hook->Crack, {save.Size, save.Size, save.Size});
+    MoveLocal(GetEngine(), hook->HookRepairBtn, {kRepairButtonOutX, 0, 0}, engine::TweenAxis::X, 0.5f,
+              "easeInElastic");
+
+    SetActive(HookWarning, true);
+    if (engine::GameObject* warning = HookWarning.Get())
+        if (auto* text = warning->GetComponent<engine::Text>()) text->text = "HOOK REPAIRED";
+    StartSequence("HookWarningDelay");
+}
+
+void Game_Controllers::FireExtinguish() {
+    if (!InPlay()) return;
+    SaveData& save = SaveData::Instance;
+    if (save.Coins < save.FireBallCoins) return;
+    save.Coins -= save.FireBallCoins;
+    save.FireBallCoins = AddWithin(save.FireBallCoins, kShowerPriceStep);
+    SaveLoad::SaveProgress();
+    PlayParticle(ShowerParticle);
+    SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "game/tutorial/Tutorial.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/Button.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+
+engine::Ref<Tutorial> Tutorial::instance;
+
+namespace {
+
+// Scene indices of the places the skip control leads to.
+constexpr int kMainMenuSceneIndex = 1;
+constexpr int kPlaySceneIndex = 2;
+
+struct SignalRow {
+    bool GameManager::*flag;
+    engine::Vec3 hand;
+    bool resetBalls;
+};
+
+// Rows 2 to 8 of the dispatch, in their order; the guide's own push-bar request comes first
+// and the finish signal last.
+constexpr SignalRow kRows[] = {
+    {&GameManager::FreezeTutorial, {2.41f, -4.47f, 100}, true},
+    {&GameManager::NetTutorial, {1.1f, -4.75f, 100}, false},
+    {&GameManager::DeaAccTutorial, {-0.55f, -4.75f, 100}, true},
+    {&GameManager::GunUse, {-1.95f, -4.75f, 100}, true},
+    {&GameManager::UseGun, {0.25f, -2.69f, 100}, false},
+    {&GameManager::HookUse, {-2.2f, -4.4f, 100}, true},
+    {&GameManager::BallSize, {0, 0, 100}, true},
+};
+constexpr engine::Vec3 kPushbarHand{-2.25f, 0.72f, 100};
+
+void Hold(const engine::ObjectRef& ref, engine::Vec3 local) {
+    engine::GameObject* object = ref.Get();
+    if (!object) return;
+    object->transform().localPosition = local;
+    if (auto* body = object->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
+}
+
+}  // namespace
+
+void Tutorial::Start() {
+    if (!instance) instance = this;
+    Pulse();
+    // Nothing else unlocks the first step: every visit begins with it.
+    BallFreezing();
+}
+
+void Tutorial::Update() {
+    GameManager& manager = GameManager::Instance();
+    if (Pushbar) {
+        Pushbar = false;
+        PointAt(kPushbarHand, false);
+    }
+    for (const SignalRow& row : kRows) {
+        if (!(manager.*row.flag)) continue;
+        manager.*row.flag = false;
+        PointAt(row.hand, row.resetBalls);
+        if (row.flag == &GameManager::BallSize && balltext) balltext->SetActive(true);
+    }
+    if (manager.finish) {
+        manager.finish = false;
+        Finish();
+    }
+}
+
+void Tutorial::PushTutorial() {
+    Pushbar = true;
+}
+
+void Tutorial::BallFreezing() {
+    Pushbar = false;
+    GameManager::Instance().FreezeTutorial = true;
+    if (engine::Button* button = Freezebtn.Get()) Unlock(*button, true);
+}
+
+void Tutorial::Unlock(engine::Button& button, bool interactable) {
+    button.interactable = interactable;
+    button.key = interactable ? engine::Key::Return : engine::Key::None;
+}
+
+void Tutorial::skip() {
+    // Play costs energy to lose; with none, the menu is the place to wait for the refill.
+    const int scene = SaveData::Instance.Energy >= 1 ? kPlaySceneIndex : kMainMenuSceneIndex;
+    GetEngine().Scenes().Load(scene);
+}
+
+void Tutorial::PointAt(engine::Vec3 local, bool resetBalls) {
+    engine::GameObject* hand = Hand.Get();
+    if (hand) {
+        hand->SetActive(false);
+        hand->transform().localPosition = local;
+    }
+    if (resetBalls) ResetBalls();
+    if (hand) {
+        hand->SetActive(true);
+        Pulse();
+    }
+}
+
+void Tutorial::Finish() {
+    if (engine::GameObject* hand = Hand.Get()) hand->SetActive(false);
+    ResetBalls();
+    if (balltext) balltext->SetActive(false);
+}
+
+void Tutorial::ResetBalls() {
+    Hold(ball, kBallStart);
+    Hold(smallball, kSmallBallStart);
+}
+
+void Tutorial::Pulse() {
+    engine::GameObject* hand = Hand.Get();
+    if (!hand) return;
+    engine::TweenOptions options;
+    options.axes = engine::TweenAxis::XY;
+    options.loop = engine::TweenLoop::PingPong;
+    GetEngine().Service<engine::TweenService>().ScaleTo(*hand, {kPulseScale, kPulseScale, 0}, kPulseSeconds,
+                                                        std::move(options));
+}
+
+}  // namespace game

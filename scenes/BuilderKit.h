@@ -1,0 +1,77 @@
+#pragma once
+
+// Small pieces the scene builders share: named nodes, images, labels, buttons, round bodies,
+// walls, sloped roofs and particle emitters, and binding a control to a behaviour's operation.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvent.h"
+
+namespace scenes::kit {
+
+// Field objects sit on this plane; the canvas root is nearer the camera.
+inline constexpr float kFieldZ = 100.0f;
+// The ball's mass sets how far the push bar's fixed force shoves it.
+inline constexpr float kBallMass = 2.5f;
+inline constexpr float kBallBounce = 0.3f;
+inline constexpr float kGravityY = -5.0f;
+
+inline const engine::Color kPanelColor{0.05f, 0.07f, 0.15f, 0.85f};
+inline const engine::Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
+inline const engine::Color kToolColor{0.25f, 0.6f, 0.35f, 1};
+
+engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
+                         engine::Vec3 local);
+
+engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
+                        engine::Color color = engine::Color::White(), bool raycastTarget = true);
+// An image of the play field: drawn with the UI, but it moves in game time with the field.
+engine::Image& FieldImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
+                          engine::Color color, bool raycastTarget);
+engine::Text& AddText(engine::GameObject& object, std::string text, engine::Vec2 size, float fontSize);
+engine::Text& Label(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
+                    std::string text, engine::Vec2 size = {400, 70}, float fontSize = 44);
+engine::Button& MakeButton(engine::Engine& engine, const std::string& name, engine::GameObject* parent,
+                           engine::Vec3 at, engine::Vec2 size, std::string caption,
+                           engine::Color color = kButtonColor);
+
+engine::Renderer& AddShape(engine::GameObject& object, engine::RenderShape shape, engine::Color color,
+                           std::string material, int sortingOrder = 0);
+// A round field body: a ball, the special ball or a hazard template.
+engine::GameObject& RoundBody(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
+                              engine::Vec3 scale, engine::Color color, bool kinematic, bool colliderOn);
+// The renderer a RoundBody (or AddShape) gave the object.
+engine::Renderer& ShapeOf(engine::GameObject& object);
+// A body-less box: walls and bounds of the field.
+engine::GameObject& Wall(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
+                         engine::Vec2 size);
+// A wall that shows: its box painted as a wall.
+engine::GameObject& SolidWall(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
+                              engine::Vec2 size);
+// A thin frictionless box from `low` to `high` (local units of the parent), so a ball that
+// cannot roll slides off a bar's top instead of resting on it.
+void SlopedRoof(engine::Engine& engine, std::string name, engine::GameObject& parent, engine::Vec2 low,
+                engine::Vec2 high);
+engine::ParticleEmitter& Emitter(engine::GameObject& object, engine::Vec2 direction, float speed,
+                                 float spread, float rate, float lifetime, engine::Vec2 shape,
+                                 engine::ParticleColor color);
+
+// Calls the operation on the behaviour while it lives.
+template <class B>
+void Bind(engine::UiEvent& event, B& behaviour, void (B::*operation)()) {
+    event.Add([ref = engine::Ref<B>(behaviour), operation] {
+        if (B* b = ref.Get()) (b->*operation)();
+    });
+}
+
+}  // namespace scenes::kit

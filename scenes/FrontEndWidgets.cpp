@@ -1,0 +1,61 @@
+#include "scenes/FrontEndWidgets.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace scenes::frontend {
+
+engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
+                         engine::Vec3 local) {
+    engine::GameObject& object = engine.Objects().Create(std::move(name), parent);
+    object.transform().localPosition = local;
+    return object;
+}
+
+engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
+                        engine::Color color, bool raycastTarget) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.size = size;
+    image.sprite = std::move(sprite);
+    image.color = color;
+    image.raycastTarget = raycastTarget;
+    return image;
+}
+
+engine::Text& Label(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
+                    std::string text, engine::Vec2 size, float fontSize, engine::Color color) {
+    auto& label = Node(engine, std::move(name), parent, at).AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.size = size;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+engine::Button& MakeButton(engine::Engine& engine, const std::string& name, engine::GameObject* parent,
+                           engine::Vec3 at, engine::Vec2 size, std::string caption, engine::Color color,
+                           float fontSize) {
+    engine::GameObject& object = Node(engine, name, parent, at);
+    AddImage(object, size, "button", color);
+    auto& button = object.AddComponent<engine::Button>();
+    Label(engine, name + "Label", &object, {0, 0, 0}, std::move(caption), size, fontSize);
+    return button;
+}
+
+engine::GameObject& Backdrop(engine::Engine& engine, std::string name, engine::GameObject* parent) {
+    engine::GameObject& object = Node(engine, std::move(name), parent, {0, 0, 0});
+    AddImage(object, {engine::Canvas::kReferenceWidth * 2, engine::Canvas::kReferenceHeight * 2}, "solid",
+             kDimColor);
+    object.AddComponent<engine::Button>();  // takes the taps; does nothing with them
+    return object;
+}
+
+engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent,
+                           engine::Vec3 at, engine::Vec2 size, std::string text, engine::Color color) {
+    engine::GameObject& object = Node(engine, name, parent, at);
+    AddImage(object, size, "panel", color, false);
+    Label(engine, name + "Text", &object, {0, 0, 0}, std::move(text), {size.x - 60, size.y - 40}, 48);
+    object.SetActive(false);
+    return object;
+}
+
+}  // namespace scenes::frontend

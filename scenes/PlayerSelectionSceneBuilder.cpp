@@ -1,0 +1,130 @@
+#include "scenes/PlayerSelectionSceneBuilder.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/frontend/PlayerSelection.h"
+#include "scenes/FrontEndWidgets.h"
+#include "scenes/Looks.h"
+
+namespace scenes {
+
+using namespace frontend;
+using engine::GameObject;
+using game::PlayerSelection;
+
+namespace {
+
+const SelectionEntryDesign kEntries[] = {
+    {"ClassicHook", "CLASSIC HOOK", {0.85f, 0.85f, 0.9f, 1}, 50, 60, 40, false, 0},
+    {"SteelHook", "STEEL HOOK", {0.55f, 0.75f, 1.0f, 1}, 70, 70, 60, true, 500},
+    {"GoldenHook", "GOLDEN HOOK", {1.0f, 0.8f, 0.3f, 1}, 90, 80, 85, true, 1500},
+};
+
+engine::Image& RatingBar(engine::Engine& engine, GameObject& canvas, const std::string& name,
+                         const std::string& caption, float y) {
+    Label(engine, name + "Caption", &canvas, {-300, y, 0}, caption, {360, 70}, 44);
+    GameObject& track = Node(engine, name + "Track", &canvas, {150, y, 0});
+    AddImage(track, {520, 50}, "track", kQuietColor, false);
+    engine::Image& bar =
+        AddImage(Node(engine, name, &track, {0, 0, 0}), {520, 50}, "healthbar", kPlayColor, false);
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    return bar;
+}
+
+}  // namespace
+
+void BuildPlayerSelectionScene(engine::Engine& engine) {
+    BuildPlayerSelectionScene(engine, kEntries);
+}
+
+void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const SelectionEntryDesign> entries) {
+    GameObject& camera = engine.Objects().Create("Main Camera");
+    camera.transform().localPosition = {0, 0, -10};
+    camera.AddComponent<engine::Camera>();
+    engine.Time().timeScale = 1;
+
+    GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+    PlayerSelection& screen = Node(engine, "PlayerSelection", nullptr, {}).AddComponent<PlayerSelection>();
+    screen.PreviousScene = game::Scenes::MainMenu;
+    screen.LoadingSequence = true;
+
+    Label(engine, "Title", &canvas, {0, 620, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
+    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 120}, "BACK", kQuietColor, 44),
+         screen, [](PlayerSelection& s) { s.BackBtn(); });
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 740, 0}, "", {300, 100}, 56, kGold);
+    coinsText.look.decoration = ChipDecoration("coin");
+    screen.Coins = &coinsText;
+
+    // The entries' models, one shown at a time, each with its name.
+    for (const SelectionEntryDesign& design : entries) {
+        GameObject& model = Node(engine, std::string(design.name) + "Model", &canvas, {0, 350, 0});
+        AddImage(model, {380, 380}, "hook", design.tint, false);
+        Label(engine, std::string(design.name) + "Name", &model, {0, -250, 0}, design.title, {800, 90}, 60);
+        game::PlayerAttributes entry;
+        entry.Name = design.name;
+        entry.Info = "LOCKED: " + std::to_string(design.price) + " COINS";
+        entry.PlayerObject = &model;
+        entry.Speed = design.speed;
+        entry.Handling = design.handling;
+        entry.Acceleration = design.acceleration;
+        entry.Locked = design.locked;
+        entry.CoinsRequired = design.price;
+        screen.Players.push_back(entry);
+    }
+    screen.lockedSprite = &Node(engine, "LockSymbol", &canvas, {0, 380, 0});
+    AddImage(*screen.lockedSprite, {200, 200}, "circle", {0.1f, 0.1f, 0.15f, 0.8f}, false);
+    Label(engine, "LockSymbolText", screen.lockedSprite.Get(), {0, 0, 0}, "LOCK", {200, 80}, 48, kGold);
+
+    screen.Selection_UI.PrevBtn = &Node(engine, "PrevButton", &canvas, {-420, 350, 0});
+    AddImage(*screen.Selection_UI.PrevBtn, {180, 220}, "button", kButtonColor);
+    Label(engine, "PrevButtonLabel", screen.Selection_UI.PrevBtn.Get(), {0, 0, 0}, "<", {180, 220}, 110);
+    Bind(screen.Selection_UI.PrevBtn->AddComponent<engine::Button>(), screen,
+         [](PlayerSelection& s) { s.Previous(); });
+    screen.Selection_UI.NextBtn = &Node(engine, "NextButton", &canvas, {420, 350, 0});
+    AddImage(*screen.Selection_UI.NextBtn, {180, 220}, "button", kButtonColor);
+    Label(engine, "NextButtonLabel", screen.Selection_UI.NextBtn.Get(), {0, 0, 0}, ">", {180, 220}, 110);
+    Bind(screen.Selection_UI.NextBtn->AddComponent<engine::Button>(), screen,
+         [](PlayerSelection& s) { s.Next(); });
+
+    // The locked entry's price, in its box.
+    GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, -10, 0});
+    AddImage(infoBox, {800, 110}, "pill", kWarnColor, false);
+    screen.Selection_UI.InfoText = &Label(engine, "InfoText", &infoBox, {0, 0, 0}, "", {760, 90}, 52);
+
+    screen.Selection_UI.Speed_Bar = &RatingBar(engine, canvas, "SpeedBar", "SPEED", -130);
+    screen.Selection_UI.Handling_Bar = &RatingBar(engine, canvas, "HandlingBar", "HANDLING", -230);
+    screen.Selection_UI.Acceleration_Bar =
+        &RatingBar(engine, canvas, "AccelerationBar", "ACCELERATION", -330);
+
+    GameObject& buy = Node(engine, "BuyButton", &canvas, {0, -500, 0});
+    AddImage(buy, {560, 160}, "button", kGold);
+    Label(engine, "BuyButtonLabel", &buy, {0, 0, 0}, "BUY", {560, 160}, 64, {0.2f, 0.12f, 0.02f, 1});
+    Bind(buy.AddComponent<engine::Button>(), screen, [](PlayerSelection& s) { s.buyButtonPressed(); });
+    screen.buybutton = &buy;
+
+    engine::Button& play =
+        MakeButton(engine, "SelectionPlayButton", &canvas, {0, -720, 0}, {600, 200}, "PLAY", kPlayColor, 80);
+    play.key = engine::Key::Return;
+    Bind(play, screen, [](PlayerSelection& s) { s.PlayLevel(); });
+    screen.Selection_UI.PlayBtn = &play;
+
+    screen.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
+                                 "Out of energy! Wait or watch a video", kWarnColor);
+
+    // The loading screen covers everything while the play scene is on its way.
+    GameObject& loading = Backdrop(engine, "LoadingScreen", &canvas);
+    Label(engine, "LoadingText", &loading, {0, 100, 0}, "LOADING...", {800, 120}, 80, kGold);
+    GameObject& fillTrack = Node(engine, "LoadingTrack", &loading, {0, -60, 0});
+    AddImage(fillTrack, {700, 60}, "track", kQuietColor, false);
+    engine::Image& fill = AddImage(Node(engine, "LoadingFill", &fillTrack, {0, 0, 0}), {700, 60}, "healthbar",
+                                   kPlayColor, false);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    screen.Selection_UI.FillBar = &fill;
+    screen.Selection_UI.LoadingScreen = &loading;
+    loading.SetActive(false);
+}
+
+}  // namespace scenes

@@ -1,0 +1,295 @@
+#include "scenes/TutorialSceneBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/tutorial/BallTutorial.h"
+#include "game/tutorial/GameTutorial.h"
+#include "game/tutorial/GunAimTutorial.h"
+#include "game/tutorial/Gun_WorkTutorial.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/util/ObjectRotator.h"
+#include "scenes/BuilderKit.h"
+#include "scenes/Looks.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::LookAnimation;
+using engine::LookShading;
+using engine::Vec2;
+using engine::Vec3;
+using game::GameTutorial;
+using game::Tutorial;
+using namespace kit;
+
+namespace {
+
+// Canvas units per world unit: the guide's layer is scaled by this so that the hand's places
+// are in world units, as the guide's steps give them.
+constexpr float kWorldToCanvas = 1.0f / engine::Canvas::kUnitScale;
+
+// Places in canvas units, as in the play scene.
+constexpr Vec3 kHookTarget{135, -385, 0};
+constexpr Vec3 kHookOriginal{365, -175, 0};
+constexpr float kHookHeadRadius = 90;
+constexpr float kPushRodLength = 330;
+constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};
+constexpr Vec3 kPushTarget{0, 0, 0};
+constexpr Vec3 kSideBarPlace{505, 250, 0};
+constexpr Vec3 kPushBarPlace{-505, 150, 0};
+
+constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
+constexpr float kBallSpawnY = 4.4f;
+constexpr float kGunSpawnX[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
+
+// The guide's buttons sit where the hand points for their step (world units).
+struct GuideButton {
+    const char* name;
+    Vec2 at;
+    Vec2 size;  // canvas units
+    const char* caption;
+};
+constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {150, 150}, "FREEZE"};
+constexpr GuideButton kNet{"NetBtn", {1.1f, -4.75f}, {200, 130}, "NET"};
+constexpr GuideButton kDeAcc{"DeAccBtn", {-0.55f, -4.75f}, {200, 130}, "SLOW"};
+constexpr GuideButton kGun{"GunBtn", {-1.95f, -4.75f}, {200, 130}, "GUN"};
+// Above the gun button's left half: its place is where the hand points after the gun step.
+constexpr GuideButton kHook{"HookBtn", {-2.2f, -4.05f}, {170, 160}, "USE HOOK"};
+
+Vec3 CanvasAt(Vec2 world) {
+    return {world.x * kWorldToCanvas, world.y * kWorldToCanvas, 0};
+}
+
+engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& spec) {
+    auto& button =
+        MakeButton(engine, spec.name, &canvas, CanvasAt(spec.at), spec.size, spec.caption, kToolColor);
+    // Only the guide unlocks a step.
+    button.interactable = false;
+    if (engine::GameObject* label = button.Owner().Child(0))
+        if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 32;
+    return button;
+}
+
+GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& canvas) {
+    GameObject& dialogue = Node(engine, name, &canvas, {0, GameTutorial::kDialogueOut, 0});
+    // The explanation is the first child.
+    // Narrow enough to stay on screen at its right-hand place and clear of the controls below.
+    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {560, 130}, 40);
+    AddImage(dialogue, {600, 150}, "panel", kPanelColor, false);
+    return dialogue;
+}
+
+}  // namespace
+
+void BuildTutorialScene(Engine& engine) {
+    // Gravity outlives scenes: a weak one left by the play scene's tools must not slow this one.
+    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
+    // Nor may a play scene left while paused freeze this one's timed steps.
+    engine.Time().timeScale = 1;
+
+    Node(engine, "Main Camera", nullptr, {0, 0, -10}).AddComponent<engine::Camera>();
+
+    // The controller comes first, so it wakes (and lowers stale signals) before the guide starts.
+    GameObject& controllerObject = Node(engine, "TutorialController", nullptr, {});
+    auto& gt = controllerObject.AddComponent<GameTutorial>();
+
+    // ---- Field (world units) ----------------------------------------------------------------
+    std::vector<engine::ObjectRef> ballSpawns;
+    for (int i = 0; i < 9; ++i)
+        ballSpawns.push_back(
+            &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kBallSpawnY, kFieldZ}));
+    for (int i = 0; i < 4; ++i)
+        gt.SpawnPoints.push_back(
+            &Node(engine, "GunSpawn" + std::to_string(i), nullptr, {kGunSpawnX[i], kBallSpawnY, kFieldZ}));
+
+    // A ball that reaches the bottom comes back at a spawn marker; nothing is counted.
+    SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
+    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+
+    // Both balls hang at their start until the first step lets them fall.
+    GameObject& ball = RoundBody(engine, "Ball", "ball", Tutorial::kBallStart, {0.5f, 0.5f, 0.5f},
+                                 {0.95f, 0.3f, 0.3f, 1}, true, true);
+    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", Tutorial::kSmallBallStart,
+                                      {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
+    for (GameObject* b : {&ball, &smallBall}) Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
+
+    // The gun waits out of the field, shown, until the gun step brings it in.
+    GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
+    gun.transform().localScale = {0.5f, 0.5f, 0};
+    gun.AddComponent<engine::SphereCollider>(0.5f).SetEnabled(false);
+    auto& crosshair = Picture(AddShape(gun, engine::RenderShape::Circle, {0.2f, 1, 0.3f, 0.6f}, "gun", 5),
+                              "crosshair", LookShading::Tint, true);
+    crosshair.look.minAlpha = 0.85f;
+    crosshair.look.animations.push_back(LookAnimation::Pulse(6, 0.05f));
+    gun.AddComponent<game::Gun_WorkTutorial>();
+    auto& aim = gun.AddComponent<game::GunAimTutorial>();
+
+    // ---- Background ---------------------------------------------------------------------------
+    GameObject& backgroundCanvas = engine::CreateCanvas(engine, "BackgroundCanvas");
+    backgroundCanvas.GetComponent<engine::Canvas>()->sortingOrder = -10;
+    AddImage(Node(engine, "Bg", &backgroundCanvas, {}), {1080, 1920}, "bg_0", Color::White(), false);
+
+    // ---- Canvas: bars, hook and net (canvas units) -------------------------------------------
+    GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+
+    // Under every other control: shown only in gun mode, when a tap anywhere aims the gun.
+    GameObject& gunArea = Node(engine, "GunArea", &canvas, {0, 0, 0});
+    AddImage(gunArea, {1080, 1500}, "", {1, 1, 1, 0});
+    Bind(gunArea.AddComponent<engine::Button>().onPointerDown, aim, &game::GunAimTutorial::Aim);
+    gunArea.SetActive(false);
+    aim.Area = &gunArea;
+
+    GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlace);
+    FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
+    sidebar.AddComponent<engine::BoxCollider>(Vec2{36, 420}).SetBounciness(0.4f);
+
+    GameObject& pushbar = Node(engine, "PushBar", &canvas, kPushBarPlace);
+    FieldImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
+    pushbar.AddComponent<engine::BoxCollider>(Vec2{70, 170});
+    GameObject& pushRod = Node(engine, "PushRod", &pushbar, kPushOriginal);
+    GameObject& pushArm = Node(engine, "PushArm", &pushRod, {kPushRodLength / 2, 0, 0});
+    FieldImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
+    // The tutorial's push control switches no collider: the rod always pushes.
+    GameObject& pushHead = Node(engine, "PushHead", &pushArm, {});
+    pushHead.tag = "pushbar";
+    pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40});
+    GameObject& pushOriginal = Node(engine, "PushOriginal", &pushbar, kPushOriginal);
+    GameObject& pushTarget = Node(engine, "PushTarget", &pushbar, kPushTarget);
+    SlopedRoof(engine, "SideBarRoof", sidebar, {-18, 210}, {34, 262});
+    SlopedRoof(engine, "PushBarRoof", pushbar, {35, 85}, {-34, 137});
+
+    GameObject& hookTarget = Node(engine, "HookTarget", &canvas, kHookTarget);
+    GameObject& hookOriginal = Node(engine, "HookOriginal", &canvas, kHookOriginal);
+    GameObject& hook = Node(engine, "Hook", &canvas, kHookOriginal);
+    GameObject& hookArm = Node(engine, "HookArm", &hook, {230, 0, 0});
+    FieldImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
+    // Armed from the start: a catch disarms it and the caught ball's release re-arms it.
+    GameObject& hookRound = Node(engine, "HookRound", &hook, {});
+    hookRound.tag = "hook";
+    FieldImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
+    hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius);
+    GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
+
+    GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
+    net.tag = "net";
+    FieldImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
+    net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
+
+    GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
+    Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40).look.decoration =
+        IconBeforeDecoration("star");
+    coinPopup.SetActive(false);
+
+    for (GameObject* b : {&ball, &smallBall}) {
+        auto& work = b->AddComponent<game::BallTutorial>();
+        work.OriginalPosition = ballSpawns;
+        work.ballPosition = &ballSeat;
+        work.Coin = &coinPopup;
+    }
+
+    // ---- Controls -------------------------------------------------------------------------------
+    Label(engine, "TutorialTitle", &canvas, {0, 780, 0}, "TUTORIAL", {500, 80}, 56).look.decoration =
+        ChipDecoration("star");
+    auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 780, 0}, {200, 100}, "SKIP");
+
+    auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -600, 0}, {300, 150}, "PUSH");
+    GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
+    AddImage(pushBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
+    pushBg.transform().localScale = {0, 1, 1};
+    pushButton.key = engine::Key::LeftShift;
+    Bind(pushButton.onPointerDown, gt, &GameTutorial::PushBarDown);
+    Bind(pushButton.onPointerUp, gt, &GameTutorial::PushBarUp);
+
+    auto& hookButton = MakeButton(engine, "HookButton", &canvas, {360, -600, 0}, {300, 150}, "HOOK");
+    GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
+    AddImage(hookBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
+    hookBg.transform().localScale = {0, 1, 1};
+    hookButton.key = engine::Key::Space;
+    Bind(hookButton.onPointerDown, gt, &GameTutorial::HookCatcherDown);
+    Bind(hookButton.onPointerUp, gt, &GameTutorial::HookCatcherUp);
+
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
+    Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
+    useHookBtn.Owner().SetActive(false);
+
+    engine::Ref<engine::Button> freezeBtn = GuideControl(engine, canvas, kFreeze);
+    engine::Ref<engine::Button> netBtn = GuideControl(engine, canvas, kNet);
+    engine::Ref<engine::Button> deAccBtn = GuideControl(engine, canvas, kDeAcc);
+    engine::Ref<engine::Button> gunBtn = GuideControl(engine, canvas, kGun);
+    engine::Ref<engine::Button> hookBtn = GuideControl(engine, canvas, kHook);
+    Bind(freezeBtn->onClick, gt, &GameTutorial::FreezeBall);
+    Bind(netBtn->onClick, gt, &GameTutorial::NetCollector);
+    Bind(deAccBtn->onClick, gt, &GameTutorial::DeaccelerateBall);
+    Bind(gunBtn->onClick, gt, &GameTutorial::UseGun);
+    Bind(hookBtn->onClick, gt, &GameTutorial::UseHook);
+
+    // ---- Banner, dialogues and hint -----------------------------------------------------------
+    GameObject& purchased = Node(engine, "purchased", &canvas, {0, 480, 0});
+    AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
+    purchased.SetActive(false);
+    GameObject& dialogue1 = Dialogue(engine, "DescriptionDialogue1", canvas);
+    GameObject& dialogue2 = Dialogue(engine, "DescriptionDialogue2", canvas);
+    GameObject& balltext = Node(engine, "balltext", &canvas, {0, 200, 0});
+    auto& hint = AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {960, 80}, 40);
+    hint.color = {1, 0.9f, 0.3f, 1};
+    hint.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
+    balltext.SetActive(false);
+
+    // ---- The guide: its hand above everything, in world units ---------------------------------
+    GameObject& guideCanvas = engine::CreateCanvas(engine, "GuideCanvas");
+    guideCanvas.GetComponent<engine::Canvas>()->sortingOrder = 10;
+    GameObject& guideLayer = Node(engine, "GuideLayer", &guideCanvas, {});
+    guideLayer.transform().localScale = {kWorldToCanvas, kWorldToCanvas, 1};
+    // The hand's place is the point it shows: the hand points down at it from just above, so it
+    // covers little of the control and the pulse draws it towards the point.
+    GameObject& hand = Node(engine, "Hand", &guideLayer, {kFreeze.at.x, kFreeze.at.y, kFieldZ});
+    AddImage(hand, {0.05f, 0.05f}, "", {0, 0, 0, 0}, false);  // makes the hand UI: it pulses in real time
+    GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.5f, 0});
+    AddImage(handPicture, {0.75f, 1.0f}, "hand", Color::White(), false);
+
+    GameObject& guideObject = Node(engine, "TutorialGuide", nullptr, {});
+    auto& guide = guideObject.AddComponent<Tutorial>();
+    guide.Hand = &hand;
+    guide.balltext = &balltext;
+    guide.Freezebtn = freezeBtn;
+    guide.Netbtn = netBtn;
+    guide.DeAccbtn = deAccBtn;
+    guide.Gunbtn = gunBtn;
+    guide.Hookbtn = hookBtn;
+    guide.ball = &ball;
+    guide.smallball = &smallBall;
+    Bind(skipButton.onClick, guide, &Tutorial::skip);
+
+    // ---- The controller's fields ------------------------------------------------------------
+    gt.ball = &ball;
+    gt.SmallBall = &smallBall;
+    gt.purchased = &purchased;
+    gt.DescriptionDialogue1 = &dialogue1;
+    gt.DescriptionDialogue2 = &dialogue2;
+    gt.Hand = &hand;
+    gt.skip = &skipButton.Owner();
+    gt.net = &net;
+    gt.sidebar = &sidebar;
+    gt.pushbar = &pushbar;
+    gt.Gun = &gun;
+    gt.UseHookBtn = &useHookBtn.Owner();
+    gt.Hook = &hook;
+    gt.HookTarget = &hookTarget;
+    gt.HookOriginal = &hookOriginal;
+    gt.hookBg = &hookBg;
+    gt.PushRod = &pushRod;
+    gt.PushTarget = &pushTarget;
+    gt.PushOriginal = &pushOriginal;
+    gt.PushBg = &pushBg;
+}
+
+}  // namespace scenes

@@ -1,0 +1,241 @@
+// The splash and the main menu: the splash's next scene, the energy and level texts, Play at
+// each energy, the reset with its confirmation, the exit dialogue and the back key, the rewarded
+// video and the tutorial control.
+
+#include "game/frontend/MainMenu.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/frontend/SplashScreen.h"
+#include "tests/frontend/FrontEndFixture.h"
+
+namespace frontendtest {
+namespace {
+
+class MainMenuTest : public FrontEndTest {};
+
+TEST_F(MainMenuTest, FirstRunGoesFromTheSplashToTheMenuWithTheDefaults) {
+    Boot("SplashScreen");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / game::SaveLoad::kFileName));
+    EXPECT_TRUE(Manager().Initialized);
+    RunSeconds(1.9);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "SplashScreen");
+    RunSeconds(0.2);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+    Frame();
+    EXPECT_EQ(TextOf("EnergyText"), "5/5");
+    EXPECT_EQ(TextOf("LevelText"), "1");
+    EXPECT_EQ(TextOf("CoinsText"), "100");
+}
+
+TEST_F(MainMenuTest, ShowsTheSharedRecordWithoutLoadingItAgain) {
+    WriteSave([](game::SaveData& save) {
+        save.Energy = 3;
+        save.Level = 12;
+    });
+    Launch();
+    Boot("MainMenu");
+    EXPECT_EQ(TextOf("EnergyText"), "3/5");
+    EXPECT_EQ(TextOf("LevelText"), "12");
+    // Back in the menu within the run: the record in memory counts, not the file.
+    Save().Energy = 7;
+    Engine().Scenes().Load("MainMenu");
+    Frame(2);
+    EXPECT_EQ(TextOf("EnergyText"), "7/5");
+}
+
+struct SplashCase {
+    const char* name;
+    game::Scenes next;
+    bool warned;
+};
+
+class SplashNextSceneTest : public FrontEndTest, public ::testing::WithParamInterface<SplashCase> {};
+
+void BuildSplashTo(engine::Engine& engine, game::Scenes next) {
+    auto& splash = engine.Objects().Create("SplashScreen").AddComponent<game::SplashScreen>();
+    splash.NextScene = next;
+    splash.WaitTime = 0.5f;
+}
+
+TEST_P(SplashNextSceneTest, OpensTheMainMenuWhenTheNextSceneCannotBeOpened) {
+    Launch();
+    const game::Scenes next = GetParam().next;
+    Engine().Scenes().Register(9, "TestSplash",
+                               [next](engine::Engine& engine) { BuildSplashTo(engine, next); });
+    Boot("TestSplash");
+    RunSeconds(0.6);
+    const std::string expected = GetParam().warned ? "MainMenu" : std::string(game::SceneName(next));
+    EXPECT_EQ(Engine().Scenes().CurrentName(), expected);
+    EXPECT_EQ(LogHas("Splash: scene"), GetParam().warned);
+    RunSeconds(1);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), expected);  // and it stays there
+}
+
+INSTANTIATE_TEST_SUITE_P(Next, SplashNextSceneTest,
+                         ::testing::Values(SplashCase{"MainMenu", game::Scenes::MainMenu, false},
+                                           SplashCase{"Selection", game::Scenes::PlayerSelection, false},
+                                           SplashCase{"NotInTheList", game::Scenes::LevelSelection, true},
+                                           SplashCase{"ItselfForEver", game::Scenes::SplashScreen, true},
+                                           SplashCase{"OutOfRange", static_cast<game::Scenes>(42), true}),
+                         [](const ::testing::TestParamInfo<SplashCase>& param) { return param.param.name; });
+
+struct PlayCase {
+    const char* name;
+    int energy;
+    const char* scene;
+    bool panel;
+};
+
+class MainMenuPlayTest : public FrontEndTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(MainMenuPlayTest, PlaysOnlyWithEnergyAndOtherwiseShowsTheNoticeForFiveSeconds) {
+    const PlayCase c = GetParam();
+    Boot("MainMenu");
+    // Set between two steps, as a lost game leaves it (before the menu's clamp).
+    Save().Energy = c.energy;
+    Tap("PlayButton");
+    EXPECT_EQ(LogCount(std::to_string(c.energy)), 1);
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), c.scene);
+    if (!c.panel) return;
+    EXPECT_TRUE(IsShown("EnergyPanel"));
+    EXPECT_EQ(Save().Energy, 0);
+    if (c.energy < 0) {
+        EXPECT_EQ(SavedRecord().Energy, 0);  // the clamp is saved
+    }
+    EXPECT_EQ(TextOf("EnergyText"), "0/5");
+    RunSeconds(4.8);
+    EXPECT_TRUE(IsShown("EnergyPanel"));
+    RunSeconds(0.3);
+    EXPECT_FALSE(IsShown("EnergyPanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Energy, MainMenuPlayTest,
+                         ::testing::Values(PlayCase{"Negative", -1, "MainMenu", true},
+                                           PlayCase{"None", 0, "MainMenu", true},
+                                           PlayCase{"One", 1, "GamePlay", false}),
+                         [](const ::testing::TestParamInfo<PlayCase>& param) { return param.param.name; });
+
+TEST_F(MainMenuTest, ResetAsksFirstAndThenWipesTheProgressAndTheLevelsCounters) {
+    WriteSave([](game::SaveData& save) {
+        save.Level = 9;
+        save.Coins = 777;
+        save.Energy = 2;
+    });
+    Launch();
+    Boot("MainMenu");
+    Manager().BallCounter = 4;
+    Manager().BallMissed = 3;
+    Manager().Over = true;
+    Manager().SpecialballCount = true;
+
+    // One tap asks; cancel keeps everything.
+    Tap("ResetButton");
+    EXPECT_TRUE(IsShown("ResetDialogue"));
+    EXPECT_EQ(Save().Level, 9);
+    Tap("ResetCancelButton");
+    EXPECT_FALSE(IsShown("ResetDialogue"));
+    EXPECT_EQ(SavedRecord().Coins, 777);
+
+    Tap("ResetButton");
+    Tap("ResetConfirmButton");
+    EXPECT_FALSE(IsShown("ResetDialogue"));
+    EXPECT_EQ(Save().Level, 1);
+    EXPECT_EQ(Save().Coins, 100);
+    EXPECT_EQ(Save().Energy, 5);
+    const game::SaveData saved = SavedRecord();
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Coins, 100);
+    EXPECT_TRUE(LogHas("New Game Creation Successful --> "));
+    EXPECT_EQ(Manager().BallCounter, 0);
+    EXPECT_EQ(Manager().BallMissed, 0);
+    EXPECT_FALSE(Manager().Over);
+    EXPECT_FALSE(Manager().SpecialballCount);
+    EXPECT_TRUE(Manager().Initialized);
+    Frame();
+    EXPECT_EQ(TextOf("EnergyText"), "5/5");
+    EXPECT_EQ(TextOf("LevelText"), "1");
+    EXPECT_EQ(TextOf("CoinsText"), "100");
+}
+
+TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitAndCancelKeepsTheGameRunning) {
+    Boot("MainMenu");
+    EXPECT_FALSE(IsShown("ExitDialogue"));
+    Input().BackKey();
+    Frame();
+    EXPECT_TRUE(IsShown("ExitDialogue"));
+    // The dialogue covers the menu: Play under it is not pressed.
+    Engine().Service<engine::InputService>().PointerDownWorld(1, {0, 0});
+    Engine().Service<engine::InputService>().PointerUpWorld(1, {0, 0});
+    Frame(2);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+    Tap("ExitCancelButton");
+    EXPECT_FALSE(IsShown("ExitDialogue"));
+    EXPECT_FALSE(Engine().QuitRequested());
+    // The back key again on the open dialogue is its cancel, for a player on the keys.
+    Input().BackKey();
+    Frame();
+    EXPECT_TRUE(IsShown("ExitDialogue"));
+    Input().BackKey();
+    Frame();
+    EXPECT_FALSE(IsShown("ExitDialogue"));
+
+    Tap("ExitButton");
+    EXPECT_TRUE(IsShown("ExitDialogue"));
+    Tap("ExitConfirmButton");
+    EXPECT_TRUE(Engine().QuitRequested());
+    Engine().Shutdown();
+    EXPECT_EQ(SavedRecord().Energy, 5);  // the file is whole
+}
+
+TEST_F(MainMenuTest, TheRewardedVideoGivesOneEnergyThroughTheMenusOwnAdvertising) {
+    WriteSave([](game::SaveData& save) { save.Energy = 0; });
+    Launch();
+    Boot("MainMenu");
+    RunSeconds(1);  // the video loads
+    Tap("VideoButton");
+    Frame();
+    auto* provider = Engine().Service<engine::AdService>().TestProvider();
+    ASSERT_TRUE(provider->Overlay().has_value());
+    // The ad takes all input while it is shown.
+    Tap("PlayButton");
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+    RunSeconds(5.1);
+    EXPECT_EQ(Save().Energy, 1);
+    EXPECT_EQ(SavedRecord().Energy, 1);
+    ASSERT_TRUE(Engine().Service<engine::AdService>().TapClose());
+    Frame(2);
+    EXPECT_FALSE(provider->Overlay().has_value());
+    Tap("PlayButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
+}
+
+TEST_F(MainMenuTest, TheVideoBeforeItHasLoadedChangesNothing) {
+    Boot("MainMenu");
+    Tap("VideoButton");
+    Frame();
+    EXPECT_EQ(LogCount("Reward based video ad is not ready yet"), 1);
+    EXPECT_EQ(Save().Energy, 5);
+}
+
+TEST_F(MainMenuTest, TheTutorialControlOpensSceneThreeWhateverTheEnergy) {
+    WriteSave([](game::SaveData& save) { save.Energy = 0; });
+    Launch();
+    Boot("MainMenu");
+    Tap("TutorialButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kTutorialSceneIndex);
+}
+
+TEST_F(MainMenuTest, TheShopControlOpensTheSelectionScreen) {
+    Boot("MainMenu");
+    Tap("ShopButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "PlayerSelection");
+}
+
+}  // namespace
+}  // namespace frontendtest

@@ -1,0 +1,266 @@
+// The energy timer on a settable wall clock: first run, refills after the wait and not before,
+// one refill for a long absence, a clock set back, bad stored anchors, the load order, packs.
+
+#include "game/frontend/TimeManage.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "scenes/MainMenuSceneBuilder.h"
+#include "tests/frontend/FrontEndFixture.h"
+
+namespace frontendtest {
+namespace {
+
+using game::TimeManage;
+
+constexpr std::int64_t kWaitSeconds = static_cast<std::int64_t>(scenes::kEnergyRefillMs / 1000);
+
+class TimeManageTest : public FrontEndTest {
+protected:
+    TimeManage& Timer() {
+        engine::GameObject* menu = Shown("MainMenu");
+        EXPECT_NE(menu, nullptr);
+        return *menu->GetComponent<TimeManage>();
+    }
+    std::string Now() const { return std::to_string(clock_->NowTicks()); }
+    // A launch whose preference store already holds this anchor (an earlier visit).
+    void LaunchWithAnchor(const std::string& anchor) {
+        Launch();
+        Prefs().SetInt("LifTim", 0);
+        Prefs().SetString("LastOpen", anchor);
+    }
+};
+
+TEST_F(TimeManageTest, FirstRunCreatesTheKeysAndCountsDownFromTheWholeWait) {
+    Boot("MainMenu");
+    EXPECT_EQ(LogCount("Life Time Ka Awake"), 1);
+    EXPECT_TRUE(Prefs().HasKey("LifTim"));
+    EXPECT_EQ(Prefs().GetInt("LifTim", -1), 0);
+    EXPECT_EQ(StoredAnchor(), Now());
+    Frame();
+    EXPECT_EQ(TextOf("TimerText"), "10m 00s");
+    EXPECT_EQ(Save().Energy, 5);
+    clock_->AdvanceSeconds(125);
+    Frame();
+    EXPECT_EQ(TextOf("TimerText"), "07m 55s");
+
+    // The marker is written once: a second launch does not set the timer up again.
+    session_.reset();
+    Boot("MainMenu");
+    EXPECT_EQ(LogCount("Life Time Ka Awake"), 0);
+}
+
+struct WaitCase {
+    const char* name;
+    std::int64_t seconds;
+    bool refilled;
+};
+
+class TimeManageWaitTest : public TimeManageTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(TimeManageWaitTest, RefillsOnceTheWaitIsOverAndThenStops) {
+    Boot("MainMenu");
+    clock_->AdvanceSeconds(GetParam().seconds);
+    Frame();
+    if (!GetParam().refilled) {
+        EXPECT_EQ(Save().Energy, 5);
+        EXPECT_NE(TextOf("TimerText"), "Ready!");
+        EXPECT_EQ(LogCount("Lives= 6"), 0);
+        return;
+    }
+    EXPECT_EQ(Save().Energy, 6);
+    EXPECT_EQ(SavedRecord().Energy, 6);
+    EXPECT_EQ(LogCount("Lives= 6"), 1);
+    EXPECT_EQ(TextOf("TimerText"), "Ready!");
+    EXPECT_EQ(StoredAnchor(), Now());
+    // The countdown stays stopped for the rest of the visit, however long.
+    clock_->AdvanceSeconds(3 * kWaitSeconds);
+    Frame(3);
+    EXPECT_EQ(Save().Energy, 6);
+    EXPECT_EQ(TextOf("TimerText"), "Ready!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TimeManageWaitTest,
+                         ::testing::Values(WaitCase{"JustBefore", kWaitSeconds - 1, false},
+                                           WaitCase{"ExactlyTheWait", kWaitSeconds, false},
+                                           WaitCase{"JustAfter", kWaitSeconds + 1, true}),
+                         [](const ::testing::TestParamInfo<WaitCase>& param) { return param.param.name; });
+
+TEST_F(TimeManageTest, ReopeningAfterADayGivesExactlyOneEnergy) {
+    Boot("MainMenu");
+    session_.reset();
+    clock_->AdvanceSeconds(24 * 3600);
+    Boot("MainMenu");
+    EXPECT_EQ(Save().Energy, 6);
+    EXPECT_EQ(SavedRecord().Energy, 6);
+    EXPECT_EQ(StoredAnchor(), Now());
+    // The countdown restarts from the new anchor.
+    clock_->AdvanceSeconds(60);
+    Frame();
+    EXPECT_EQ(TextOf("TimerText"), "09m 00s");
+    EXPECT_EQ(Save().Energy, 6);
+}
+
+TEST_F(TimeManageTest, AClockSetBackGivesNothingAndRestartsTheWaitFromNow) {
+    Boot("MainMenu");
+    clock_->AdvanceSeconds(-3600);  // a time-zone change, or the player's own hand
+    Frame();
+    EXPECT_EQ(Save().Energy, 5);
+    EXPECT_TRUE(LogHas("the clock is before the last refill"));
+    EXPECT_EQ(StoredAnchor(), Now());
+    // Again and again: never a free refill.
+    for (int i = 0; i < 3; ++i) {
+        clock_->AdvanceSeconds(-60);
+        Frame();
+    }
+    EXPECT_EQ(Save().Energy, 5);
+    EXPECT_EQ(LogCount("Lives= 6"), 0);
+    // The wait runs from the new anchor.
+    clock_->AdvanceSeconds(kWaitSeconds + 1);
+    Frame();
+    EXPECT_EQ(Save().Energy, 6);
+}
+
+struct AnchorCase {
+    const char* name;
+    const char* stored;  // nullptr: the marker without an anchor
+};
+
+class TimeManageBadAnchorTest : public TimeManageTest, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(TimeManageBadAnchorTest, IsReplacedByNowWithoutARefill) {
+    Launch();
+    Prefs().SetInt("LifTim", 0);
+    std::string stored = GetParam().stored ? GetParam().stored : "";
+    if (stored == "future") stored = std::to_string(kNoon + 3600 * engine::kTicksPerSecond);
+    if (GetParam().stored) Prefs().SetString("LastOpen", stored);
+    Boot("MainMenu");
+    EXPECT_EQ(Save().Energy, 5);
+    EXPECT_EQ(LogCount("Lives= 6"), 0);
+    EXPECT_TRUE(LogHas("Energy timer: the stored anchor"));
+    EXPECT_EQ(StoredAnchor(), Now());
+    EXPECT_EQ(Timer().Anchor(), static_cast<std::uint64_t>(kNoon));
+    // The first-run line belongs to a first run only.
+    EXPECT_EQ(LogCount("Life Time Ka Awake"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, TimeManageBadAnchorTest,
+                         ::testing::Values(AnchorCase{"Missing", nullptr}, AnchorCase{"Empty", ""},
+                                           AnchorCase{"NotANumber", "yesterday"},
+                                           AnchorCase{"Negative", "-5"}, AnchorCase{"Signed", "+5"},
+                                           AnchorCase{"Spaced", " 5"}, AnchorCase{"Exponent", "6e17"},
+                                           AnchorCase{"TooLarge", "18446744073709551616"},
+                                           AnchorCase{"InTheFuture", "future"}),
+                         [](const ::testing::TestParamInfo<AnchorCase>& param) { return param.param.name; });
+
+TEST_F(TimeManageTest, AnAnchorFromAnEarlierVisitGrantsOnceWhenDue) {
+    LaunchWithAnchor(std::to_string(kNoon - (kWaitSeconds + 5) * engine::kTicksPerSecond));
+    Boot("MainMenu");
+    EXPECT_EQ(Save().Energy, 6);
+    EXPECT_EQ(StoredAnchor(), Now());
+}
+
+// A scene with nothing but the timer, so that it starts before any other front-end behaviour.
+void BuildTimerOnlyScene(engine::Engine& engine) {
+    auto& timer = engine.Objects().Create("Timer").AddComponent<TimeManage>();
+    timer.msTowait = scenes::kEnergyRefillMs;
+}
+
+TEST_F(TimeManageTest, ReadsThePlayersFileBeforeItsFirstGrant) {
+    WriteSave([](game::SaveData& save) {
+        save.Energy = 2;
+        save.Coins = 300;
+        save.Level = 7;
+    });
+    Launch();  // a new run: nothing loaded yet
+    Prefs().SetInt("LifTim", 0);
+    Prefs().SetString("LastOpen", std::to_string(kNoon - (kWaitSeconds + 5) * engine::kTicksPerSecond));
+    Engine().Scenes().Register(9, "TimerOnly", BuildTimerOnlyScene);
+    Boot("TimerOnly");
+    EXPECT_TRUE(Manager().Initialized);
+    const game::SaveData saved = SavedRecord();
+    EXPECT_EQ(saved.Energy, 3);
+    EXPECT_EQ(saved.Coins, 300);
+    EXPECT_EQ(saved.Level, 7);
+}
+
+struct PackCase {
+    const char* name;
+    int amount;
+    int coins;
+    int coinsAfter;
+    int energyAfter;
+    const char* notice;  // nullptr: none
+};
+
+class TimeManagePackTest : public TimeManageTest, public ::testing::WithParamInterface<PackCase> {};
+
+TEST_P(TimeManagePackTest, SellsEnergyForTenCoinsEach) {
+    const PackCase c = GetParam();
+    WriteSave([&](game::SaveData& save) { save.Coins = c.coins; });
+    Boot("MainMenu");
+    Timer().EnergyPack(c.amount);
+    Frame();
+    EXPECT_EQ(Save().Coins, c.coinsAfter);
+    EXPECT_EQ(Save().Energy, c.energyAfter);
+    // Kept: a purchase that is not saved would be lost at the next start.
+    EXPECT_EQ(SavedRecord().Coins, c.coinsAfter);
+    EXPECT_EQ(SavedRecord().Energy, c.energyAfter);
+    EXPECT_EQ(IsShown("SorryNotice"), c.notice && std::string(c.notice) == "sorry");
+    EXPECT_EQ(IsShown("CongratsNotice"), c.notice && std::string(c.notice) == "congrats");
+    RunSeconds(2.1);
+    EXPECT_FALSE(IsShown("SorryNotice"));
+    EXPECT_FALSE(IsShown("CongratsNotice"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, TimeManagePackTest,
+                         ::testing::Values(PackCase{"ThreeWith29Coins", 3, 29, 29, 5, "sorry"},
+                                           PackCase{"ThreeWith30Coins", 3, 30, 0, 8, "congrats"},
+                                           PackCase{"OneWithPlenty", 1, 500, 490, 6, "congrats"},
+                                           PackCase{"Zero", 0, 500, 500, 5, nullptr},
+                                           PackCase{"Negative", -2, 500, 500, 5, nullptr},
+                                           PackCase{"PriceBeyondInt", std::numeric_limits<int>::max(),
+                                                    2000000000, 2000000000, 5, "sorry"},
+                                           PackCase{"PriceWrappingNegative", 429496730, 1000, 1000, 5,
+                                                    "sorry"}),
+                         [](const ::testing::TestParamInfo<PackCase>& param) { return param.param.name; });
+
+TEST_F(TimeManageTest, APackBoughtFromItsButtonRestartsTheWaitAndStopsTheCountdown) {
+    Boot("MainMenu");
+    clock_->AdvanceSeconds(100);
+    Tap("Pack3Button");
+    EXPECT_EQ(Save().Energy, 8);
+    EXPECT_EQ(Save().Coins, 70);
+    EXPECT_EQ(TextOf("CoinsText"), "70");
+    EXPECT_TRUE(IsShown("CongratsNotice"));
+    clock_->AdvanceSeconds(5);
+    RunSeconds(2.1);
+    EXPECT_FALSE(IsShown("CongratsNotice"));
+    EXPECT_EQ(StoredAnchor(), Now());
+    EXPECT_TRUE(Timer().Stopped());
+    const std::string shown = TextOf("TimerText");
+    clock_->AdvanceSeconds(30);
+    Frame();
+    EXPECT_EQ(TextOf("TimerText"), shown);
+}
+
+struct CountdownCase {
+    float seconds;
+    const char* text;
+};
+
+class CountdownTextTest : public ::testing::TestWithParam<CountdownCase> {};
+
+TEST_P(CountdownTextTest, ShowsWholeMinutesAndRoundedSeconds) {
+    EXPECT_EQ(TimeManage::CountdownText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CountdownTextTest,
+                         ::testing::Values(CountdownCase{125.7f, "02m 06s"}, CountdownCase{59.6f, "00m 60s"},
+                                           CountdownCase{0.2f, "00m 00s"}, CountdownCase{600.0f, "10m 00s"},
+                                           CountdownCase{3599.0f, "59m 59s"}));
+
+}  // namespace
+}  // namespace frontendtest
