@@ -20,6 +20,11 @@ ScratchFolder::ScratchFolder(const char* name) {
     Clear();
 }
 
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
 void ScratchFolder::Clear() const {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(path_, error)) fs::remove_all(entry.path(), error);

@@ -41,6 +41,9 @@ inline bool IsPrintableLine(std::string_view text) {
 class ScratchFolder {
 public:
     explicit ScratchFolder(const char* name);
+    ~ScratchFolder();  // the folder goes when the fuzzer ends its run
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& Path() const { return path_; }
     // Removes every file in the folder.
     void Clear() const;
