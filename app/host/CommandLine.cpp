@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/host/PrintableLine.h"
 #include "app/host/RunLimits.h"
 
 namespace host {
@@ -79,7 +80,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
-        result.error = std::string("hookfall: ") + e.what() + " (see --help)";
+        result.error = PrintableLine(std::string("hookfall: ") + e.what() + " (see --help)");
         return result;
     }
     o.seedGiven = app.count("--seed") > 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "app/host/PrintableLine.h"
 #include "app/host/RunLimits.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
@@ -86,7 +87,8 @@ bool IsWholeNumberText(std::string_view word) {
 }
 
 std::string LineError(std::string_view fileName, std::size_t line, std::string_view what) {
-    return "hookfall: " + std::string(fileName) + " line " + std::to_string(line) + ": " + std::string(what);
+    return PrintableLine("hookfall: " + std::string(fileName) + " line " + std::to_string(line) + ": " +
+                         std::string(what));
 }
 
 }  // namespace

@@ -115,8 +115,11 @@ bool Preferences::Save() {
         values_ = Json::object();
         if (Load() == LoadResult::Unreadable) {
             values_ = setWhileUnreadable_;
-            log_.Warning("Preferences " + fileName_ +
-                         " still cannot be read; not written, changes kept in memory");
+            if (!failureLogged_) {
+                log_.Warning("Preferences " + fileName_ +
+                             " still cannot be read; not written, changes kept in memory");
+            }
+            failureLogged_ = true;
             return false;
         }
         for (const auto& [key, value] : setWhileUnreadable_.items()) values_[key] = value;
@@ -127,11 +130,15 @@ bool Preferences::Save() {
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
     if (!folder_.WriteAllText(fileName_, text, &error)) {
-        log_.Warning("Preferences " + fileName_ + " cannot be written (" + error +
-                     "); kept in memory for now");
+        if (!failureLogged_) {
+            log_.Warning("Preferences " + fileName_ + " cannot be written (" + error +
+                         "); kept in memory for now");
+        }
+        failureLogged_ = true;
         return false;
     }
     unsaved_ = false;
+    failureLogged_ = false;
     return true;
 }
 

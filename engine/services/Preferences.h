@@ -51,6 +51,8 @@ private:
     std::string fileName_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool unsaved_ = false;
+    // A failed write was logged and none has succeeded since: one line per failing spell.
+    bool failureLogged_ = false;
     // The file could not be read: it is kept, and the keys set meanwhile wait here.
     bool unreadable_ = false;
     nlohmann::ordered_json setWhileUnreadable_ = nlohmann::ordered_json::object();

@@ -1,6 +1,7 @@
 #include "engine/ui/UiService.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -88,16 +89,22 @@ void UiService::Unregister(const Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiService::Canvases() const {
-    std::vector<const Entry*> roots;
+    // Each live root with its order read once, so the sort never goes back to a handle.
+    struct Root {
+        Canvas* canvas;
+        int order;
+        std::uint64_t serial;
+    };
+    std::vector<Root> roots;
     for (const Entry& e : canvases_)
-        if (Canvas* c = e.canvas.Get(); c && !HasCanvasAbove(c->Owner())) roots.push_back(&e);
-    std::stable_sort(roots.begin(), roots.end(), [](const Entry* a, const Entry* b) {
-        int oa = a->canvas->sortingOrder, ob = b->canvas->sortingOrder;
-        return oa != ob ? oa < ob : a->serial < b->serial;
+        if (Canvas* c = e.canvas.Get(); c && !HasCanvasAbove(c->Owner()))
+            roots.push_back({c, c->sortingOrder, e.serial});
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
     std::vector<Canvas*> result;
     result.reserve(roots.size());
-    for (const Entry* e : roots) result.push_back(e->canvas.Get());
+    for (const Root& root : roots) result.push_back(root.canvas);
     return result;
 }
 

@@ -27,6 +27,9 @@ struct RunState {
     bool fileBehind = false;
     // The file could not be read and nothing of it is known: it must not be replaced.
     bool keepFile = false;
+    // A save failure was logged and no save has succeeded since: a failing disk fails every
+    // save (one per caught ball) until it mends, and one line says so.
+    bool failureLogged = false;
 };
 RunState state;
 
@@ -42,8 +45,11 @@ bool Save() {
     state.progress = SaveData::Instance;
     if (!state.saving) return false;
     if (state.keepFile) {
-        boundLog->Warning("Save skipped, the save file that could not be read is kept as it is --> " +
-                          SaveLoad::GetSavePath());
+        if (!state.failureLogged) {
+            boundLog->Warning("Save skipped, the save file that could not be read is kept as it is --> " +
+                              SaveLoad::GetSavePath());
+        }
+        state.failureLogged = true;
         return false;
     }
     std::string error;
@@ -52,10 +58,14 @@ bool Save() {
         error = "cannot compute the digest";
     } else if (boundFolder->WriteAllText(SaveLoad::kFileName, text, &error)) {
         state.fileBehind = false;
+        state.failureLogged = false;
         return true;
     }
     state.fileBehind = true;
-    boundLog->Warning("Save failed, previous save kept --> " + SaveLoad::GetSavePath() + ": " + error);
+    if (!state.failureLogged) {
+        boundLog->Warning("Save failed, previous save kept --> " + SaveLoad::GetSavePath() + ": " + error);
+    }
+    state.failureLogged = true;
     return false;
 }
 

@@ -1,0 +1,105 @@
+// Soak: the bot plays the real game from the splash for hours of game time per seed, under
+// the sanitizers of the test build (headless runs go thousands of times faster than real
+// time). The run must end cleanly with no sanitizer report, the level must have risen, and
+// every save it made (journaled by KillAtCall.cpp, which kills nothing here) must pass its
+// digest and follow the rules from the one before: coins rise by at most one catch per save
+// and never go below zero, energy moves by at most one per save, and energy is granted no
+// more often than the log shows rewarded videos.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "game/field/BallWork.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
+#include "game/state/SaveLoad.h"
+#include "tests/reliability/SaveJournal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::SaveData;
+using game::SaveLoad;
+
+constexpr const char* kGameSeconds = "7200";  // two hours of play per seed
+
+int CountLines(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+bool DigestHolds(const SaveData& record) {
+    const SaveData live = SaveData::Instance;
+    SaveData::Instance = record;
+    const bool holds = SaveLoad::HashGenerator(SaveLoad::SaveObjectJSON()) == record.hashOfSaveData;
+    SaveData::Instance = live;
+    return holds;
+}
+
+class SoakTest : public testing::TestWithParam<int> {};
+
+TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
+    std::error_code error;
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path folder = base / ("hookfall-soak-" + std::to_string(GetParam()) + "-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path journal = folder.string() + ".journal", logFile = folder.string() + ".log",
+                   errors = folder.string() + ".stderr";
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("LD_PRELOAD", HOOKFALL_KILL_LIBRARY, 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+        setenv("HOOKFALL_KILL_JOURNAL", journal.c_str(), 1);
+        if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
+        const std::string dataDir = folder.string(), seed = std::to_string(GetParam()), log = logFile.string();
+        execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--seconds", kGameSeconds, "--data-dir",
+              dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string report = reliability::ReadText(errors);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    EXPECT_EQ(report.find("runtime error"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;
+
+    const std::string log = reliability::ReadText(logFile);
+    const std::vector<std::string> saves =
+        reliability::JournalFor(journal, (folder / SaveLoad::kFileName).string());
+    ASSERT_GT(saves.size(), 10u);
+    SaveData previous;
+    int energyGrants = 0;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        SaveData record;
+        ASSERT_TRUE(record.OverwriteFromText(saves[i])) << "save " << i;
+        ASSERT_TRUE(DigestHolds(record)) << "save " << i;
+        ASSERT_FALSE(game::SaveLimits::FirstFieldOutOfRange(record)) << "save " << i;
+        EXPECT_GE(record.Coins, 0) << "save " << i;
+        EXPECT_LE(record.Coins - previous.Coins, game::BallWork::kCatchCoins) << "save " << i;
+        EXPECT_LE(std::abs(record.Energy - previous.Energy), 1) << "save " << i;
+        energyGrants += record.Energy > previous.Energy ? 1 : 0;
+        previous = record;
+    }
+    EXPECT_LE(energyGrants, CountLines(log, "HandleRewardBasedVideoRewarded event received"));
+    EXPECT_EQ(reliability::ReadText(folder / SaveLoad::kFileName), saves.back()) << "the last save is the file";
+    EXPECT_GT(previous.Level, 1) << "two hours of play and no level risen";
+    EXPECT_LE(previous.Level, 1 + CountLines(log, "Level Up"));
+    fs::remove_all(folder);
+    for (const fs::path& file : {journal, logFile, errors}) fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, testing::Values(11, 12, 13, 14),
+                         [](const testing::TestParamInfo<int>& seedInfo) { return "seed" + std::to_string(seedInfo.param); });
+
+}  // namespace
