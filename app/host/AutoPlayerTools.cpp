@@ -175,6 +175,14 @@ void ToolShopper::Play(engine::Engine& engine, double now) {
         return;
     }
 
+    // A tool pause with no plan left for it (the tool grew too dear, or the pause came up only
+    // after the plan had moved on) is ended: left open, the field would hold still for ever.
+    if (Shown(controls_.resume)) {
+        Tap(controls_.resume, now, rng_.Range(kReadMin, kReadMax));
+        ++stats_.resumes;
+        return;
+    }
+
     // Gun mode for a while, then back to the hook.
     if (Shown(controls_.useHook)) {
         if (gunSince_ < 0) gunSince_ = now;

@@ -18,6 +18,9 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         Boot("GamePlay");
+        // Hazards and the gun are met in play: the start panel, which covers the upper field,
+        // is not up then.
+        Controller().StartGame->SetActive(false);
     }
 
     game::Game_Controllers& Controller() { return *game::Game_Controllers::instance; }

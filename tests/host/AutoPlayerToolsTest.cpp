@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
+#include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace host {
 namespace {
@@ -56,6 +57,40 @@ TEST(AutoPlayerToolsTest, ALongRunBuysEveryToolRepairsTheHookAndBuysAShower) {
         EXPECT_GT(save.HookRepairCoins, fresh.HookRepairCoins);
         EXPECT_GT(save.FireBallCoins, fresh.FireBallCoins);
         EXPECT_GE(save.Coins, 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A tool pause the bot has no tool to follow with (none affordable) is resumed, not left open
+// with the balls held still for good.
+TEST(AutoPlayerToolsTest, APauseWithNoToolToBuyIsResumed) {
+    const std::filesystem::path folder = testsupport::TempRoot() / "hookfall-autoplay-tools-pause";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        scenes::GameSession session({folder.string(), 7});
+        game::SaveData& save = game::SaveData::Instance;
+        save.Level = 6;
+        save.Coins = 0;
+        save.Energy = 50;
+        game::SaveLoad::SaveProgress();
+        ASSERT_TRUE(session.Boot("GamePlay"));
+        AutoPlayer bot(7);
+        std::int64_t frame = 0;
+        auto run = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * kHeadlessFramesPerSecond); ++i) {
+                bot.BeforeFrame(session.Engine());
+                session.Engine().RunFrame(FrameDeltaMicros(frame++));
+            }
+        };
+        run(4);  // the start panel, the count-in
+        game::Game_Controllers& gc = *game::Game_Controllers::instance;
+        ASSERT_TRUE(gc.InPlay());
+        gc.PauseOnTool();
+        ASSERT_TRUE(gc.UnpauseBtn->ActiveSelf());
+        run(3);
+        EXPECT_FALSE(gc.UnpauseBtn->ActiveSelf()) << "the tool pause was left open";
+        EXPECT_GE(bot.GetToolStats().resumes, 1);
     }
     std::filesystem::remove_all(folder);
 }
