@@ -4,9 +4,11 @@
 
 #include "game/frontend/MainMenu.h"
 
+#include <cerrno>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FileFaults.h"
 #include "game/frontend/SplashScreen.h"
 #include "tests/frontend/FrontEndFixture.h"
 
@@ -158,6 +160,26 @@ TEST_F(MainMenuTest, ResetAsksFirstAndThenWipesTheProgressAndTheLevelsCounters) 
     EXPECT_EQ(TextOf("EnergyText"), "5/5");
     EXPECT_EQ(TextOf("LevelText"), "1");
     EXPECT_EQ(TextOf("CoinsText"), "100");
+}
+
+// A save file that cannot be deleted must not bring the old progress back at the next load.
+TEST_F(MainMenuTest, AResetWhoseDeleteFailsStillWritesTheNewGameOverTheOldFile) {
+    WriteSave([](game::SaveData& save) {
+        save.Level = 9;
+        save.Coins = 777;
+    });
+    Launch();
+    Boot("MainMenu");
+    {
+        engine::platform::FileFaults faults;
+        faults.Add({engine::platform::FileCall::Remove, EACCES, game::SaveLoad::kFileName});
+        Tap("ResetButton");
+        Tap("ResetConfirmButton");
+    }
+    const game::SaveData saved = SavedRecord();
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Coins, 100);
+    EXPECT_EQ(Save().Level, 1);
 }
 
 TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitAndCancelKeepsTheGameRunning) {
