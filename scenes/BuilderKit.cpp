@@ -87,7 +87,8 @@ GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at
 }
 
 engine::Renderer& ShapeOf(GameObject& object) {
-    return *object.GetComponent<engine::Renderer>();
+    if (auto* renderer = object.GetComponent<engine::Renderer>()) return *renderer;
+    return object.AddComponent<engine::Renderer>();
 }
 
 GameObject& SolidWall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {

@@ -64,7 +64,7 @@ void SlopedRoof(engine::Engine& engine, std::string name, engine::GameObject& pa
                 engine::Vec2 high);
 engine::ParticleEmitter& Emitter(engine::GameObject& object, engine::Vec2 direction, float speed,
                                  float spread, float rate, float lifetime, engine::Vec2 shape,
-                                 engine::ParticleColor color);
+                                 engine::ParticleColor color, engine::ParticleLook look);
 
 // Calls the operation on the behaviour while it lives.
 template <class B>

@@ -25,6 +25,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
 #include "game/util/ObjectRotator.h"
+#include "scenes/BuilderKit.h"
 #include "scenes/Looks.h"
 #include "scenes/PlaySceneHazards.h"
 
@@ -40,16 +41,9 @@ using engine::Vec2;
 using engine::Vec3;
 using game::Game_Controllers;
 
+using namespace kit;  // the builders' shared pieces
+
 namespace {
-
-// Field objects sit on this plane; the canvas root is nearer the camera.
-constexpr float kFieldZ = 100.0f;
-
-// The ball's mass sets how far the push bar's fixed force shoves it (about 4.8 units/s
-// sideways), enough to carry a ball from the left of the field into the hook's reach.
-constexpr float kBallMass = 2.5f;
-constexpr float kBallBounce = 0.3f;
-constexpr float kGravityY = -5.0f;
 
 // Places in canvas units (1080 x 1920 reference screen, origin at the centre).
 constexpr Vec3 kHookTarget{135, -385, 0};    // lowered: the head in the middle of the fall lanes
@@ -70,137 +64,6 @@ constexpr float kStoneSpawnY = 4.8f;
 // Re-entry places of the balls: three lanes for the push bar, the rest within the hook's reach.
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
 constexpr float kBallSpawnY = 4.4f;
-
-const Color kPanelColor{0.05f, 0.07f, 0.15f, 0.85f};
-const Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
-const Color kToolColor{0.25f, 0.6f, 0.35f, 1};
-
-GameObject& Node(Engine& engine, std::string name, GameObject* parent, Vec3 local) {
-    GameObject& object = engine.Objects().Create(std::move(name), parent);
-    object.transform().localPosition = local;
-    return object;
-}
-
-engine::Image& AddImage(GameObject& object, Vec2 size, std::string sprite, Color color = Color::White(),
-                        bool raycastTarget = true) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.size = size;
-    image.sprite = std::move(sprite);
-    image.color = color;
-    image.raycastTarget = raycastTarget;
-    return image;
-}
-
-// An image of the play field: drawn with the UI, but it moves in game time with the field.
-engine::Image& FieldImage(GameObject& object, Vec2 size, std::string sprite, Color color,
-                          bool raycastTarget) {
-    engine::Image& image = AddImage(object, size, std::move(sprite), color, raycastTarget);
-    image.realTimeTweens = false;
-    return image;
-}
-
-engine::Text& AddText(GameObject& object, std::string text, Vec2 size, float fontSize) {
-    auto& label = object.AddComponent<engine::Text>();
-    label.text = std::move(text);
-    label.size = size;
-    label.fontSize = fontSize;
-    return label;
-}
-
-engine::Text& Label(Engine& engine, std::string name, GameObject* parent, Vec3 at, std::string text,
-                    Vec2 size = {400, 70}, float fontSize = 44) {
-    return AddText(Node(engine, std::move(name), parent, at), std::move(text), size, fontSize);
-}
-
-engine::Button& MakeButton(Engine& engine, const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
-                           std::string caption, Color color = kButtonColor) {
-    GameObject& object = Node(engine, name, parent, at);
-    AddImage(object, size, "button", color);
-    auto& button = object.AddComponent<engine::Button>();
-    if (!caption.empty()) Label(engine, name + "Label", &object, {0, 0, 0}, std::move(caption), size, 40);
-    return button;
-}
-
-void Bind(engine::UiEvent& event, Game_Controllers& controller, void (Game_Controllers::*operation)()) {
-    event.Add([ref = engine::Ref<Game_Controllers>(controller), operation] {
-        if (Game_Controllers* c = ref.Get()) (c->*operation)();
-    });
-}
-
-engine::Renderer& AddShape(GameObject& object, engine::RenderShape shape, Color color, std::string material,
-                           int sortingOrder = 0) {
-    auto& renderer = object.AddComponent<engine::Renderer>();
-    renderer.shape = shape;
-    renderer.size = {1, 1};
-    renderer.material = engine::Material{std::move(material), color};
-    renderer.sortingOrder = sortingOrder;
-    return renderer;
-}
-
-// A round field body: a ball, the special ball or a hazard template.
-GameObject& RoundBody(Engine& engine, std::string name, std::string tag, Vec3 at, Vec3 scale, Color color,
-                      bool kinematic, bool colliderOn) {
-    GameObject& object = Node(engine, std::move(name), nullptr, at);
-    object.tag = std::move(tag);
-    object.transform().localScale = scale;
-    auto& body = object.AddComponent<engine::RigidBody>();
-    body.SetMass(kBallMass);
-    body.SetFreezeRotation(true);
-    body.SetKinematic(kinematic);
-    auto& collider = object.AddComponent<engine::SphereCollider>(0.5f);
-    collider.SetBounciness(kBallBounce);
-    collider.SetFriction(0.2f);
-    collider.SetEnabled(colliderOn);
-    AddShape(object, engine::RenderShape::Circle, color, object.name);
-    return object;
-}
-
-// The renderer RoundBody gave the object.
-engine::Renderer& ShapeOf(GameObject& object) {
-    if (auto* renderer = object.GetComponent<engine::Renderer>()) return *renderer;
-    return object.AddComponent<engine::Renderer>();
-}
-
-// A body-less box: walls and bounds of the field.
-GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
-    GameObject& object = Node(engine, std::move(name), nullptr, at);
-    object.tag = std::move(tag);
-    object.AddComponent<engine::BoxCollider>(size);
-    return object;
-}
-
-// A wall that shows: its box painted as a wall.
-GameObject& SolidWall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec2 size) {
-    GameObject& object = Wall(engine, std::move(name), std::move(tag), at, size);
-    Picture(AddShape(object, engine::RenderShape::Rectangle, {1, 1, 1, 0.9f}, "wall"), "wall").size = size;
-    return object;
-}
-
-// A thin frictionless box from `low` to `high` (local units of the parent).
-void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, Vec2 high) {
-    const Vec2 span = high - low;
-    const float degrees = std::atan2(span.y, span.x) * 180.0f / 3.14159265f;
-    GameObject& roof =
-        Node(engine, std::move(name), &parent, {(low.x + high.x) / 2, (low.y + high.y) / 2, 0});
-    roof.transform().localEulerAngles = {0, 0, degrees};
-    auto& collider = roof.AddComponent<engine::BoxCollider>(Vec2{span.Length(), 6});
-    collider.SetFriction(0);
-}
-
-engine::ParticleEmitter& Emitter(GameObject& object, Vec2 direction, float speed, float spread, float rate,
-                                 float lifetime, Vec2 shape, engine::ParticleColor color,
-                                 engine::ParticleLook look) {
-    auto& emitter = object.AddComponent<engine::ParticleEmitter>();
-    emitter.look = look;
-    emitter.direction = direction;
-    emitter.startSpeed = speed;
-    emitter.spreadAngle = spread;
-    emitter.emissionRate = rate;
-    emitter.lifetime = lifetime;
-    emitter.shapeSize = shape;
-    emitter.color = color;
-    return emitter;
-}
 
 // The colours a ball takes in turn after each miss.
 std::vector<engine::Material> BallColours() {
