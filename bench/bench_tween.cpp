@@ -23,7 +23,8 @@ void BM_TweenAdvanceOneFrame(benchmark::State& state) {
                                               "easeInOutBack", "easeInOutSine", "easeOutExpo"};
     for (int i = 0; i < count; ++i) {
         // A mix of the game's kinds: local moves of UI children, world moves, scales, ping-pongs.
-        GameObject& o = engine.Objects().Create("o" + std::to_string(i), i % 2 ? &canvas : nullptr);
+        GameObject& o =
+            engine.Objects().Create(std::string(1, 'o').append(std::to_string(i)), i % 2 ? &canvas : nullptr);
         TweenOptions options;
         options.ease = eases[static_cast<std::size_t>(i) % eases.size()];
         options.axes = i % 3 ? TweenAxis::XY : TweenAxis::X;

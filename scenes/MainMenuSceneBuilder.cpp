@@ -94,8 +94,10 @@ void BuildMainMenuScene(engine::Engine& engine) {
     const float packX[] = {-340, 0, 340};
     for (int i = 0; i < 3; ++i) {
         const int amount = kEnergyPacks[i];
-        const std::string caption =
-            "+" + std::to_string(amount) + " FOR " + std::to_string(amount * TimeManage::kCoinsPerEnergy);
+        std::string caption(1, '+');
+        caption.append(std::to_string(amount))
+            .append(" FOR ")
+            .append(std::to_string(amount * TimeManage::kCoinsPerEnergy));
         Bind(MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas, {packX[i], -680, 0},
                         {310, 140}, caption, kQuietColor, 44),
              timer, [amount](TimeManage& t) { t.EnergyPack(amount); });

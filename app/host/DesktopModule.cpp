@@ -23,7 +23,7 @@ std::string ModulePath(std::string& error) {
         if (access(candidate.c_str(), F_OK) == 0) return candidate;
     error = std::string("cannot find the window module ") + kDesktopModuleFile + " in";
     for (const std::string& candidate : candidates)
-        error += " " + candidate.substr(0, candidate.find_last_of('/'));
+        error.append(1, ' ').append(candidate, 0, candidate.find_last_of('/'));
     return {};
 }
 

@@ -109,8 +109,12 @@ std::string FormatRecordedEvent(const RecordedEvent& event) {
     if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
     if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move ||
         event.kind == RecordedKind::Up)
-        line += " " + std::to_string(event.id) + " " + engine::FormatFloat(event.world.x) + " " +
-                engine::FormatFloat(event.world.y);
+        line.append(1, ' ')
+            .append(std::to_string(event.id))
+            .append(1, ' ')
+            .append(engine::FormatFloat(event.world.x))
+            .append(1, ' ')
+            .append(engine::FormatFloat(event.world.y));
     return line;
 }
 

@@ -60,10 +60,10 @@ void SplitScientific(const std::string& text, std::string& digits, int& exponent
 
 std::string Scientific(const std::string& digits, int exponent) {
     std::string out(1, digits[0]);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(1, '.').append(digits, 1);
     out += exponent < 0 ? "e-" : "e+";
     std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-    if (power.size() < 2) power = "0" + power;
+    if (power.size() < 2) power.insert(0, 1, '0');
     return out + power;
 }
 
@@ -132,7 +132,9 @@ std::to_chars_result FallbackDoubleToCharsScientific(char* first, char* last, do
     std::string digits;
     int exponent = 0;
     SplitScientific(ShortestScientific(std::fabs(value)), digits, exponent);
-    return Copy(first, last, (value < 0 ? "-" : "") + Scientific(digits, exponent));
+    std::string text(value < 0 ? 1 : 0, '-');
+    text += Scientific(digits, exponent);
+    return Copy(first, last, text);
 }
 
 std::from_chars_result FallbackFloatFromChars(const char* first, const char* last, float& value) {

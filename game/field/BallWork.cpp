@@ -82,7 +82,8 @@ void BallWork::OnMouseDown() {
     engine::GameObject* coin = Coin.Get();
     if (coin)
         if (engine::GameObject* label = coin->Child(0))
-            if (auto* text = label->GetComponent<engine::Text>()) text->text = "-" + std::to_string(price);
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->text = std::string(1, '-').append(std::to_string(price));
     save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep);
     SaveLoad::SaveProgress();
 

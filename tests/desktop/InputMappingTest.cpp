@@ -48,8 +48,14 @@ protected:
         Boot("GamePlay");
     }
     // The hook is held while its head's catching collider is on; the push bar while its head's is.
-    bool HookHeld() { return Object("HookRound").GetComponent<engine::SphereCollider>()->IsEnabled(); }
-    bool PushHeld() { return Object("PushHead").GetComponent<engine::BoxCollider>()->IsEnabled(); }
+    template <class C>
+    bool ColliderOn(const char* object) {
+        const C* collider = Object(object).GetComponent<C>();
+        EXPECT_NE(collider, nullptr) << object;
+        return collider && collider->IsEnabled();
+    }
+    bool HookHeld() { return ColliderOn<engine::SphereCollider>("HookRound"); }
+    bool PushHeld() { return ColliderOn<engine::BoxCollider>("PushHead"); }
     void Send(const SDL_Event& e) {
         host_->HandleEvent(e);
         Frames(1);

@@ -98,8 +98,12 @@ TEST(Sequences, EndWhenTheirObjectIsDestroyedOrHidden) {
     EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
     hidden.SetActive(true);
     for (int f = 0; f < 30; ++f) engine.RunFrame(kFrame);
-    EXPECT_EQ(hidden.GetComponent<Ticker>()->steps, 0);  // showing again does not bring them back
-    EXPECT_EQ(child.GetComponent<Ticker>()->steps, 0);
+    const Ticker* hiddenTicker = hidden.GetComponent<Ticker>();
+    const Ticker* childTicker = child.GetComponent<Ticker>();
+    ASSERT_NE(hiddenTicker, nullptr);
+    ASSERT_NE(childTicker, nullptr);
+    EXPECT_EQ(hiddenTicker->steps, 0);  // showing again does not bring them back
+    EXPECT_EQ(childTicker->steps, 0);
 }
 
 TEST(Sequences, ASequenceThatHidesItsOwnObjectStopsAtItsNextWait) {
@@ -253,7 +257,9 @@ TEST(Objects, CopyKeepsComponentStateAndChildrenAndWakesAfresh) {
     GameObject& copy = engine.Objects().Instantiate(original);
     EXPECT_EQ(events, std::vector<std::string>{"stone:awake"});
     EXPECT_EQ(copy.tag, "stone");
-    EXPECT_EQ(copy.GetComponent<Recorder>()->counter, 41);
+    const Recorder* copied = copy.GetComponent<Recorder>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->counter, 41);
     EXPECT_NE(copy.GetComponent<Recorder>(), &r);
     ASSERT_EQ(copy.transform().ChildCount(), 1u);
     EXPECT_EQ(copy.Child(0)->transform().Position(), (Vec3{1.5f, 2, 100}));
@@ -375,7 +381,11 @@ TEST(Frame, AStartThatPausesTheGameRunsNoFixedStepThatFrame) {
                              [](Engine& e) { e.Objects().Create("c").AddComponent<PausesAtStart>(); });
     engine.Scenes().LoadImmediately(0);
     engine.RunFrame(40000);  // two steps would be due
-    EXPECT_EQ(engine.Objects().Find("c")->GetComponent<PausesAtStart>()->fixedSteps, 0);
+    GameObject* object = engine.Objects().Find("c");
+    ASSERT_NE(object, nullptr);
+    const PausesAtStart* pauses = object->GetComponent<PausesAtStart>();
+    ASSERT_NE(pauses, nullptr);
+    EXPECT_EQ(pauses->fixedSteps, 0);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/BallWork.h"
 #include "tests/field/FieldFixture.h"
+#include "tests/support/Must.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -42,7 +43,7 @@ protected:
         coin_ = &World().Create("coin");
         coinText_ = &World().Create("coinText", coin_).AddComponent<engine::Text>();
         coin_->SetActive(false);
-        for (int i = 0; i < 6; ++i) materials_.push_back({"c" + std::to_string(i), {}});
+        for (int i = 0; i < 6; ++i) materials_.push_back({std::string(1, 'c').append(std::to_string(i)), {}});
     }
 
     // A ball woken and started where it is made (start steps move a marker to that place).
@@ -71,13 +72,21 @@ protected:
         Frames(1);
     }
 
-    static BallWork& Work(GameObject& ball) { return *ball.GetComponent<BallWork>(); }
-    static engine::RigidBody& Body(GameObject& ball) { return *ball.GetComponent<engine::RigidBody>(); }
-    static std::string Colour(GameObject& ball) {
-        return ball.GetComponent<engine::Renderer>()->material.name;
+    static BallWork& Work(GameObject& ball) {
+        return testsupport::Must(ball.GetComponent<BallWork>(), "BallWork");
     }
-    static bool BoxOn(GameObject& o) { return o.GetComponent<engine::BoxCollider>()->IsEnabled(); }
-    static bool SphereOn(GameObject& o) { return o.GetComponent<engine::SphereCollider>()->IsEnabled(); }
+    static engine::RigidBody& Body(GameObject& ball) {
+        return testsupport::Must(ball.GetComponent<engine::RigidBody>(), "RigidBody");
+    }
+    static std::string Colour(GameObject& ball) {
+        return testsupport::Must(ball.GetComponent<engine::Renderer>(), "Renderer").material.name;
+    }
+    static bool BoxOn(GameObject& o) {
+        return testsupport::Must(o.GetComponent<engine::BoxCollider>(), "BoxCollider").IsEnabled();
+    }
+    static bool SphereOn(GameObject& o) {
+        return testsupport::Must(o.GetComponent<engine::SphereCollider>(), "SphereCollider").IsEnabled();
+    }
 
     bool AtAMarker(GameObject& ball) const {
         const Vec3 at = ball.transform().localPosition;

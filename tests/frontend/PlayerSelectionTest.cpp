@@ -3,6 +3,7 @@
 // rule, and Back.
 
 #include "game/frontend/PlayerSelection.h"
+#include "tests/support/Must.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ protected:
     game::PlayerSelection& Screen() {
         return *Shown("PlayerSelection")->GetComponent<game::PlayerSelection>();
     }
-    float Fill(const std::string& bar) { return Shown(bar)->GetComponent<engine::Image>()->FillAmount(); }
+    float Fill(const std::string& bar) {
+        return testsupport::Must(Shown(bar)->GetComponent<engine::Image>(), "bar image").FillAmount();
+    }
 
     std::vector<SelectionEntryDesign> entries_;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
@@ -48,8 +49,7 @@ protected:
         host::HeadlessHooks hooks;
         hooks.errors = &errors;
         EXPECT_EQ(host::RunHeadless(options, hooks), 0) << errors.str();
-        std::ifstream in(options.dumpStateFile);
-        const engine::Json dump = engine::Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        const engine::Json dump = engine::Json::parse(testsupport::ReadFile(options.dumpStateFile));
         return dump["save"]["Energy"].get<int>();
     }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/CommandLine.h"
@@ -32,8 +33,7 @@ namespace host {
 namespace {
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadFile(path);
 }
 
 // What the run has shown so far, looked at before every frame.

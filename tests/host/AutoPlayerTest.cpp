@@ -1,6 +1,7 @@
 // The autoplay bot: it clears levels on the real controls, the same seed plays the same game, it
 // handles the panels of a lost game and the menu, and it resizes a small ball when it can pay.
 
+#include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 
@@ -32,8 +33,7 @@ namespace host {
 namespace {
 
 std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadFile(path);
 }
 
 class AutoPlayerTest : public ::testing::Test {
@@ -114,7 +114,7 @@ TEST_F(AutoPlayerTest, ClearsLevelOneForAtLeastNineOfTenSeeds) {
         if (SavedRecord(folder).Level >= 2)
             ++cleared;
         else
-            failed += " " + std::to_string(seed);
+            failed.append(1, ' ').append(std::to_string(seed));
     }
     EXPECT_GE(cleared, 9) << "level 1 not cleared with seeds" << failed;
 }

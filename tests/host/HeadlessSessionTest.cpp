@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReadFile.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
@@ -24,8 +25,7 @@ namespace {
 using FrameHook = std::function<void(engine::Engine&, std::int64_t)>;
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadFile(path);
 }
 
 engine::Json ReadJson(const std::string& path) {

@@ -1,3 +1,4 @@
+#include "tests/support/ReadFile.h"
 #include "engine/platform/FileFaults.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testsupport::ReadFile(path);
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;

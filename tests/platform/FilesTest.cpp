@@ -1,3 +1,4 @@
+#include "tests/support/ReadFile.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testsupport::ReadFile(path);
     }
     void Write(const std::string& path, const std::string& text) const {
         std::ofstream(path, std::ios::binary) << text;

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/Must.h"
 
 namespace playtest {
 namespace {
@@ -19,10 +20,13 @@ protected:
         StartLevel();
     }
     engine::SphereCollider& HookSphere() {
-        return *Controller()->HookRound->GetComponent<engine::SphereCollider>();
+        return testsupport::Must(Controller()->HookRound->GetComponent<engine::SphereCollider>(),
+                                 "hook sphere");
     }
     engine::BoxCollider& PushBox() {
-        return *Controller()->PushRod->Child(0)->Child(0)->GetComponent<engine::BoxCollider>();
+        engine::GameObject& arm = testsupport::Must(Controller()->PushRod->Child(0), "push arm");
+        engine::GameObject& head = testsupport::Must(arm.Child(0), "push head");
+        return testsupport::Must(head.GetComponent<engine::BoxCollider>(), "push box");
     }
 };
 

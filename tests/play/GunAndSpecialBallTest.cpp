@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/field/SpecialBall.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/Must.h"
 
 namespace playtest {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using game::SaveData;
 
 bool GunCatching(game::Game_Controllers& gc) {
-    return gc.Gun->GetComponent<engine::SphereCollider>()->IsEnabled();
+    return testsupport::Must(gc.Gun->GetComponent<engine::SphereCollider>(), "gun sphere").IsEnabled();
 }
 
 class GunTest : public PlaySceneTest {

@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
@@ -24,6 +23,8 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/Must.h"
+#include "tests/support/TempFolder.h"
 
 namespace playtest {
 
@@ -98,10 +99,12 @@ protected:
     engine::InputService& Input() { return Engine().Service<engine::InputService>(); }
 
     static bool Kinematic(const engine::ObjectRef& object) {
-        return object && object->GetComponent<engine::RigidBody>()->IsKinematic();
+        return object &&
+               testsupport::Must(object->GetComponent<engine::RigidBody>(), "RigidBody").IsKinematic();
     }
     static std::string TextOf(const engine::Ref<engine::Text>& text) {
-        return text ? text->text : "<no text>";
+        const engine::Text* shown = text.Get();
+        return shown ? shown->text : "<no text>";
     }
 
     // The record as the save file holds it now.

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/ReadFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileFaults.h"
@@ -51,8 +52,7 @@ const IoFault kFaults[] = {
 };
 
 std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadFile(path);
 }
 
 int Warnings(const engine::Log& log) {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReadFile.h"
+
 namespace reliability {
 
 inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::ReadFile(path);
 }
 
 inline std::vector<std::string> JournalFor(const std::filesystem::path& journal, const std::string& target) {

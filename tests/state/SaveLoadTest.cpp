@@ -27,6 +27,7 @@
 #include "engine/data/Sha256.h"
 #include "engine/platform/FileFaults.h"
 #include "game/state/SaveLimits.h"
+#include "tests/support/ReadFile.h"
 
 namespace game {
 namespace {
@@ -84,8 +85,7 @@ protected:
     }
 
     std::string FileText() const {
-        std::ifstream in(path_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testsupport::ReadFile(path_);
     }
 
     void WriteFileText(const std::string& text) const {
@@ -125,8 +125,7 @@ protected:
     }
 
     std::string RejectedText() const {
-        std::ifstream in(folder_->Join(SaveLoad::kRejectedFileName), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testsupport::ReadFile(folder_->Join(SaveLoad::kRejectedFileName));
     }
 
     // A play-scene entry: fresh defaults, then the file over them, within the same run.
@@ -653,8 +652,7 @@ TEST_F(SaveLoadTest, DataFolderThatIsAFileFailsTheSaveWithAWarning) {
                   "Save failed, previous save kept --> " + broken.Join("SavedGame.json") + ": ", 0),
               0u)
         << lines[0].second;
-    std::ifstream in(notAFolder);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+    EXPECT_EQ(testsupport::ReadFile(notAFolder), "x");
 }
 
 TEST_F(SaveLoadTest, DeleteProgressRemovesTheFileAndIsQuietWithoutOne) {
