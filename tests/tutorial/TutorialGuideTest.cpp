@@ -100,7 +100,9 @@ TEST_F(TutorialGuideTest, ASecondVisitHasItsOwnGuideAndStartsAgainFromTheFreeze)
     RunSeconds(7.2);
     Press("NetBtn");
     RunSeconds(1.0);
-    game::Tutorial* first = Guide();
+    ASSERT_NE(Guide(), nullptr);
+    // Held weakly: a new guide may be made at the old one's address once it is freed.
+    const engine::Ref<game::Tutorial> first(*Guide());
     Press("SkipButton");
     Frame();
     ASSERT_EQ(Engine().Scenes().CurrentIndex(), scenes::kPlaySceneIndex);
@@ -108,7 +110,7 @@ TEST_F(TutorialGuideTest, ASecondVisitHasItsOwnGuideAndStartsAgainFromTheFreeze)
     ASSERT_TRUE(Engine().Scenes().Load(scenes::kTutorialSceneIndex));
     Frame(2);
     ASSERT_NE(Guide(), nullptr);
-    EXPECT_NE(Guide(), first);
+    EXPECT_EQ(first.Get(), nullptr);  // the first visit's guide went with its scene
     EXPECT_EQ(Guide()->Freezebtn.Get(), &ButtonOf("FreezeBtn"));
     EXPECT_TRUE(Interactable("FreezeBtn"));
     EXPECT_FALSE(Interactable("NetBtn"));
