@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kVariables) {
         if (auto value = nextPart()) variables[name] = *value;
     }
-    const engine::EnvironmentLookup environment = [&variables](const std::string& name) -> std::optional<std::string> {
+    const engine::EnvironmentLookup environment =
+        [&variables](const std::string& name) -> std::optional<std::string> {
         const auto found = variables.find(name);
         if (found == variables.end()) return std::nullopt;
         return found->second;
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Log log;
     const AdSettings settings = engine::LoadAdSettings(folder, log, environment);
     engine::Log secondLog;
-    Require(engine::LoadAdSettings(folder, secondLog, environment) == settings, "the same inputs, the same settings");
+    Require(engine::LoadAdSettings(folder, secondLog, environment) == settings,
+            "the same inputs, the same settings");
     Require(scratch.Read(AdSettings::kFileName) == file, "reading the settings changes no byte");
 
     const auto members = Members(settings);
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.is_discarded() || !parsed.is_object()) {
         engine::Log plainLog;
         const engine::DataFolder empty(scratch.Path() + "/none");
-        Require(engine::LoadAdSettings(empty, plainLog, environment) == settings, "a damaged file counts as none");
+        Require(engine::LoadAdSettings(empty, plainLog, environment) == settings,
+                "a damaged file counts as none");
     }
     return 0;
 }

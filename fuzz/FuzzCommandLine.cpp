@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.options) {
         const host::HostOptions& options = *result.options;
         Require(result.exitCode == 0 && result.error.empty(), "a run has no error");
-        if (options.frames) Require(*options.frames >= 0 && *options.frames <= host::kMaxRunFrames, "frames in range");
+        if (options.frames)
+            Require(*options.frames >= 0 && *options.frames <= host::kMaxRunFrames, "frames in range");
         if (options.seconds) {
-            Require(std::isfinite(*options.seconds) && *options.seconds >= 0 && *options.seconds <= host::kMaxRunSeconds,
+            Require(std::isfinite(*options.seconds) && *options.seconds >= 0 &&
+                        *options.seconds <= host::kMaxRunSeconds,
                     "seconds in range");
         }
         return 0;

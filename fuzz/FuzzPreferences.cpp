@@ -38,7 +38,8 @@ std::vector<Stored> Snapshot(const engine::Preferences& preferences, const std::
             item.text = preferences.GetString(key, "\x01missing");
         } else {
             item.number = preferences.GetInt(key, -7);
-            Require(preferences.GetInt(key, -8) == item.number, "an integer key reads the same with any default");
+            Require(preferences.GetInt(key, -8) == item.number,
+                    "an integer key reads the same with any default");
         }
         stored.push_back(item);
     }

@@ -26,11 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const host::Recording& recording = *result.recording;
     std::int64_t previous = 0;
     for (const host::RecordedEvent& event : recording.events) {
-        Require(event.frame >= previous && event.frame <= host::kMaxRunFrames, "frames in order and in range");
+        Require(event.frame >= previous && event.frame <= host::kMaxRunFrames,
+                "frames in order and in range");
         previous = event.frame;
     }
     if (recording.endFrame) Require(*recording.endFrame >= previous, "the end comes after every event");
-    Require(recording.Length() >= 0 && recording.Length() <= host::kMaxRunFrames + 1, "a replay length in range");
+    Require(recording.Length() >= 0 && recording.Length() <= host::kMaxRunFrames + 1,
+            "a replay length in range");
     const std::string written = host::FormatRecording(recording);
     const host::RecordingReadResult again = host::ParseRecording(written, "again.txt");
     Require(again.recording.has_value(), "a written recording reads back");

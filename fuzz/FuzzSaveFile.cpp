@@ -52,7 +52,8 @@ void CheckRawFile(const std::string& bytes) {
     scratch.Write(SaveLoad::kFileName, bytes);
     LoadFresh(folder, log);
     if (fuzz::LogHas(log, "Save file modification detected, Resetting your progress !")) {
-        Require(scratch.Read(SaveLoad::kRejectedFileName) == bytes, "a rejected file is kept aside unchanged");
+        Require(scratch.Read(SaveLoad::kRejectedFileName) == bytes,
+                "a rejected file is kept aside unchanged");
         SaveData newGame;
         newGame.hashOfSaveData = SaveData::Instance.hashOfSaveData;
         Require(SaveData::Instance == newGame, "a rejected file gives a new game");
@@ -63,7 +64,8 @@ void CheckRawFile(const std::string& bytes) {
     } else {
         Require(fuzz::LogHas(log, "Game Load Successful"), "a file is either accepted or rejected");
         Require(scratch.Read(SaveLoad::kFileName) == bytes, "an accepted file is not rewritten by loading");
-        Require(!game::SaveLimits::FirstFieldOutOfRange(SaveData::Instance), "an accepted record is in range");
+        Require(!game::SaveLimits::FirstFieldOutOfRange(SaveData::Instance),
+                "an accepted record is in range");
         RequireRoundTrip("an accepted file round-trips");
     }
 }

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder(const char* name) {
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
     path_ = (base / (std::string("hookfall-fuzz-") + name + "-" + std::to_string(getpid()))).string();
     fs::create_directories(path_, error);
     Require(fs::is_directory(path_, error), "scratch folder made");

@@ -5,8 +5,8 @@
 
 #include "app/host/AutoPlayerFrontEnd.h"
 #include "app/host/AutoPlayerHazards.h"
-#include "app/host/TutorialPlayer.h"
 #include "app/host/AutoPlayerTools.h"
+#include "app/host/TutorialPlayer.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
@@ -22,6 +21,7 @@
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
 #include "scenes/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace desktoptest {
 

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
@@ -24,6 +23,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace frontendtest {
 

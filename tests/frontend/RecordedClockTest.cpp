@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/ReadFile.h"
-#include "tests/support/TempFolder.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
@@ -18,6 +16,8 @@
 #include "engine/data/Json.h"
 #include "engine/platform/WallClock.h"
 #include "engine/services/Preferences.h"
+#include "tests/support/ReadFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace frontendtest {
 namespace {

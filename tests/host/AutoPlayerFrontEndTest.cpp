@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
@@ -18,6 +17,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace host {
 namespace {

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/ReadFile.h"
-#include "tests/support/TempFolder.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
@@ -28,6 +26,8 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/ReadFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace host {
 namespace {
@@ -141,7 +141,7 @@ protected:
 // In gun mode the bot catches with taps alone.
 TEST_F(AutoPlayerHazardTest, InGunModeTheBotCatchesByTapping) {
     Boot(3, [](game::SaveData& save) { save.Level = 6; });
-    RunSeconds(3);  // the start panel, the count-in
+    RunSeconds(3);             // the start panel, the count-in
     bot_->SetShopping(false);  // gun mode is switched on by hand here, for the whole run
     game::GameManager::Instance().UseGun = true;
     game::Game_Controllers::instance->Gun->SetActive(true);

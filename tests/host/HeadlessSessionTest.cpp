@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ReadFile.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/InputRecording.h"
@@ -18,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
+#include "tests/support/ReadFile.h"
 
 namespace host {
 namespace {

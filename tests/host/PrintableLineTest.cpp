@@ -37,7 +37,8 @@ TEST(PrintableLineTest, CommandLineErrorQuotingAnArgumentIsOneLine) {
 }
 
 TEST(PrintableLineTest, RecordingErrorQuotingAWordIsPrintable) {
-    const RecordingReadResult read = ParseRecording("hookfall-input 1 seed 1\nframe \x1b[2J down 0 0 0\n", "r.txt");
+    const RecordingReadResult read =
+        ParseRecording("hookfall-input 1 seed 1\nframe \x1b[2J down 0 0 0\n", "r.txt");
     ASSERT_FALSE(read.recording);
     EXPECT_EQ(read.error.find('\x1b'), std::string::npos) << read.error;
 }

@@ -1,8 +1,8 @@
 // The autoplay bot in the tutorial: it follows the hand through every step, with the gun too,
 // and skips into play at the end; a second visit goes the same way.
 
-#include "tests/support/TempFolder.h"
 #include "app/host/TutorialPlayer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ namespace {
 class TutorialPlayerTest : public ::testing::TestWithParam<std::uint64_t> {
 protected:
     void SetUp() override {
-        folder_ =
-            testsupport::TempRoot() / ("hookfall-tutorial-bot-" + std::to_string(GetParam()));
+        folder_ = testsupport::TempRoot() / ("hookfall-tutorial-bot-" + std::to_string(GetParam()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         session_ =

@@ -1,5 +1,5 @@
-#include "tests/support/ReadFile.h"
 #include "engine/platform/FileFaults.h"
+#include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,9 +29,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string Read(const std::string& path) const {
-        return testsupport::ReadFile(path);
-    }
+    std::string Read(const std::string& path) const { return testsupport::ReadFile(path); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir_))

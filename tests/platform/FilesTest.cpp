@@ -1,5 +1,5 @@
-#include "tests/support/ReadFile.h"
 #include "engine/platform/Files.h"
+#include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -23,9 +23,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::string Read(const std::string& path) const {
-        return testsupport::ReadFile(path);
-    }
+    std::string Read(const std::string& path) const { return testsupport::ReadFile(path); }
     void Write(const std::string& path, const std::string& text) const {
         std::ofstream(path, std::ios::binary) << text;
     }

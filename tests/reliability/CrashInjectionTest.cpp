@@ -42,7 +42,8 @@ int Temporaries(const fs::path& folder) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("hookfall-crash-" + name + "-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("hookfall-crash-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -124,7 +125,9 @@ TEST_P(GameKillTest, SaveHoldsTheLastFinishedSaveAfterEveryKill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GameKillTest, testing::Values(1, 2, 3),
-                         [](const testing::TestParamInfo<int>& seedInfo) { return "seed" + std::to_string(seedInfo.param); });
+                         [](const testing::TestParamInfo<int>& seedInfo) {
+                             return "seed" + std::to_string(seedInfo.param);
+                         });
 
 // The preference store in a child that sets a counter again and again and tells the parent
 // each value whose write returned; it kills itself at the n-th step of the file's writes.
@@ -142,13 +145,14 @@ TEST(PreferencesKillTest, FileHoldsTheLastFinishedValueAfterEveryKill) {
         if (child == 0) {
             close(pipeEnds[0]);
             int steps = 0;
-            const engine::platform::ScopedFileCallHook hook([&steps, killAt](const engine::platform::FileCallSite& site) {
-                using engine::platform::FileCall;
-                const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
-                                  site.call == FileCall::Rename || site.call == FileCall::FolderSync;
-                if (step && ++steps == killAt) raise(SIGKILL);
-                return 0;
-            });
+            const engine::platform::ScopedFileCallHook hook(
+                [&steps, killAt](const engine::platform::FileCallSite& site) {
+                    using engine::platform::FileCall;
+                    const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
+                                      site.call == FileCall::Rename || site.call == FileCall::FolderSync;
+                    if (step && ++steps == killAt) raise(SIGKILL);
+                    return 0;
+                });
             engine::Log log;
             engine::Preferences preferences(engine::DataFolder(folder.string()), log);
             for (int i = 0; i < 30; ++i) {
@@ -173,7 +177,8 @@ TEST(PreferencesKillTest, FileHoldsTheLastFinishedValueAfterEveryKill) {
         // The value last reported, or the next one whose rename landed just before the kill.
         EXPECT_TRUE(stored == finished || (stored == finished + 1 && stored / 100 == run) ||
                     (finished == previous && stored == base))
-            << "run " << run << " killed at step " << killAt << ": stored " << stored << ", finished " << finished;
+            << "run " << run << " killed at step " << killAt << ": stored " << stored << ", finished "
+            << finished;
         EXPECT_EQ(Temporaries(folder), 0) << "run " << run << ": the next start removes what a kill left";
         previous = stored;
     }

@@ -15,13 +15,13 @@
 #include <ostream>
 #include <string>
 
-#include "tests/support/ReadFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileFaults.h"
 #include "engine/services/Preferences.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "tests/support/ReadFile.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ class IoFaultTest : public testing::TestWithParam<IoFault> {
 protected:
     IoFaultTest()
         : folder_(fs::temp_directory_path() / ("hookfall-io-" + std::string(GetParam().name) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                                               std::to_string(getpid()))) {
+                                               testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                               "-" + std::to_string(getpid()))) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -159,6 +159,8 @@ TEST_P(IoFaultTest, PreferencesKeepTheLastGoodWriteAndTheNextChangeLands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IoFaultTest, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<IoFault>& faultInfo) { return std::string(faultInfo.param.name); });
+                         [](const testing::TestParamInfo<IoFault>& faultInfo) {
+                             return std::string(faultInfo.param.name);
+                         });
 
 }  // namespace

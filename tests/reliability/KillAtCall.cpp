@@ -50,7 +50,8 @@ void Journal(const char* from, const char* to) {
     const int in = ::open(from, O_RDONLY | O_CLOEXEC);
     if (in < 0) return;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) > 0;) content.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, static_cast<std::size_t>(got));
     ::close(in);
     const std::string entry = std::string(to) + " " + std::to_string(content.size()) + "\n" + content;
     const int out = ::open(journal, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

@@ -35,7 +35,8 @@ TEST(ReplayAbuseTest, AMillionWildEventsEndCleanly) {
             const float x = random() % 2 ? near(random) : far(random);
             const float y = random() % 2 ? near(random) : far(random);
             std::snprintf(line, sizeof line, "frame %d %s %u %.3f %.3f\n", i / 1000, kinds[random() % 3],
-                          static_cast<unsigned>(random() % 10), static_cast<double>(x), static_cast<double>(y));
+                          static_cast<unsigned>(random() % 10), static_cast<double>(x),
+                          static_cast<double>(y));
             out << line;
         }
         out << "frame 1000 end\n";

@@ -48,8 +48,10 @@ class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path folder = base / ("hookfall-soak-" + std::to_string(GetParam()) + "-" + std::to_string(getpid()));
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path folder =
+        base / ("hookfall-soak-" + std::to_string(GetParam()) + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path journal = folder.string() + ".journal", logFile = folder.string() + ".log",
@@ -62,9 +64,11 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
         setenv("HOOKFALL_KILL_JOURNAL", journal.c_str(), 1);
         if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
-        const std::string dataDir = folder.string(), seed = std::to_string(GetParam()), log = logFile.string();
-        execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--seconds", kGameSeconds, "--data-dir",
-              dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(), static_cast<char*>(nullptr));
+        const std::string dataDir = folder.string(), seed = std::to_string(GetParam()),
+                          log = logFile.string();
+        execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--seconds", kGameSeconds,
+              "--data-dir", dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -92,7 +96,8 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         previous = record;
     }
     EXPECT_LE(energyGrants, CountLines(log, "HandleRewardBasedVideoRewarded event received"));
-    EXPECT_EQ(reliability::ReadText(folder / SaveLoad::kFileName), saves.back()) << "the last save is the file";
+    EXPECT_EQ(reliability::ReadText(folder / SaveLoad::kFileName), saves.back())
+        << "the last save is the file";
     EXPECT_GT(previous.Level, 1) << "two hours of play and no level risen";
     EXPECT_LE(previous.Level, 1 + CountLines(log, "Level Up"));
     fs::remove_all(folder);
@@ -100,6 +105,8 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, testing::Values(11, 12, 13, 14),
-                         [](const testing::TestParamInfo<int>& seedInfo) { return "seed" + std::to_string(seedInfo.param); });
+                         [](const testing::TestParamInfo<int>& seedInfo) {
+                             return "seed" + std::to_string(seedInfo.param);
+                         });
 
 }  // namespace

@@ -84,9 +84,7 @@ protected:
         return lines;
     }
 
-    std::string FileText() const {
-        return testsupport::ReadFile(path_);
-    }
+    std::string FileText() const { return testsupport::ReadFile(path_); }
 
     void WriteFileText(const std::string& text) const {
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/Collider.h"
@@ -25,6 +24,7 @@
 #include "game/tutorial/GameTutorial.h"
 #include "game/tutorial/Tutorial.h"
 #include "scenes/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace tutorialtest {
 
