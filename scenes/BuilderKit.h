@@ -4,11 +4,13 @@
 // walls, sloped roofs and particle emitters, and binding a control to a behaviour's operation.
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/input/Key.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Color.h"
 #include "engine/render/Renderer.h"
@@ -66,12 +68,35 @@ engine::ParticleEmitter& Emitter(engine::GameObject& object, engine::Vec2 direct
                                  float spread, float rate, float lifetime, engine::Vec2 shape,
                                  engine::ParticleColor color, engine::ParticleLook look);
 
+// A control held down (hook, push): a button with its highlight child, which the behaviour
+// slides open while the control is held, and its key. Returns the highlight.
+template <class B>
+engine::GameObject& HoldControl(engine::Engine& engine, const std::string& name,
+                                const std::string& highlightName, engine::GameObject& canvas, engine::Vec3 at,
+                                engine::Vec2 size, std::string caption, engine::Key key, B& behaviour,
+                                void (B::*down)(), void (B::*up)());
+
 // Calls the operation on the behaviour while it lives.
 template <class B>
 void Bind(engine::UiEvent& event, B& behaviour, void (B::*operation)()) {
     event.Add([ref = engine::Ref<B>(behaviour), operation] {
         if (B* b = ref.Get()) (b->*operation)();
     });
+}
+
+template <class B>
+engine::GameObject& HoldControl(engine::Engine& engine, const std::string& name,
+                                const std::string& highlightName, engine::GameObject& canvas, engine::Vec3 at,
+                                engine::Vec2 size, std::string caption, engine::Key key, B& behaviour,
+                                void (B::*down)(), void (B::*up)()) {
+    engine::Button& button = MakeButton(engine, name, &canvas, at, size, std::move(caption));
+    engine::GameObject& highlight = Node(engine, highlightName, &button.Owner(), {});
+    AddImage(highlight, size, "highlight", {1, 1, 1, 0.35f});
+    highlight.transform().localScale = {0, 1, 1};
+    button.key = key;
+    Bind(button.onPointerDown, behaviour, down);
+    Bind(button.onPointerUp, behaviour, up);
+    return highlight;
 }
 
 }  // namespace scenes::kit

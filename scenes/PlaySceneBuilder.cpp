@@ -310,21 +310,15 @@ void BuildPlayScene(Engine& engine) {
     healthBarImage.look.decoration = TrackDecoration({0.04f, 0.05f, 0.14f, 0.7f});
 
     // ---- Controls -------------------------------------------------------------------------------
-    auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -650, 0}, {300, 170}, "PUSH");
-    GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
-    AddImage(pushBg, {300, 170}, "highlight", {1, 1, 1, 0.35f}).look.hiddenAtScale = 0.1f;
+    GameObject& pushBg =
+        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -650, 0}, {300, 170}, "PUSH",
+                    engine::Key::LeftShift, gc, &Game_Controllers::PushBarDown, &Game_Controllers::PushBarUp);
+    // The push's highlight rests at a tenth of its width, hidden until it opens further.
+    if (auto* image = pushBg.GetComponent<engine::Image>()) image->look.hiddenAtScale = 0.1f;
     pushBg.transform().localScale = {0.1f, 1, 1};
-    pushButton.key = engine::Key::LeftShift;
-    Bind(pushButton.onPointerDown, gc, &Game_Controllers::PushBarDown);
-    Bind(pushButton.onPointerUp, gc, &Game_Controllers::PushBarUp);
-
-    auto& hookButton = MakeButton(engine, "HookButton", &canvas, {360, -650, 0}, {300, 170}, "HOOK");
-    GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
-    AddImage(hookBg, {300, 170}, "highlight", {1, 1, 1, 0.35f});
-    hookBg.transform().localScale = {0, 1, 1};
-    hookButton.key = engine::Key::Space;
-    Bind(hookButton.onPointerDown, gc, &Game_Controllers::HookCatcherDown);
-    Bind(hookButton.onPointerUp, gc, &Game_Controllers::HookCatcherUp);
+    GameObject& hookBg = HoldControl(engine, "HookButton", "hookBg", canvas, {360, -650, 0}, {300, 170},
+                                     "HOOK", engine::Key::Space, gc, &Game_Controllers::HookCatcherDown,
+                                     &Game_Controllers::HookCatcherUp);
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
     if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())

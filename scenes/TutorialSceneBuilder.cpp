@@ -68,9 +68,9 @@ Vec3 CanvasAt(Vec2 world) {
     return {world.x * kWorldToCanvas, world.y * kWorldToCanvas, 0};
 }
 
-engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& spec) {
+engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& guide) {
     auto& button =
-        MakeButton(engine, spec.name, &canvas, CanvasAt(spec.at), spec.size, spec.caption, kToolColor);
+        MakeButton(engine, guide.name, &canvas, CanvasAt(guide.at), guide.size, guide.caption, kToolColor);
     // Only the guide unlocks a step.
     button.interactable = false;
     if (engine::GameObject* label = button.Owner().Child(0))
@@ -201,21 +201,12 @@ void BuildTutorialScene(Engine& engine) {
         ChipDecoration("star");
     auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 780, 0}, {200, 100}, "SKIP");
 
-    auto& pushButton = MakeButton(engine, "PushButton", &canvas, {-360, -600, 0}, {300, 150}, "PUSH");
-    GameObject& pushBg = Node(engine, "PushBg", &pushButton.Owner(), {});
-    AddImage(pushBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
-    pushBg.transform().localScale = {0, 1, 1};
-    pushButton.key = engine::Key::LeftShift;
-    Bind(pushButton.onPointerDown, gt, &GameTutorial::PushBarDown);
-    Bind(pushButton.onPointerUp, gt, &GameTutorial::PushBarUp);
-
-    auto& hookButton = MakeButton(engine, "HookButton", &canvas, {360, -600, 0}, {300, 150}, "HOOK");
-    GameObject& hookBg = Node(engine, "hookBg", &hookButton.Owner(), {});
-    AddImage(hookBg, {300, 150}, "highlight", {1, 1, 1, 0.35f});
-    hookBg.transform().localScale = {0, 1, 1};
-    hookButton.key = engine::Key::Space;
-    Bind(hookButton.onPointerDown, gt, &GameTutorial::HookCatcherDown);
-    Bind(hookButton.onPointerUp, gt, &GameTutorial::HookCatcherUp);
+    GameObject& pushBg =
+        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -600, 0}, {300, 150}, "PUSH",
+                    engine::Key::LeftShift, gt, &GameTutorial::PushBarDown, &GameTutorial::PushBarUp);
+    GameObject& hookBg =
+        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -600, 0}, {300, 150}, "HOOK",
+                    engine::Key::Space, gt, &GameTutorial::HookCatcherDown, &GameTutorial::HookCatcherUp);
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
