@@ -106,8 +106,7 @@ void BuildPlayScene(Engine& engine) {
     // good (neither missed nor back in play, so the level could never end): a deep second wall
     // below counts it.
     SolidWall(engine, "LowerWall", "wall", {0, -7.0f, kFieldZ}, {8, 2.0f});
-    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
-    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    FieldBounds(engine);
 
     // The balls hang kinematic until the count-in releases them.
     GameObject& ball = RoundBody(engine, "Ball", "ball", {1.25f, 5.33f, kFieldZ}, {0.5f, 0.5f, 0.5f},
