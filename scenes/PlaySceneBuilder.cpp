@@ -414,7 +414,6 @@ void BuildPlayScene(Engine& engine) {
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
         Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
-    engine::Text& levelNum = Label(engine, "LevelNum", &levelUp, {0, 20, 0}, "", {600, 70}, 48);
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
@@ -492,7 +491,9 @@ void BuildPlayScene(Engine& engine) {
     gc.BallShowTxt = ballShowText;
     gc.SpecialBall = &specialBall;
     gc.BallCounterText = ballCounterText;
-    gc.LevelNum = levelNum;
+    // One number on the panel: the level loop's completion and the special ball's each set
+    // their own text, and two texts there would always show one stale number.
+    gc.LevelNum = levelCompleteText;
     gc.LevelUpText = levelUpText;
     gc.LevelCompleteText = levelCompleteText;
     gc.StartGame = &startGame;
