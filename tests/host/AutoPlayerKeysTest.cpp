@@ -81,7 +81,7 @@ TEST_F(AutoPlayerKeysTest, InGunModeSomeShotsAreAimedByKeysAndCatch) {
         // Hands off the hook: only the gun may catch.
         if (auto* gc = game::Game_Controllers::instance.Get())
             if (auto* head = gc->HookRound.Get())
-                head->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+                if (auto* sphere = head->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
     });
     EXPECT_GT(bot_->Hazards().GunKeyShots(), 0);
     EXPECT_GT(bot_->Hazards().GunTaps(), 0);
