@@ -45,6 +45,11 @@ void KeyAim::Update() {
     if (!placed_) PlaceAim((areaMin + areaMax) * 0.5f);
 
     auto& input = GetEngine().Service<InputService>();
+    // Under a full-screen layer (an ad) a key held from before moves nothing either.
+    if (input.Covered()) {
+        ShowMarker(true);
+        return;
+    }
     Vec2 direction{};
     if (input.IsKeyHeld(left)) direction.x -= 1;
     if (input.IsKeyHeld(right)) direction.x += 1;

@@ -219,6 +219,27 @@ TEST_P(GunKeyDeadTest, KeysDoNothing) {
     }
 }
 
+TEST_F(GunKeyAimTest, AKeyHeldWhenAnAdCoversTheGameStopsMovingTheAim) {
+    BootInPlay();
+    HoldAllBalls();
+    GunMode(true);
+    engine::TestAdProvider* provider = Engine().Service<engine::AdService>().TestProvider();
+    std::unique_ptr<engine::InterstitialAd> ad = provider->CreateInterstitial("unit-under-test");
+    ad->LoadAd(engine::AdRequest());
+    RunSeconds(0.8);
+    Input().KeyDown(Key::Left);
+    Frame(5);
+    ad->Show();
+    Frame();
+    ASSERT_TRUE(Input().Covered());
+    const engine::Vec2 covered = Aim().Aim();
+    EXPECT_LT(covered.x, 0.0f);
+    RunSeconds(0.3);
+    EXPECT_EQ(Aim().Aim(), covered);
+    Input().KeyUp(Key::Left);
+    Frame();
+}
+
 INSTANTIATE_TEST_SUITE_P(States, GunKeyDeadTest,
                          ::testing::Values(DeadCase{"OutOfGunMode", false, false},
                                            DeadCase{"UnderAnAd", true, true}),
