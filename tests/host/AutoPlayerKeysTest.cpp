@@ -88,5 +88,17 @@ TEST_F(AutoPlayerKeysTest, InGunModeSomeShotsAreAimedByKeysAndCatch) {
     EXPECT_GE(game::SaveData::Instance.Coins - coins, 30);
 }
 
+TEST_F(AutoPlayerKeysTest, TheTutorialsGunStepIsPlayedByKeysToo) {
+    Boot(std::to_string(scenes::kTutorialSceneIndex), 1, 100, 2);
+    // About 40 s of steps and the look at the end; the shot may take a few tries.
+    for (int i = 0; i < 120 * kHeadlessFramesPerSecond; ++i) {
+        if (session_->Engine().Scenes().CurrentIndex() == scenes::kPlaySceneIndex) break;
+        bot_->BeforeFrame(session_->Engine());
+        session_->Engine().RunFrame(FrameDeltaMicros(frame_++));
+    }
+    EXPECT_EQ(session_->Engine().Scenes().CurrentIndex(), scenes::kPlaySceneIndex);
+    EXPECT_GE(bot_->GetTutorialStats().gunKeyShots, 1);
+}
+
 }  // namespace
 }  // namespace host
