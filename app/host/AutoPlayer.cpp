@@ -193,7 +193,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     shovedBall_ = {};
     for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
-    hazards_.Reset();
+    hazards_.Reset(engine);
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
