@@ -370,7 +370,7 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
     hookRepairBtn.key = engine::Key::R;
 
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
     useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
