@@ -97,7 +97,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();
         manager.BallCounter += 1;
-        SeatOnHook(*touched);
+        SeatOnHook(gameObject(), *touched, ballPosition);
         StartSequence(reset(engine::ObjectRef(&gameObject())), "reset");
     } else if (touched->tag == "pushbar") {
         Logger().Info("azab");

@@ -10,6 +10,17 @@
 
 namespace game {
 
+void FieldBall::SeatOnHook(engine::GameObject& ball, engine::GameObject& touchedHook,
+                           const engine::ObjectRef& seat) {
+    if (auto* sphere = touchedHook.GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
+    if (engine::GameObject* hook = ball.GetEngine().Objects().FindWithTag("hook")) {
+        ball.transform().SetParent(&hook->transform(), true);
+        if (engine::GameObject* place = seat.Get())
+            ball.transform().localPosition = place->transform().localPosition;
+    }
+    SetKinematic(ball, true);
+}
+
 void FieldBall::Start() {
     // The marker comes to the ball, not the ball to the marker.
     if (engine::GameObject* marker = DrawMarker(kStartMarkersMoved))
@@ -32,16 +43,6 @@ engine::Sequence FieldBall::CreateSequence(std::string_view name) {
 void FieldBall::MoveToRandomMarker(engine::GameObject& ballObject) const {
     if (engine::GameObject* marker = DrawMarker(kSpawnMarkersDrawn))
         ballObject.transform().localPosition = marker->transform().localPosition;
-}
-
-void FieldBall::SeatOnHook(engine::GameObject& touchedHook) {
-    if (auto* sphere = touchedHook.GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
-    if (engine::GameObject* hook = GetEngine().Objects().FindWithTag("hook")) {
-        transform().SetParent(&hook->transform(), true);
-        if (engine::GameObject* seat = ballPosition.Get())
-            transform().localPosition = seat->transform().localPosition;
-    }
-    SetKinematic(gameObject(), true);
 }
 
 void FieldBall::Shove(float force) {

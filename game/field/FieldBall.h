@@ -29,6 +29,11 @@ public:
     void Start() override;        // start marker, posture, catchable size
     void FixedUpdate() override;  // posture
 
+    // Seats a caught ball on the hook's seat, held still, and stops the touched hook head from
+    // catching more: the special ball is caught this way too.
+    static void SeatOnHook(engine::GameObject& ball, engine::GameObject& touchedHook,
+                           const engine::ObjectRef& seat);
+
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
 
@@ -37,8 +42,6 @@ protected:
     virtual engine::GameObject* DrawMarker(int drawnFrom) const = 0;
     void MoveToRandomMarker(engine::GameObject& ballObject) const;
 
-    // Hangs the ball on the hook's seat, held still; the touched hook head stops catching.
-    void SeatOnHook(engine::GameObject& touchedHook);
     // Shoves the ball along its own right axis for one fixed step.
     void Shove(float force);
     // Hangs the ball in the net, held still.

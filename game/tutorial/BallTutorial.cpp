@@ -34,7 +34,7 @@ void BallTutorial::OnCollisionEnter(const engine::Collision& collision) {
     if (touched->tag == "wall") {
         MoveToRandomMarker(gameObject());
     } else if (touched->tag == "hook" && AcurateSize) {
-        SeatOnHook(*touched);
+        SeatOnHook(gameObject(), *touched, ballPosition);
         StartSequence(reset(engine::ObjectRef(&gameObject())), "reset");
     } else if (touched->tag == "pushbar") {
         Shove(kPushForce);
