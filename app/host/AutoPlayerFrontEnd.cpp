@@ -41,32 +41,16 @@ double FrontEndPlayer::ReadDelay() {
 }
 
 bool FrontEndPlayer::TapNamed(engine::Engine& engine, const char* name, double now) {
-    if (stage_ != 0 || now < due_) return false;
+    if (!finger_.Rested(now)) return false;
     engine::GameObject* control = engine.Objects().Find(name);
     if (!Interactable(control)) return false;
-    target_ = control;
-    stage_ = 1;
-    due_ = now + ReadDelay();
+    finger_.Aim(control, now + ReadDelay());
     return true;
 }
 
 void FrontEndPlayer::RunTap(engine::Engine& engine, double now) {
-    auto& input = engine.Service<engine::InputService>();
-    if (stage_ == 1 && now >= due_) {
-        engine::GameObject* control = target_.Get();
-        if (!control || !control->ActiveInHierarchy()) {
-            stage_ = 0;
-            return;
-        }
-        at_ = control->transform().Position().XY();
-        input.PointerDownWorld(kFinger, at_);
-        stage_ = 2;
-        due_ = now + rng_.Range(kHoldMin, kHoldMax);
-    } else if (stage_ == 2 && now >= due_) {
-        input.PointerUpWorld(kFinger, at_);
-        stage_ = 0;
-        due_ = now + kCooldown;
-    }
+    const auto hold = [this] { return rng_.Range(kHoldMin, kHoldMax); };
+    finger_.Run(engine, now, hold, kCooldown);
 }
 
 bool FrontEndPlayer::BeforeFrame(engine::Engine& engine, double now) {
@@ -110,7 +94,7 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
         poke_ = rng_.Range(0.0f, 1.0f) < kPokeChance;
         waitUntil_ = 0;
     }
-    if (stage_ != 0) return;
+    if (!finger_.Idle()) return;
     // A dialogue is open: cancel it.
     for (const char* cancel : {"ExitCancelButton", "ResetCancelButton"})
         if (TapNamed(engine, cancel, now)) {
@@ -165,7 +149,7 @@ void FrontEndPlayer::PlayShop(engine::Engine& engine, double now) {
             }
         }
     }
-    if (stage_ != 0 || engine.Objects().Find("LoadingScreen")) return;
+    if (!finger_.Idle() || engine.Objects().Find("LoadingScreen")) return;
     if (shop->Current() < shopTarget_ && TapNamed(engine, "NextButton", now)) return;
     if (shop->Current() > shopTarget_ && TapNamed(engine, "PrevButton", now)) return;
     if (shop->Current() != shopTarget_) shopTarget_ = shop->Current();  // the way there is closed

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Math.h"
+#include "app/host/BotFinger.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 
@@ -47,11 +47,7 @@ private:
     double ReadDelay();
 
     engine::Random rng_;
-    // One tap at a time: pressed at `due`, lifted a little later.
-    int stage_ = 0;  // 0 idle, 1 waiting to press, 2 pressed
-    double due_ = 0;
-    engine::ObjectRef target_;
-    engine::Vec2 at_{};
+    BotFinger finger_{kFinger};  // one tap at a time
     double closeDue_ = -1;
     // Per visit of a front-end scene: what the bot has decided to do there.
     engine::ObjectRef visit_;

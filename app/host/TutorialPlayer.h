@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/host/BotFinger.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -42,17 +43,13 @@ private:
 
     void Scan(engine::Engine& engine);
     void Decide(engine::Engine& engine, double now);
-    void Schedule(engine::Vec2 at, double due);
     bool GuideDone(engine::Engine& engine) const;
     bool AimAtABall(engine::Engine& engine, double now);
 
     engine::Random rng_;
     Refs refs_;
     int sceneIndex_ = -1;
-    // One finger: 0 idle, 1 waiting to press, 2 pressed.
-    int stage_ = 0;
-    double due_ = 0;
-    engine::Vec2 at_{};
+    BotFinger finger_{kFinger};
     engine::Vec2 handSeenAt_{};
     double handStillSince_ = -1;
     double doneSince_ = -1;
