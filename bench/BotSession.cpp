@@ -30,13 +30,19 @@ void BotSession::StepFrame() {
     Engine().RunFrame(kStepFrameUs);
 }
 
-double BotSession::RunHeadlessMinute() {
-    const double before = Engine().Time().Time();
-    for (int i = 0; i < 60 * host::kHeadlessFramesPerSecond; ++i) {
-        bot_.BeforeFrame(Engine());
-        Engine().RunFrame(host::FrameDeltaMicros(headlessFrame_++));
+void BotSession::RunHeadless(benchmark::State& state) {
+    std::int64_t frame = 0;
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        const double before = Engine().Time().Time();
+        for (int i = 0; i < 60 * host::kHeadlessFramesPerSecond; ++i) {
+            bot_.BeforeFrame(Engine());
+            Engine().RunFrame(host::FrameDeltaMicros(frame++));
+        }
+        gameSeconds += Engine().Time().Time() - before;
     }
-    return Engine().Time().Time() - before;
+    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["levelReached"] = game::SaveData::Instance.Level;
 }
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 // own, the autoplay bot, and the two ways of driving them (frame by frame until a step of play
 // is timed, or a minute of frames as the headless runner steps them).
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -58,15 +60,14 @@ public:
         }
     }
 
-    // A minute of frames as `hookfall --headless --autoplay` runs them, the bot before each:
-    // the game seconds it took.
-    double RunHeadlessMinute();
+    // A minute of frames per iteration as `hookfall --headless --autoplay` runs them, the bot
+    // before each; reports game seconds per wall-clock second and the level reached.
+    void RunHeadless(benchmark::State& state);
 
 private:
     std::filesystem::path folder_;
     scenes::GameSession session_;
     host::AutoPlayer bot_;
-    std::int64_t headlessFrame_ = 0;
 };
 
 }  // namespace bench

@@ -76,10 +76,7 @@ void BM_HeadlessHazards(benchmark::State& state) {
     game::SaveData::Instance.Energy = 1000000;
     game::SaveLoad::SaveProgress();
     run.BootFromSplash();
-    double gameSeconds = 0;
-    for (auto _ : state) gameSeconds += run.RunHeadlessMinute();
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["levelReached"] = game::SaveData::Instance.Level;
+    run.RunHeadless(state);
 }
 BENCHMARK(BM_HeadlessHazards)->Unit(benchmark::kMillisecond)->Iterations(10);
 

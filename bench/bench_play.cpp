@@ -126,10 +126,7 @@ BENCHMARK(BM_PlayStepLoaded)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 void BM_HeadlessSimulation(benchmark::State& state) {
     bench::BotSession run("play-headless", 3, false);
     run.BootFromSplash();
-    double gameSeconds = 0;
-    for (auto _ : state) gameSeconds += run.RunHeadlessMinute();
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["levelReached"] = game::SaveData::Instance.Level;
+    run.RunHeadless(state);
 }
 BENCHMARK(BM_HeadlessSimulation)->Unit(benchmark::kMillisecond)->Iterations(10);
 
