@@ -112,8 +112,7 @@ void BuildTutorialScene(Engine& engine) {
 
     // A ball that reaches the bottom comes back at a spawn marker; nothing is counted.
     SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
-    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
-    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    FieldBounds(engine);
 
     // Both balls hang at their start until the first step lets them fall.
     GameObject& ball = RoundBody(engine, "Ball", "ball", Tutorial::kBallStart, {0.5f, 0.5f, 0.5f},

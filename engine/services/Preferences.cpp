@@ -129,7 +129,8 @@ bool Preferences::Save() {
     // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!folder_.WriteAllText(fileName_, text, &error)) {
+    std::string warning;
+    if (!folder_.WriteAllText(fileName_, text, &error, &warning)) {
         if (!failureLogged_) {
             log_.Warning("Preferences " + fileName_ + " cannot be written (" + error +
                          "); kept in memory for now");
@@ -139,6 +140,10 @@ bool Preferences::Save() {
     }
     unsaved_ = false;
     failureLogged_ = false;
+    if (!warning.empty() && !notDurableLogged_)
+        log_.Warning("Preferences " + fileName_ + " written, but a power cut could still undo it (" +
+                     warning + ")");
+    notDurableLogged_ = !warning.empty();
     return true;
 }
 

@@ -53,6 +53,8 @@ private:
     bool unsaved_ = false;
     // A failed write was logged and none has succeeded since: one line per failing spell.
     bool failureLogged_ = false;
+    // The same for writes that landed but whose folder could not be synced.
+    bool notDurableLogged_ = false;
     // The file could not be read: it is kept, and the keys set meanwhile wait here.
     bool unreadable_ = false;
     nlohmann::ordered_json setWhileUnreadable_ = nlohmann::ordered_json::object();
