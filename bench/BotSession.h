@@ -43,13 +43,14 @@ public:
 
     // Frames of one fixed step each (beforeFrame, then the bot, before every one) until one
     // runs a step of play: that frame's wall-clock seconds alone. Frames paused on a panel run
-    // no step and are not timed.
-    template <class BeforeFrame>
-    double TimeNextStep(BeforeFrame&& beforeFrame) {
+    // no step and are not timed; whilePaused runs before each of them, after the bot.
+    template <class BeforeFrame, class WhilePaused>
+    double TimeNextStep(BeforeFrame&& beforeFrame, WhilePaused&& whilePaused) {
         for (;;) {
             beforeFrame();
             bot_.BeforeFrame(Engine());
             if (Engine().Time().timeScale <= 0) {
+                whilePaused();
                 Engine().RunFrame(kStepFrameUs);
                 continue;
             }
@@ -58,6 +59,10 @@ public:
             const auto end = std::chrono::steady_clock::now();
             return std::chrono::duration<double>(end - start).count();
         }
+    }
+    template <class BeforeFrame>
+    double TimeNextStep(BeforeFrame&& beforeFrame) {
+        return TimeNextStep(beforeFrame, [] {});
     }
 
     // A minute of frames per iteration as `hookfall --headless --autoplay` runs them, the bot

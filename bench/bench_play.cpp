@@ -62,11 +62,14 @@ public:
 
     // Frames until one runs a step of play; that frame's time alone.
     double TimedStep() {
-        return play_.TimeNextStep([this] {
+        const auto keepTheLoad = [this] {
             if (extraBodies_ + sequences_ > 0 && !(game::Game_Controllers::instance == loadedFor_)) AddLoad();
+        };
+        const auto sameLevelAgain = [this] {
             // Between levels: the next one is the same level again, so the load stays put.
             if (game::SaveData::Instance.Level != level_) game::SaveData::Instance.Level = level_;
-        });
+        };
+        return play_.TimeNextStep(keepTheLoad, sameLevelAgain);
     }
 
     void Report(benchmark::State& state) {
