@@ -15,6 +15,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/GunKeyAimKit.h"
 #include "scenes/Looks.h"
 
 namespace scenes {
@@ -146,6 +147,9 @@ void BuildTutorialScene(Engine& engine) {
     Bind(gunArea.AddComponent<engine::Button>().onPointerDown, aim, &game::GunAimTutorial::Aim);
     gunArea.SetActive(false);
     aim.Area = &gunArea;
+    // Keyboard players aim with the arrow keys and fire with F onto the same area.
+    aim.Keys = engine::Ref<engine::KeyAim>(
+        &AddGunKeyAim(engine, Node(engine, "GunKeyAim", nullptr, {0, 0, kFieldZ}), &gunArea));
 
     GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlace);
     FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);

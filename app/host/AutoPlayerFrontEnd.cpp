@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputService.h"
+#include "engine/input/Key.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/TimeManage.h"
@@ -41,16 +42,43 @@ double FrontEndPlayer::ReadDelay() {
 }
 
 bool FrontEndPlayer::TapNamed(engine::Engine& engine, const char* name, double now) {
-    if (!finger_.Rested(now)) return false;
+    if (stage_ != 0 || now < due_) return false;
     engine::GameObject* control = engine.Objects().Find(name);
     if (!Interactable(control)) return false;
-    finger_.Aim(control, now + ReadDelay());
+    target_ = control;
+    stage_ = 1;
+    due_ = now + ReadDelay();
     return true;
 }
 
 void FrontEndPlayer::RunTap(engine::Engine& engine, double now) {
-    const auto hold = [this] { return rng_.Range(kHoldMin, kHoldMax); };
-    finger_.Run(engine, now, hold, kCooldown);
+    auto& input = engine.Service<engine::InputService>();
+    if (stage_ == 1 && now >= due_) {
+        engine::GameObject* control = target_.Get();
+        if (!control || !control->ActiveInHierarchy()) {
+            stage_ = 0;
+            return;
+        }
+        at_ = control->transform().Position().XY();
+        // Every third press of a control with a click key goes by its key, as a keyboard
+        // player's would: the key path of a window (the topmost shown control bound to it).
+        const auto* button = control->GetComponent<engine::Button>();
+        const engine::Key key = button ? button->key : engine::Key::None;
+        byKey_ = key != engine::Key::None && key != engine::Key::Space && key != engine::Key::LeftShift &&
+                 presses_++ % 3 == 2;
+        if (byKey_) {
+            if (input.PressKey(key, kFinger)) ++stats_.keyPresses;
+            input.KeyUp(key);
+        } else {
+            input.PointerDownWorld(kFinger, at_);
+        }
+        stage_ = 2;
+        due_ = now + rng_.Range(kHoldMin, kHoldMax);
+    } else if (stage_ == 2 && now >= due_) {
+        if (!byKey_) input.PointerUpWorld(kFinger, at_);
+        stage_ = 0;
+        due_ = now + kCooldown;
+    }
 }
 
 bool FrontEndPlayer::BeforeFrame(engine::Engine& engine, double now) {
@@ -94,7 +122,7 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
         poke_ = rng_.Range(0.0f, 1.0f) < kPokeChance;
         waitUntil_ = 0;
     }
-    if (!finger_.Idle()) return;
+    if (stage_ != 0) return;
     // A dialogue is open: cancel it.
     for (const char* cancel : {"ExitCancelButton", "ResetCancelButton"})
         if (TapNamed(engine, cancel, now)) {
@@ -149,7 +177,7 @@ void FrontEndPlayer::PlayShop(engine::Engine& engine, double now) {
             }
         }
     }
-    if (!finger_.Idle() || engine.Objects().Find("LoadingScreen")) return;
+    if (stage_ != 0 || engine.Objects().Find("LoadingScreen")) return;
     if (shop->Current() < shopTarget_ && TapNamed(engine, "NextButton", now)) return;
     if (shop->Current() > shopTarget_ && TapNamed(engine, "PrevButton", now)) return;
     if (shop->Current() != shopTarget_) shopTarget_ = shop->Current();  // the way there is closed

@@ -38,6 +38,9 @@ public:
         }
     }
 
+    // An idle finger rests until then (a shot the bot aims by keys takes its attention too).
+    void RestUntil(double due) { due_ = due; }
+
     // Lifts the finger if it is down and forgets the tap and the rest (a new scene, a panel).
     void Lift(engine::Engine& engine);
 

@@ -43,6 +43,16 @@ bool TutorialPlayer::BeforeFrame(engine::Engine& engine) {
     if (sceneIndex_ != engine.Scenes().CurrentIndex() || !refs_.anchor) Scan(engine);
     if (!refs_.hand || !refs_.skip) return false;
     const double now = engine.Time().RealTime();
+    if (keys_.Active()) {
+        if (keys_.Steer(engine, now)) {
+            if (keys_.Fired()) {
+                ++stats_.gunShots;
+                ++stats_.gunKeyShots;
+            }
+            finger_.RestUntil(now + kCooldown);
+        }
+        return true;
+    }
     const auto hold = [this] { return rng_.Range(kHoldMin, kHoldMax); };
     finger_.Run(engine, now, hold, kCooldown);
     if (finger_.Rested(now)) Decide(engine, now);
@@ -51,6 +61,7 @@ bool TutorialPlayer::BeforeFrame(engine::Engine& engine) {
 
 void TutorialPlayer::Scan(engine::Engine& engine) {
     finger_.Lift(engine);
+    keys_.Reset(engine);
     refs_ = Refs{};
     handStillSince_ = -1;
     doneSince_ = -1;
@@ -97,6 +108,8 @@ bool TutorialPlayer::AimAtABall(engine::Engine& engine, double now) {
         const float t = static_cast<float>(kShotLead);
         const Vec2 ahead = p + v * t + g * (0.5f * t * t);
         if (std::fabs(ahead.x) > kAimHalfWidth || ahead.y > kAimTop || ahead.y < kAimBottom) continue;
+        // Every other shot by keys (the first of them too), as a keyboard player aims it.
+        if (shotsBegun_++ % 2 == 0 && keys_.Begin(engine, ref, now)) return true;
         // A tap now is handled at the next frame's input: aim for the ball's place then.
         finger_.AimAt(ahead, now);
         ++stats_.gunShots;
