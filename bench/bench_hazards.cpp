@@ -12,115 +12,71 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "app/host/AutoPlayer.h"
-#include "app/host/HeadlessRunner.h"
+#include "bench/BotSession.h"
 #include "engine/core/Engine.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
-#include "scenes/GameSession.h"
 
 namespace {
 
-constexpr std::int64_t kStepFrameUs = 20000;  // one fixed step per frame
 constexpr int kLevel = 16;
 constexpr double kWaveSpacing = 2.0;  // longer than a wave takes to make its copies
 
-std::filesystem::path HazardBenchFolder(const std::string& name, bool memory) {
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    if (memory && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
-    std::filesystem::path folder = base / ("hookfall-bench-hazards-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 void BM_PlayStepHazards(benchmark::State& state) {
-    const std::filesystem::path folder = HazardBenchFolder("step", true);
-    scenes::GameSession session({folder.string(), 7});
-    engine::Engine& engine = session.Engine();
-    host::AutoPlayer bot(7);
-    game::SaveData::Instance.Level = kLevel;
-    game::SaveData::Instance.Energy = 1000000;
+    bench::BotSession play("hazards-step", 7, true);
+    engine::Engine& engine = play.Engine();
     // The counters that the 15th completion brings to their values.
     game::SaveData::Instance.LevelCount = 5;
     game::SaveData::Instance.SawFishCount = 3;
     game::SaveData::Instance.RightWind = 15;
-    game::SaveLoad::SaveProgress();
-    session.Boot("GamePlay");
+    play.BootIntoPlay(kLevel);
 
     std::vector<double> steps;
     double nextWave[2] = {0, 0};
     std::size_t hazardsSeen = 0;
-    for (auto _ : state) {
-        for (;;) {
-            game::SaveData& save = game::SaveData::Instance;
-            if (save.Level != kLevel) save.Level = kLevel;  // the same level again
-            if (const game::Game_Controllers* gc = game::Game_Controllers::instance.Get()) {
-                // Once a wave's hazards have all reached the sink (and its copies have had time to
-                // be made: the list is empty during a wave's first wait).
-                const double now = engine.Time().Time();
-                if (gc->StonesPool.empty() && now >= nextWave[0]) {
-                    save.LevelCount = 5;
-                    nextWave[0] = now + kWaveSpacing;
-                }
-                if (gc->SawBallPool.empty() && now >= nextWave[1]) {
-                    save.SawFishCount = 3;
-                    nextWave[1] = now + kWaveSpacing;
-                }
-                if (gc->WindR && !gc->WindR->ActiveSelf()) save.RightWind = 15;
-                hazardsSeen = std::max(hazardsSeen, gc->StonesPool.size() + gc->SawBallPool.size());
-            }
-            bot.BeforeFrame(engine);
-            if (engine.Time().timeScale <= 0) {
-                engine.RunFrame(kStepFrameUs);
-                continue;
-            }
-            const auto start = std::chrono::steady_clock::now();
-            engine.RunFrame(kStepFrameUs);
-            const auto end = std::chrono::steady_clock::now();
-            const double seconds = std::chrono::duration<double>(end - start).count();
-            state.SetIterationTime(seconds);
-            steps.push_back(seconds);
-            break;
+    const auto keepTheLoad = [&] {
+        game::SaveData& save = game::SaveData::Instance;
+        if (save.Level != kLevel) save.Level = kLevel;  // the same level again
+        const game::Game_Controllers* gc = game::Game_Controllers::instance.Get();
+        if (!gc) return;
+        // Once a wave's hazards have all reached the sink (and its copies have had time to be
+        // made: the list is empty during a wave's first wait).
+        const double now = engine.Time().Time();
+        if (gc->StonesPool.empty() && now >= nextWave[0]) {
+            save.LevelCount = 5;
+            nextWave[0] = now + kWaveSpacing;
         }
+        if (gc->SawBallPool.empty() && now >= nextWave[1]) {
+            save.SawFishCount = 3;
+            nextWave[1] = now + kWaveSpacing;
+        }
+        if (gc->WindR && !gc->WindR->ActiveSelf()) save.RightWind = 15;
+        hazardsSeen = std::max(hazardsSeen, gc->StonesPool.size() + gc->SawBallPool.size());
+    };
+    for (auto _ : state) {
+        const double seconds = play.TimeNextStep(keepTheLoad);
+        state.SetIterationTime(seconds);
+        steps.push_back(seconds);
     }
     std::sort(steps.begin(), steps.end());
     if (!steps.empty()) state.counters["medianUs"] = steps[steps.size() / 2] * 1e6;
     state.counters["mostHazards"] = static_cast<double>(hazardsSeen);
-    state.counters["catches"] = bot.GetStats().seatedCatches;
+    state.counters["catches"] = play.Bot().GetStats().seatedCatches;
 }
 BENCHMARK(BM_PlayStepHazards)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // As `hookfall --headless --autoplay` runs from the splash, save file on disk included: a minute
 // of frames per iteration, ten iterations.
 void BM_HeadlessHazards(benchmark::State& state) {
-    const std::filesystem::path folder = HazardBenchFolder("headless", false);
-    scenes::GameSession session({folder.string(), 5});
+    bench::BotSession run("hazards-headless", 5, false);
     game::SaveData::Instance = game::SaveData();
     game::SaveData::Instance.Energy = 1000000;
     game::SaveLoad::SaveProgress();
-    engine::Engine& engine = session.Engine();
-    session.Boot();
-    host::AutoPlayer bot(5);
-    std::int64_t frame = 0;
-    double gameSeconds = 0;
-    for (auto _ : state) {
-        const double before = engine.Time().Time();
-        for (int i = 0; i < 60 * host::kHeadlessFramesPerSecond; ++i) {
-            bot.BeforeFrame(engine);
-            engine.RunFrame(host::FrameDeltaMicros(frame++));
-        }
-        gameSeconds += engine.Time().Time() - before;
-    }
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["levelReached"] = game::SaveData::Instance.Level;
+    run.BootFromSplash();
+    run.RunHeadless(state);
 }
 BENCHMARK(BM_HeadlessHazards)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -15,15 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/host/AutoPlayer.h"
-#include "app/host/HeadlessRunner.h"
+#include "bench/BotSession.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -31,23 +25,10 @@
 #include "engine/physics/RigidBody.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/SaveData.h"
-#include "game/state/SaveLoad.h"
-#include "scenes/GameSession.h"
 
 namespace {
 
 using engine::GameObject;
-
-constexpr std::int64_t kStepFrameUs = 20000;  // one fixed step per frame
-
-std::filesystem::path BenchFolder(const std::string& name, bool memory) {
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    if (memory && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
-    std::filesystem::path folder = base / ("hookfall-bench-play-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 // An extra falling body of the loaded field: it goes back to the top when it reaches the bottom.
 struct Faller : engine::Cloneable<Faller, engine::Behaviour> {
@@ -73,58 +54,36 @@ struct Waiter : engine::Cloneable<Waiter, engine::Behaviour> {
 class PlayField {
 public:
     PlayField(const std::string& name, int level, int extraBodies, int sequences)
-        : folder_(BenchFolder(name, true)),
-          session_(scenes::GameSession::Options{folder_.string(), 7}),
-          bot_(7),
-          level_(level),
-          extraBodies_(extraBodies),
-          sequences_(sequences) {
-        game::SaveData::Instance.Level = level;
-        game::SaveData::Instance.Energy = 1000000;  // the loaded field costs a game now and then
-        game::SaveLoad::SaveProgress();
-        session_.Boot("GamePlay");
+        : play_("play-" + name, 7, true), level_(level), extraBodies_(extraBodies), sequences_(sequences) {
+        play_.BootIntoPlay(level);  // the loaded field costs a game now and then: energy for all
         // Into the first level's play.
-        for (int i = 0; i < 300; ++i) Frame();
+        for (int i = 0; i < 300; ++i) play_.StepFrame();
     }
 
     // Frames until one runs a step of play; that frame's time alone.
     double TimedStep() {
-        for (;;) {
+        const auto keepTheLoad = [this] {
             if (extraBodies_ + sequences_ > 0 && !(game::Game_Controllers::instance == loadedFor_)) AddLoad();
-            bot_.BeforeFrame(Engine());
-            if (Engine().Time().timeScale <= 0) {
-                // Between levels: the next one is the same level again, so the load stays put.
-                if (game::SaveData::Instance.Level != level_) game::SaveData::Instance.Level = level_;
-                Engine().RunFrame(kStepFrameUs);
-                continue;
-            }
-            const auto start = std::chrono::steady_clock::now();
-            Engine().RunFrame(kStepFrameUs);
-            const auto end = std::chrono::steady_clock::now();
-            ++steps_;
-            return std::chrono::duration<double>(end - start).count();
-        }
+        };
+        const auto sameLevelAgain = [this] {
+            // Between levels: the next one is the same level again, so the load stays put.
+            if (game::SaveData::Instance.Level != level_) game::SaveData::Instance.Level = level_;
+        };
+        return play_.TimeNextStep(keepTheLoad, sameLevelAgain);
     }
 
     void Report(benchmark::State& state) {
-        state.counters["catches"] = bot_.GetStats().seatedCatches;
-        state.counters["retries"] = bot_.GetStats().retries;
+        state.counters["catches"] = play_.Bot().GetStats().seatedCatches;
+        state.counters["retries"] = play_.Bot().GetStats().retries;
         state.counters["bodies"] = static_cast<double>(1 + extraBodies_);
         state.counters["sequences"] = static_cast<double>(sequences_);
     }
 
-    engine::Engine& Engine() { return session_.Engine(); }
-
 private:
-    void Frame() {
-        bot_.BeforeFrame(Engine());
-        Engine().RunFrame(kStepFrameUs);
-    }
-
     // The load goes with the scene: a retry brings a fresh scene, which gets it again.
     void AddLoad() {
         loadedFor_ = game::Game_Controllers::instance;
-        auto& objects = Engine().Objects();
+        auto& objects = play_.Engine().Objects();
         for (int i = 0; i < extraBodies_; ++i) {
             GameObject& body = objects.Create("Faller");
             const float x =
@@ -144,14 +103,11 @@ private:
         }
     }
 
-    std::filesystem::path folder_;
-    scenes::GameSession session_;
-    host::AutoPlayer bot_;
+    bench::BotSession play_;
     int level_;
     int extraBodies_;
     int sequences_;
     engine::Ref<game::Game_Controllers> loadedFor_;
-    std::int64_t steps_ = 0;
 };
 
 void BM_PlayStep(benchmark::State& state) {
@@ -171,23 +127,9 @@ BENCHMARK(BM_PlayStepLoaded)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 // As `hookfall --headless --autoplay` runs, save file on disk included: a minute of frames per
 // iteration.
 void BM_HeadlessSimulation(benchmark::State& state) {
-    const std::filesystem::path folder = BenchFolder("headless", false);
-    scenes::GameSession session({folder.string(), 3});
-    engine::Engine& engine = session.Engine();
-    session.Boot();
-    host::AutoPlayer bot(3);
-    std::int64_t frame = 0;
-    double gameSeconds = 0;
-    for (auto _ : state) {
-        const double before = engine.Time().Time();
-        for (int i = 0; i < 60 * host::kHeadlessFramesPerSecond; ++i) {
-            bot.BeforeFrame(engine);
-            engine.RunFrame(host::FrameDeltaMicros(frame++));
-        }
-        gameSeconds += engine.Time().Time() - before;
-    }
-    state.counters["gameSecondsPerSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["levelReached"] = game::SaveData::Instance.Level;
+    bench::BotSession run("play-headless", 3, false);
+    run.BootFromSplash();
+    run.RunHeadless(state);
 }
 BENCHMARK(BM_HeadlessSimulation)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -4,23 +4,6 @@
 
 namespace scenes::frontend {
 
-engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
-                         engine::Vec3 local) {
-    engine::GameObject& object = engine.Objects().Create(std::move(name), parent);
-    object.transform().localPosition = local;
-    return object;
-}
-
-engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
-                        engine::Color color, bool raycastTarget) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.size = size;
-    image.sprite = std::move(sprite);
-    image.color = color;
-    image.raycastTarget = raycastTarget;
-    return image;
-}
-
 engine::Text& Label(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
                     std::string text, engine::Vec2 size, float fontSize, engine::Color color) {
     auto& label = Node(engine, std::move(name), parent, at).AddComponent<engine::Text>();

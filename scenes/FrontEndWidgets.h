@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/BuilderKit.h"
 
 namespace scenes::frontend {
 
@@ -25,10 +26,10 @@ inline const engine::Color kQuietColor{0.3f, 0.32f, 0.42f, 1};
 inline const engine::Color kWarnColor{0.8f, 0.25f, 0.2f, 1};
 inline const engine::Color kGold{1.0f, 0.85f, 0.3f, 1};
 
-engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
-                         engine::Vec3 local);
-engine::Image& AddImage(engine::GameObject& object, engine::Vec2 size, std::string sprite,
-                        engine::Color color, bool raycastTarget = true);
+// Named nodes and images are made as in every other scene.
+using kit::AddImage;
+using kit::Node;
+
 engine::Text& Label(engine::Engine& engine, std::string name, engine::GameObject* parent, engine::Vec3 at,
                     std::string text, engine::Vec2 size, float fontSize,
                     engine::Color color = engine::Color::White());

@@ -424,15 +424,20 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     if (auto* service = engine.FindService<engine::AdService>())
         if (engine::TestAdProvider* provider = service->TestProvider())
             ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
-    if (ads_.overlay) {  // a full-screen ad covers the game whole
-        DrawAdScreen();
-        soundChip_ = {};
+    // Every frame ends alike, an ad's included: the pause veil over all, then text and sprite
+    // textures unused for a while are released.
+    const auto finish = [&] {
         DrawPauseVeil(extras);
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (!collecting_) {
             text_.EndFrame();
             EvictUnused();
         }
+    };
+    if (ads_.overlay) {  // a full-screen ad covers the game whole
+        DrawAdScreen();
+        soundChip_ = {};
+        finish();
         return;
     }
 
@@ -457,12 +462,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     if (drawnThings_ == backdrop) DrawTitleCard();
     DrawBanners();
     DrawSoundChip(engine, extras);
-    DrawPauseVeil(extras);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!collecting_) {
-        text_.EndFrame();
-        EvictUnused();
-    }
+    finish();
 }
 
 namespace {

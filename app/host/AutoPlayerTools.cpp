@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputService.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "game/play/Game_Controllers.h"
@@ -79,7 +78,6 @@ ToolShopper::ToolShopper(std::uint64_t seed) : rng_(seed * 0xD1B54A32D192ED03ull
 
 void ToolShopper::Scan(engine::Engine& engine) {
     Idle(engine);
-    stage_ = 0;
     plan_ = Plan::None;
     gunSince_ = -1;
     controls_ = Controls{};
@@ -101,31 +99,16 @@ void ToolShopper::Scan(engine::Engine& engine) {
 }
 
 void ToolShopper::Idle(engine::Engine& engine) {
-    if (stage_ == 2) engine.Service<engine::InputService>().PointerUpWorld(kToolFinger, at_);
-    stage_ = 0;
+    finger_.Lift(engine);
 }
 
 void ToolShopper::Tap(const ObjectRef& control, double now, double delay) {
-    stage_ = 1;
-    target_ = control;
-    due_ = now + delay;
+    finger_.Aim(control, now + delay);
 }
 
 void ToolShopper::RunTap(engine::Engine& engine, double now) {
-    auto& input = engine.Service<engine::InputService>();
-    if (stage_ == 1 && now >= due_) {
-        if (!Shown(target_)) {
-            stage_ = 0;
-            return;
-        }
-        at_ = target_->transform().Position().XY();
-        input.PointerDownWorld(kToolFinger, at_);
-        stage_ = 2;
-        due_ = now + kTapHold;
-    } else if (stage_ == 2 && now >= due_) {
-        input.PointerUpWorld(kToolFinger, at_);
-        stage_ = 0;
-    }
+    const auto hold = [] { return kTapHold; };
+    finger_.Run(engine, now, hold, 0);
 }
 
 bool ToolShopper::Affordable(Tool tool) const {
@@ -157,7 +140,7 @@ bool ToolShopper::FireBallFalling(engine::Engine& engine) const {
 void ToolShopper::Play(engine::Engine& engine, double now) {
     if (!controls_.anchor) Scan(engine);
     RunTap(engine, now);
-    if (stage_ != 0) return;
+    if (!finger_.Idle()) return;
     const game::SaveData& save = game::SaveData::Instance;
 
     // The second step of a plan that went through the tool pause.

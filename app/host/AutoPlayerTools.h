@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Math.h"
+#include "app/host/BotFinger.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 
@@ -59,10 +59,7 @@ private:
 
     engine::Random rng_;
     Controls controls_;
-    int stage_ = 0;  // 0 idle, 1 waiting to press, 2 pressed
-    double due_ = 0;
-    engine::ObjectRef target_;
-    engine::Vec2 at_{};
+    BotFinger finger_{kToolFinger};
     Plan plan_ = Plan::None;
     int planTool_ = -1;
     double nextPurchase_ = 0;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
@@ -44,36 +43,26 @@ bool TutorialPlayer::BeforeFrame(engine::Engine& engine) {
     if (sceneIndex_ != engine.Scenes().CurrentIndex() || !refs_.anchor) Scan(engine);
     if (!refs_.hand || !refs_.skip) return false;
     const double now = engine.Time().RealTime();
-    auto& input = engine.Service<engine::InputService>();
     if (keys_.Active()) {
         if (keys_.Steer(engine, now)) {
             if (keys_.Fired()) {
                 ++stats_.gunShots;
                 ++stats_.gunKeyShots;
             }
-            due_ = now + kCooldown;
+            finger_.RestUntil(now + kCooldown);
         }
         return true;
     }
-    if (stage_ == 1 && now >= due_) {
-        input.PointerDownWorld(kFinger, at_);
-        stage_ = 2;
-        due_ = now + rng_.Range(kHoldMin, kHoldMax);
-    } else if (stage_ == 2 && now >= due_) {
-        input.PointerUpWorld(kFinger, at_);
-        stage_ = 0;
-        due_ = now + kCooldown;
-    }
-    if (stage_ == 0 && now >= due_) Decide(engine, now);
+    const auto hold = [this] { return rng_.Range(kHoldMin, kHoldMax); };
+    finger_.Run(engine, now, hold, kCooldown);
+    if (finger_.Rested(now)) Decide(engine, now);
     return true;
 }
 
 void TutorialPlayer::Scan(engine::Engine& engine) {
-    if (stage_ == 2) engine.Service<engine::InputService>().PointerUpWorld(kFinger, at_);
+    finger_.Lift(engine);
     keys_.Reset(engine);
     refs_ = Refs{};
-    stage_ = 0;
-    due_ = 0;
     handStillSince_ = -1;
     doneSince_ = -1;
     sceneIndex_ = engine.Scenes().CurrentIndex();
@@ -96,12 +85,6 @@ void TutorialPlayer::Scan(engine::Engine& engine) {
     if (!refs_.hand || !refs_.skip) refs_ = Refs{};
     // Any object of the scene dies with it, so a new scene is scanned afresh.
     refs_.anchor = refs_.hand ? refs_.hand : any;
-}
-
-void TutorialPlayer::Schedule(Vec2 at, double due) {
-    stage_ = 1;
-    at_ = at;
-    due_ = due;
 }
 
 bool TutorialPlayer::GuideDone(engine::Engine& engine) const {
@@ -128,7 +111,7 @@ bool TutorialPlayer::AimAtABall(engine::Engine& engine, double now) {
         // Every other shot by keys (the first of them too), as a keyboard player aims it.
         if (shotsBegun_++ % 2 == 0 && keys_.Begin(engine, ref, now)) return true;
         // A tap now is handled at the next frame's input: aim for the ball's place then.
-        Schedule(ahead, now);
+        finger_.AimAt(ahead, now);
         ++stats_.gunShots;
         return true;
     }
@@ -153,7 +136,7 @@ void TutorialPlayer::Decide(engine::Engine& engine, double now) {
             AimAtABall(engine, now);
             return;
         }
-        Schedule(point, now + rng_.Range(kReadMin, kReadMax));
+        finger_.AimAt(point, now + rng_.Range(kReadMin, kReadMax));
         ++stats_.guidePresses;
         // The next press waits for the hand to come to its next place.
         handStillSince_ = -1;
@@ -163,7 +146,7 @@ void TutorialPlayer::Decide(engine::Engine& engine, double now) {
     if (!GuideDone(engine)) return;
     if (doneSince_ < 0) doneSince_ = now;
     if (now - doneSince_ < kWatchAtEnd) return;
-    Schedule(refs_.skip->transform().Position().XY(), now + rng_.Range(kReadMin, kReadMax));
+    finger_.AimAt(refs_.skip->transform().Position().XY(), now + rng_.Range(kReadMin, kReadMax));
     ++stats_.skips;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/host/AutoPlayerGunKeys.h"
+#include "app/host/BotFinger.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -17,7 +18,8 @@ namespace host {
 // does, pressing the control the hand points at once the hand has settled; while the hand points
 // at the gun's aim area it taps just ahead of a falling ball (every other shot it aims and fires
 // by keys instead); when the guide is done (hand gone, every guide button locked and the skip
-// control pulsing) it watches the balls for a moment and presses skip. A tap comes after a short reading delay drawn from its own generator.
+// control pulsing) it watches the balls for a moment and presses skip. A tap comes after a short reading
+// delay drawn from its own generator.
 class TutorialPlayer {
 public:
     explicit TutorialPlayer(std::uint64_t seed);
@@ -44,17 +46,13 @@ private:
 
     void Scan(engine::Engine& engine);
     void Decide(engine::Engine& engine, double now);
-    void Schedule(engine::Vec2 at, double due);
     bool GuideDone(engine::Engine& engine) const;
     bool AimAtABall(engine::Engine& engine, double now);
 
     engine::Random rng_;
     Refs refs_;
     int sceneIndex_ = -1;
-    // One finger: 0 idle, 1 waiting to press, 2 pressed.
-    int stage_ = 0;
-    double due_ = 0;
-    engine::Vec2 at_{};
+    BotFinger finger_{kFinger};
     engine::Vec2 handSeenAt_{};
     double handStillSince_ = -1;
     double doneSince_ = -1;

@@ -86,11 +86,7 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& owned : bodies_) {
         PhysicsBody& e = *owned;
         if (!e.active || !PlaceAtTransform(e, true)) continue;
-        if (e.body->GetType() == b2_staticBody) {
-            WakeOverlapping(*e.body);
-        } else {
-            e.body->SetAwake(true);
-        }
+        WakeAfterChange(*e.body);
     }
 }
 
@@ -155,6 +151,13 @@ void PhysicsWorld::WriteBack() {
         e.bodyPosition = p;
         e.bodyAngle = a;
     }
+}
+
+void PhysicsWorld::WakeAfterChange(b2Body& body) {
+    if (body.GetType() == b2_staticBody)
+        WakeOverlapping(body);
+    else
+        body.SetAwake(true);
 }
 
 void PhysicsWorld::WakeOverlapping(b2Body& body) {
@@ -450,11 +453,7 @@ void PhysicsWorld::SetActive(PhysicsBody& e, bool active) {
     // Shown again: come back where the transform now is (it may have been moved while hidden).
     PlaceAtTransform(e, false);
     e.body->SetEnabled(true);
-    if (e.body->GetType() == b2_staticBody) {
-        WakeOverlapping(*e.body);
-    } else {
-        e.body->SetAwake(true);
-    }
+    WakeAfterChange(*e.body);
 }
 
 void PhysicsWorld::CreateFixture(PhysicsBody& e, Collider& collider) {
@@ -511,11 +510,7 @@ void PhysicsWorld::ReshapeFixtures(PhysicsBody& e) {
     // Same pose again: refreshes the broad-phase boxes to the new shapes.
     e.body->SetTransform(e.body->GetPosition(), e.body->GetAngle());
     ApplyMass(e);
-    if (e.body->GetType() == b2_staticBody) {
-        WakeOverlapping(*e.body);
-    } else {
-        e.body->SetAwake(true);
-    }
+    WakeAfterChange(*e.body);
 }
 
 void PhysicsWorld::SetColliderEnabled(Collider& collider, bool enabled) {
@@ -525,11 +520,7 @@ void PhysicsWorld::SetColliderEnabled(Collider& collider, bool enabled) {
         return;
     }
     CreateFixture(e, collider);
-    if (e.body->GetType() == b2_staticBody) {
-        WakeOverlapping(*e.body);
-    } else {
-        e.body->SetAwake(true);
-    }
+    WakeAfterChange(*e.body);
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {

@@ -108,6 +108,9 @@ private:
     // Brings the body to its transform's scale and pose; true when it moved.
     bool PlaceAtTransform(PhysicsBody& body, bool warnOnBadPose);
     void MoveToPose(PhysicsBody& body, Vec2 position, float degrees);
+    // Wakes a body that was moved, reshaped or switched on; a static body has no sleep of its
+    // own, so the sleeping bodies it now overlaps are woken instead.
+    void WakeAfterChange(b2Body& body);
     void WakeOverlapping(b2Body& body);
     void WriteBack();
     void DeliverContacts();

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/tween/TweenService.h"
 #include "engine/ui/Text.h"
 #include "game/field/Sounds.h"
 #include "game/play/Game_Controllers.h"
@@ -22,17 +19,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kSpawnMarkersDrawn = 9;  // a re-entering ball takes one of markers 0 to 8
-constexpr int kStartMarkersMoved = 4;  // a starting ball moves one of markers 0 to 3
-
-void SetKinematic(engine::GameObject& object, bool kinematic) {
-    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetKinematic(kinematic);
-}
-
-void FreezeRotation(engine::GameObject& object) {
-    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetFreezeRotation(true);
-}
 
 void SetSidebarDepthScale() {
     Game_Controllers* controller = Game_Controllers::instance.Get();
@@ -50,17 +36,7 @@ void ShowCoins() {
 
 void BallWork::Start() {
     GameManager::Instance().BallMaterial = 0;
-    // The marker comes to the ball, not the ball to the marker.
-    if (engine::GameObject* marker = Marker(Rng().Range(0, kStartMarkersMoved - 1)))
-        marker->transform().localPosition = transform().localPosition;
-    FreezeRotation(gameObject());
-    AcurateSize = transform().localScale.x >= kCatchableScale;
-}
-
-void BallWork::FixedUpdate() {
-    // Wind pushes may loosen the constraints; they hold again from the next step on.
-    FreezeRotation(gameObject());
-    transform().localScale.z = 0.5f;
+    FieldBall::Start();
 }
 
 void BallWork::Update() {
@@ -79,36 +55,18 @@ void BallWork::OnMouseDown() {
 
     const int price = save.SizeCoins;
     save.Coins = AddWithin(save.Coins, -price);
-    engine::GameObject* coin = Coin.Get();
-    if (coin)
+    if (engine::GameObject* coin = Coin.Get())
         if (engine::GameObject* label = coin->Child(0))
             if (auto* text = label->GetComponent<engine::Text>())
                 text->text = std::string(1, '-').append(std::to_string(price));
     save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep);
     SaveLoad::SaveProgress();
-
-    if (coin) {
-        coin->SetActive(true);
-        coin->transform().SetPosition(transform().Position() + engine::Vec3{0, 1, 0});
-    }
-    SetKinematic(gameObject(), true);
-    AcurateSize = true;
-    engine::TweenOptions grow;
-    grow.axes = engine::TweenAxis::XY;
-    grow.ease = "linear";
-    GetEngine().Service<engine::TweenService>().ScaleTo(gameObject(), {kCatchableScale, kCatchableScale, 0},
-                                                        static_cast<float>(kResizeSeconds), grow);
-    StartSequence("SizeDelay");
+    GrowToCatchableSize();
 }
 
 void BallWork::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     StartSequence(ContactSequence(engine::ObjectRef(collision.gameObject)), "OnCollisionEnter");
-}
-
-engine::Sequence BallWork::CreateSequence(std::string_view name) {
-    if (name == "SizeDelay") return SizeDelay();
-    return {};
 }
 
 engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
@@ -138,26 +96,15 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         manager.BallCatch = true;
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();
-        if (auto* sphere = touched->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
         manager.BallCounter += 1;
-        if (engine::GameObject* hook = GetEngine().Objects().FindWithTag("hook")) {
-            transform().SetParent(&hook->transform(), true);
-            if (engine::GameObject* seat = ballPosition.Get())
-                transform().localPosition = seat->transform().localPosition;
-        }
-        SetKinematic(gameObject(), true);
+        SeatOnHook(gameObject(), *touched, ballPosition);
         StartSequence(reset(engine::ObjectRef(&gameObject())), "reset");
     } else if (touched->tag == "pushbar") {
         Logger().Info("azab");
-        const engine::Vec3 right =
-            engine::Mat3::FromEulerDegrees(transform().EulerAngles()) * engine::Vec3{1, 0, 0};
-        if (auto* body = gameObject().GetComponent<engine::RigidBody>())
-            body->AddForce(right.XY() * kPushForce, engine::ForceMode::Force);
+        Shove(kPushForce);
     } else if (touched->tag == "net") {
         manager.BallCounter += 1;
-        if (engine::GameObject* net = GetEngine().Objects().FindWithTag("net"))
-            transform().SetParent(&net->transform(), true);
-        SetKinematic(gameObject(), true);
+        HangInNet();
         if (Game_Controllers* controller = Game_Controllers::instance.Get())
             controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
         SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
@@ -169,12 +116,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
 engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
     co_await engine::WaitSeconds(kReleaseSeconds);
     GameManager::Instance().BallCatch = false;
-    if (engine::GameObject* released = ballObject.Get()) {
-        released->transform().SetParent(nullptr, true);
-        MoveToRandomMarker(*released);
-        FreezeRotation(*released);
-        SetKinematic(*released, false);
-    }
+    if (engine::GameObject* released = ballObject.Get()) LetGoFromHook(*released);
     PayCatch();
     SetSidebarDepthScale();
 }
@@ -182,34 +124,15 @@ engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
 engine::Sequence BallWork::resetnet(engine::Ref<Game_Controllers> controller) {
     co_await engine::WaitSeconds(kNetHandBackSeconds);
     // The controller's own list, read after the wait: balls that entered meanwhile go too.
-    Game_Controllers* live = controller.Get();
-    if (!live) co_return;
-    for (const engine::ObjectRef& ref : live->NetBalls) {
-        engine::GameObject* held = ref.Get();
-        if (!held) continue;
-        held->transform().SetParent(nullptr, true);
-        MoveToRandomMarker(*held);
-        SetKinematic(*held, false);
-    }
-    live->NetBalls.clear();
+    if (Game_Controllers* live = controller.Get()) LetGoOfNet(live->NetBalls);
 }
 
-engine::Sequence BallWork::SizeDelay() {
-    co_await engine::WaitSeconds(kResizeSeconds);
-    SetKinematic(gameObject(), false);
-    if (engine::GameObject* coin = Coin.Get()) coin->SetActive(false);
-}
-
-engine::GameObject* BallWork::Marker(int i) const {
+engine::GameObject* BallWork::DrawMarker(int drawnFrom) const {
+    const int i = Rng().Range(0, drawnFrom - 1);
     if (i >= 0 && i < static_cast<int>(OriginalPosition.size()))
         if (engine::GameObject* marker = OriginalPosition[static_cast<std::size_t>(i)].Get()) return marker;
     Logger().Warning("BallWork on " + Owner().name + ": no spawn marker " + std::to_string(i));
     return nullptr;
-}
-
-void BallWork::MoveToRandomMarker(engine::GameObject& ballObject) {
-    if (engine::GameObject* marker = Marker(Rng().Range(0, kSpawnMarkersDrawn - 1)))
-        ballObject.transform().localPosition = marker->transform().localPosition;
 }
 
 void BallWork::PayCatch() {

@@ -1,31 +1,26 @@
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Renderer.h"
+#include "game/field/FieldBall.h"
 
 namespace game {
 
 class Game_Controllers;
 
-// A coloured ball of the play field (also the small ball). Keeps itself upright, sells a
-// resize on tap, and turns its contacts with walls, the hook, the push bar and the net into
-// misses, catches, shoves and net entries. Talks to the rest of the game only through the
-// game manager, the save record and the controller's and sounds' singletons.
-class BallWork : public engine::Cloneable<BallWork, engine::Behaviour> {
+// A coloured ball of the play field (also the small ball). Sells a resize on tap, and turns its
+// contacts with walls, the hook, the push bar and the net into misses, catches, shoves and net
+// entries. Talks to the rest of the game only through the game manager, the save record and the
+// controller's and sounds' singletons.
+class BallWork : public engine::Cloneable<BallWork, FieldBall> {
 public:
-    // Scene values.
-    std::vector<engine::ObjectRef> OriginalPosition;  // spawn markers, at least nine
-    engine::ObjectRef ballPosition;                   // seat of a caught ball on the hook
-    engine::ObjectRef Coin;                           // coin pop-up; its first child has a text
-    std::vector<engine::Material> BallTexture;        // ball colours, by the colour counter
-    bool AcurateSize = false;                         // at catchable size (worked out at start)
+    // Scene values (the spawn markers, at least nine, the seat and the pop-up are the field
+    // ball's; the pop-up's first child has a text for the price).
+    std::vector<engine::Material> BallTexture;  // ball colours, by the colour counter
 
-    static constexpr float kCatchableScale = 0.5f;
     static constexpr float kSmallBallScale = 0.3f;
     static constexpr float kPushForce = 600.0f;
     static constexpr int kResizePriceStep = 20;
@@ -33,27 +28,22 @@ public:
     static constexpr int kColourCount = 6;  // the colour counter goes back to 0 here
     static constexpr double kWallOpenSeconds = 0.2;
     static constexpr double kReleaseSeconds = 0.5;
-    static constexpr double kNetHandBackSeconds = 0.1;
-    static constexpr double kResizeSeconds = 1.0;
 
     void Start() override;
     void Update() override;       // net hand-back poll
-    void FixedUpdate() override;  // posture
     void OnMouseDown() override;  // resize
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
-    engine::Sequence CreateSequence(std::string_view name) override;
+    // Draws an index below drawnFrom; null (with a warning naming it) when the scene gave no
+    // marker there.
+    engine::GameObject* DrawMarker(int drawnFrom) const override;
 
 private:
     engine::Sequence ContactSequence(engine::ObjectRef other);
     engine::Sequence reset(engine::ObjectRef ballObject);
     engine::Sequence resetnet(engine::Ref<Game_Controllers> controller);
-    engine::Sequence SizeDelay();
 
-    // Spawn marker i of this ball; null (with a warning) when the scene gave fewer markers.
-    engine::GameObject* Marker(int i) const;
-    void MoveToRandomMarker(engine::GameObject& ballObject);
     void PayCatch();
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
+#include "game/field/FieldBall.h"
 #include "game/field/Sounds.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
@@ -64,13 +65,7 @@ void SpecialBall::CaughtByHook(engine::GameObject& touchedHook) {
         if (engine::Text* coins = controller->coins.Get()) coins->text = std::to_string(save.Coins);
 
     SetCollider(false);
-    if (auto* sphere = touchedHook.GetComponent<engine::SphereCollider>()) sphere->SetEnabled(false);
-    if (engine::GameObject* hook = GetEngine().Objects().FindWithTag("hook")) {
-        transform().SetParent(&hook->transform(), true);
-        if (engine::GameObject* seat = ballPosition.Get())
-            transform().localPosition = seat->transform().localPosition;
-    }
-    SetKinematic(gameObject(), true);
+    FieldBall::SeatOnHook(gameObject(), touchedHook, ballPosition);
     StartSequence("reset");
     LevelUpSteps();
 }

@@ -28,34 +28,29 @@ engine::GameObject* PushCollider(const engine::ObjectRef& rod) {
     return arm ? arm->Child(0) : nullptr;
 }
 
-engine::Vec3 LocalOf(const engine::ObjectRef& object) {
-    engine::GameObject* o = object.Get();
-    return o ? o->transform().localPosition : engine::Vec3{};
-}
-
 }  // namespace
 
 void Game_Controllers::HookCatcherDown() {
     SetColliderEnabled<engine::SphereCollider>(HookRound.Get(), true);
-    if (HookTarget) MoveLocal(GetEngine(), Hook, LocalOf(HookTarget), XY, 0.01f);
+    MoveLocalTo(GetEngine(), Hook, HookTarget, XY, 0.01f);
     ScaleX(GetEngine(), hookBg, 1.0f, 0.05f);
 }
 
 void Game_Controllers::HookCatcherUp() {
     SetColliderEnabled<engine::SphereCollider>(HookRound.Get(), false);
-    if (HookOriginal) MoveLocal(GetEngine(), Hook, LocalOf(HookOriginal), XY, 0.01f);
+    MoveLocalTo(GetEngine(), Hook, HookOriginal, XY, 0.01f);
     ScaleX(GetEngine(), hookBg, 0.0f, 0.05f);
 }
 
 void Game_Controllers::PushBarDown() {
     SetColliderEnabled<engine::BoxCollider>(PushCollider(PushRod), true);
-    if (PushTarget) MoveLocal(GetEngine(), PushRod, LocalOf(PushTarget), XY, 0.01f);
+    MoveLocalTo(GetEngine(), PushRod, PushTarget, XY, 0.01f);
     ScaleX(GetEngine(), PushBg, 1.0f, 0.05f);
 }
 
 void Game_Controllers::PushBarUp() {
     SetColliderEnabled<engine::BoxCollider>(PushCollider(PushRod), false);
-    if (PushOriginal) MoveLocal(GetEngine(), PushRod, LocalOf(PushOriginal), XY, 0.01f);
+    MoveLocalTo(GetEngine(), PushRod, PushOriginal, XY, 0.01f);
     // The push highlight keeps a sliver showing.
     ScaleX(GetEngine(), PushBg, 0.1f, 0.05f);
 }

@@ -53,6 +53,14 @@ inline void MoveLocal(engine::Engine& engine, const engine::ObjectRef& object, e
     engine.Service<engine::TweenService>().MoveTo(*o, target, seconds, std::move(options));
 }
 
+// The same move to where a marker sits in its parent (the hook's and the rod's resting and
+// lowered places); nothing when the marker is missing.
+inline void MoveLocalTo(engine::Engine& engine, const engine::ObjectRef& object,
+                        const engine::ObjectRef& marker, std::uint8_t axes, float seconds) {
+    if (engine::GameObject* m = marker.Get())
+        MoveLocal(engine, object, m->transform().localPosition, axes, seconds);
+}
+
 // A linear scale of the local x scale only; y and z keep their value.
 inline void ScaleX(engine::Engine& engine, const engine::ObjectRef& object, float x, float seconds) {
     engine::GameObject* o = object.Get();

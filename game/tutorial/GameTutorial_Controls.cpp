@@ -15,30 +15,25 @@ namespace {
 
 constexpr float kMoveSeconds = 0.1f;
 
-engine::Vec3 LocalOf(const engine::ObjectRef& object) {
-    engine::GameObject* o = object.Get();
-    return o ? o->transform().localPosition : engine::Vec3{};
-}
-
 }  // namespace
 
 void GameTutorial::HookCatcherDown() {
-    if (HookTarget) MoveLocal(GetEngine(), Hook, LocalOf(HookTarget), XY, kMoveSeconds);
+    MoveLocalTo(GetEngine(), Hook, HookTarget, XY, kMoveSeconds);
     ScaleX(GetEngine(), hookBg, 1.0f, kMoveSeconds);
 }
 
 void GameTutorial::HookCatcherUp() {
-    if (HookOriginal) MoveLocal(GetEngine(), Hook, LocalOf(HookOriginal), XY, kMoveSeconds);
+    MoveLocalTo(GetEngine(), Hook, HookOriginal, XY, kMoveSeconds);
     ScaleX(GetEngine(), hookBg, 0.0f, kMoveSeconds);
 }
 
 void GameTutorial::PushBarDown() {
-    if (PushTarget) MoveLocal(GetEngine(), PushRod, LocalOf(PushTarget), XY, kMoveSeconds);
+    MoveLocalTo(GetEngine(), PushRod, PushTarget, XY, kMoveSeconds);
     ScaleX(GetEngine(), PushBg, 1.0f, kMoveSeconds);
 }
 
 void GameTutorial::PushBarUp() {
-    if (PushOriginal) MoveLocal(GetEngine(), PushRod, LocalOf(PushOriginal), XY, kMoveSeconds);
+    MoveLocalTo(GetEngine(), PushRod, PushOriginal, XY, kMoveSeconds);
     ScaleX(GetEngine(), PushBg, 0.0f, kMoveSeconds);
 }
 

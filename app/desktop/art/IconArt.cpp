@@ -11,6 +11,32 @@
 
 namespace desktop::art {
 
+namespace {
+
+// Corners given in the frame's own units (0 to 1 across and down), placed in the frame.
+template <std::size_t N>
+std::array<P2, N> InFrame(const Frame& f, const std::array<P2, N>& corners) {
+    std::array<P2, N> placed{};
+    for (std::size_t i = 0; i < N; ++i) placed[i] = P2{f.x0 + corners[i].x * f.w, f.y0 + corners[i].y * f.h};
+    return placed;
+}
+
+// Signed distance to a closed outline: negative inside (even-odd rule), zero on an edge.
+template <std::size_t N>
+float SdPolygon(P2 p, const std::array<P2, N>& poly) {
+    float best = 1e9f;
+    bool inside = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        P2 a = poly[i], b = poly[(i + 1) % N];
+        best = std::min(best, SdSegment(p, a, b, 0));
+        if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x))
+            inside = !inside;
+    }
+    return inside ? -best : best;
+}
+
+}  // namespace
+
 void PaintCoin(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
     P2 o = f.Centre();
@@ -36,20 +62,9 @@ void PaintCoin(Canvas& c, const SpriteParams& sp) {
 
 void PaintBolt(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
-    auto at = [&](float u, float v) { return P2{f.x0 + u * f.w, f.y0 + v * f.h}; };
-    const std::array<P2, 6> poly = {at(0.62f, 0.04f), at(0.18f, 0.56f), at(0.46f, 0.56f),
-                                    at(0.36f, 0.96f), at(0.84f, 0.40f), at(0.55f, 0.40f)};
-    auto sdf = [&](P2 p) {
-        float best = 1e9f;
-        bool inside = false;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            P2 a = poly[i], b = poly[(i + 1) % poly.size()];
-            best = std::min(best, SdSegment(p, a, b, 0));
-            if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x))
-                inside = !inside;
-        }
-        return inside ? -best : best;
-    };
+    const auto poly = InFrame(f, std::array<P2, 6>{P2{0.62f, 0.04f}, P2{0.18f, 0.56f}, P2{0.46f, 0.56f},
+                                                   P2{0.36f, 0.96f}, P2{0.84f, 0.40f}, P2{0.55f, 0.40f}});
+    auto sdf = [&](P2 p) { return SdPolygon(p, poly); };
     c.Fill([&](P2 p) { return sdf(p) - f.Min() * 0.05f; }, [&](P2, float) { return Hex(0x6B3A00, 0.9f); });
     c.Fill(sdf, [&](P2 p, float) { return Mix(Hex(0xFFF3A0), Hex(0xFFB400), Clamp01((p.y - f.y0) / f.h)); });
 }
@@ -58,21 +73,9 @@ namespace {
 
 // A loudspeaker facing right, in white: a box and a flared cone.
 void PaintSpeaker(Canvas& c, const Frame& f) {
-    auto at = [&](float u, float v) { return P2{f.x0 + u * f.w, f.y0 + v * f.h}; };
-    const std::array<P2, 6> poly = {at(0.10f, 0.36f), at(0.30f, 0.36f), at(0.54f, 0.14f),
-                                    at(0.54f, 0.86f), at(0.30f, 0.64f), at(0.10f, 0.64f)};
-    auto sdf = [&](P2 p) {
-        float best = 1e9f;
-        bool inside = false;
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            P2 a = poly[i], b = poly[(i + 1) % poly.size()];
-            best = std::min(best, SdSegment(p, a, b, 0));
-            if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x))
-                inside = !inside;
-        }
-        return (inside ? -best : best) - f.Min() * 0.02f;
-    };
-    c.FillSolid(sdf, Rgba{1, 1, 1, 1});
+    const auto poly = InFrame(f, std::array<P2, 6>{P2{0.10f, 0.36f}, P2{0.30f, 0.36f}, P2{0.54f, 0.14f},
+                                                   P2{0.54f, 0.86f}, P2{0.30f, 0.64f}, P2{0.10f, 0.64f}});
+    c.FillSolid([&](P2 p) { return SdPolygon(p, poly) - f.Min() * 0.02f; }, Rgba{1, 1, 1, 1});
 }
 
 }  // namespace
@@ -199,10 +202,21 @@ float SdDrop(P2 p, P2 centre, float r) {
     return std::min(SdCircle(p, centre, r), triangle);
 }
 
-void PaintDropImpl(Canvas& c, const SpriteParams& sp, Rgba top, Rgba bottom) {
-    Frame f = BoxOf(sp);
+// Where a drop sits in its frame: standing on the bottom, as wide as the frame allows.
+struct DropPlace {
+    P2 centre;
+    float r;
+};
+
+DropPlace PlaceDrop(const Frame& f) {
     float r = std::min(f.w * 0.42f, f.h * 0.3f);
-    P2 o{f.x0 + f.w * 0.5f, f.y0 + f.h - r - f.h * 0.04f};
+    return {{f.x0 + f.w * 0.5f, f.y0 + f.h - r - f.h * 0.04f}, r};
+}
+
+void PaintDropImpl(Canvas& c, const Frame& f, Rgba top, Rgba bottom) {
+    const DropPlace drop = PlaceDrop(f);
+    const P2 o = drop.centre;
+    const float r = drop.r;
     c.Fill([&](P2 p) { return SdDrop(p, o, r); },
            [&](P2 p, float) { return Mix(top, bottom, Clamp01((p.y - f.y0) / f.h)); });
     c.Glow({o.x - r * 0.35f, o.y - r * 0.3f}, r * 0.4f, Rgba{1, 1, 1, 0.85f});
@@ -211,15 +225,16 @@ void PaintDropImpl(Canvas& c, const SpriteParams& sp, Rgba top, Rgba bottom) {
 }  // namespace
 
 void PaintDroplet(Canvas& c, const SpriteParams& sp) {
-    PaintDropImpl(c, sp, Rgba{0.85f, 0.95f, 1, 0.75f}, Rgba{1, 1, 1, 0.95f});
+    PaintDropImpl(c, BoxOf(sp), Rgba{0.85f, 0.95f, 1, 0.75f}, Rgba{1, 1, 1, 0.95f});
 }
 
 void PaintWater(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
-    float r = std::min(f.w * 0.42f, f.h * 0.3f);
-    P2 o{f.x0 + f.w * 0.5f, f.y0 + f.h - r - f.h * 0.04f};
+    const DropPlace drop = PlaceDrop(f);
+    const P2 o = drop.centre;
+    const float r = drop.r;
     c.Fill([&](P2 p) { return SdDrop(p, o, r) - r * 0.12f; }, [&](P2, float) { return Hex(0x0b2a55, 0.8f); });
-    PaintDropImpl(c, sp, Hex(0x8fd8ff), Hex(0x1f7ae0));
+    PaintDropImpl(c, f, Hex(0x8fd8ff), Hex(0x1f7ae0));
 }
 
 void PaintConfetti(Canvas& c, const SpriteParams& sp) {
