@@ -184,8 +184,9 @@ void BuildTutorialScene(Engine& engine) {
     net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
-    Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40).look.decoration =
-        IconBeforeDecoration("star");
+    engine::Text& coinPopupText = Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40);
+    coinPopupText.look.decoration = IconBeforeDecoration("star");
+    coinPopupText.look.keepInView = true;  // over a ball near the top edge it would leave the view
     coinPopup.SetActive(false);
 
     for (GameObject* b : {&ball, &smallBall}) {
