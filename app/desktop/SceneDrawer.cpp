@@ -595,6 +595,11 @@ float ChipIconSize(float chipHeight) {
     return chipHeight * kChipIconShare;
 }
 
+// A banner's ribbon is this much taller than its text, and its notches cut this share of the
+// ribbon's height into each end.
+constexpr float kRibbonHeight = 1.15f;
+constexpr float kRibbonNotchShare = 0.45f;
+
 bool ChipWithIcon(const engine::Decoration& d) {
     return d.style == engine::DecorationStyle::Chip && !d.icon.empty();
 }
@@ -645,6 +650,9 @@ void SceneDrawer::DrawText(engine::Text& text) {
             quad.width = right - left;
         }
         minShrink = 0.3f;
+    } else if (text.look.decoration.style == engine::DecorationStyle::Banner) {
+        // Between the ribbon's swallowtail notches.
+        quad.width = std::max(1.0f, quad.width - 2 * kRibbonNotchShare * kRibbonHeight * quad.height);
     }
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
@@ -711,7 +719,7 @@ ScreenRect SceneDrawer::DrawDecoration(const engine::UiElement& element, const Q
             Rgba ink = text ? ToRgba(text->color) : ToRgba(d.color);
             Rgba colour = Mix(ink, ToRgba(d.color), 1 - d.inkShare).WithAlpha(d.color.a);
             Quad band = quad;
-            band.height = quad.height * 1.15f;
+            band.height = quad.height * kRibbonHeight;
             DrawSprite("banner", band, colour);
             break;
         }

@@ -111,9 +111,12 @@ TEST_F(PlayLayoutTest, BannersAndPanelsDoNotCoverOneAnother) {
         for (const auto& banner : banners) {
             const auto* drawn = Drawn(*AnyObject(banner.first).GetComponent<engine::Text>());
             ASSERT_NE(drawn, nullptr);
-            EXPECT_TRUE(Inside(drawn->ink, Ribbon(banner.first)))
-                << banner.first << " ink " << Describe(drawn->ink) << " ribbon "
-                << Describe(Ribbon(banner.first));
+            // Between the ribbon's notches, which cut a third of its height into each end.
+            desktop::ScreenRect inner = Ribbon(banner.first);
+            inner.x += inner.h * 0.35f;
+            inner.w -= inner.h * 0.7f;
+            EXPECT_TRUE(Inside(drawn->ink, inner))
+                << banner.first << " ink " << Describe(drawn->ink) << " ribbon " << Describe(inner);
         }
         const desktop::ScreenRect box = Panel(panel);
         const engine::Transform& panelTransform = AnyObject(panel).transform();
