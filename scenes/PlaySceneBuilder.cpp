@@ -304,8 +304,10 @@ void BuildPlayScene(Engine& engine) {
     levelText.look.decoration = ChipDecoration("star");
     coinsText.look.decoration = ChipDecoration("coin");
     energyText.look.decoration = ChipDecoration("energy");
-    Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU").onClick, gc,
-         &Game_Controllers::Menu);
+    // The back key (Escape) leaves for the menu, as the MENU control does.
+    auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU");
+    homeButton.key = engine::Key::Back;
+    Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
     GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {640, 28};
@@ -378,8 +380,9 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
     hookRepairBtn.key = engine::Key::R;
 
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
+    useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
 
     // ---- Banners --------------------------------------------------------------------------------
@@ -423,8 +426,7 @@ void BuildPlayScene(Engine& engine) {
     AddImage(levelUp, kPanelSize, "panel", kPanelColor, false);
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
-        Label(engine, "LevelCompleteText", &levelUp, {0, 80, 0}, "", {600, 90}, 72);
-    engine::Text& levelNum = Label(engine, "LevelNum", &levelUp, {0, -5, 0}, "", {600, 70}, 48);
+        Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {600, 90}, 72);
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
@@ -439,6 +441,7 @@ void BuildPlayScene(Engine& engine) {
     retry.key = engine::Key::Return;
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
     auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");
+    menuBtn.key = engine::Key::Back;
     Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);
     gameOverPanel.SetActive(false);
 
@@ -502,7 +505,9 @@ void BuildPlayScene(Engine& engine) {
     gc.BallShowTxt = ballShowText;
     gc.SpecialBall = &specialBall;
     gc.BallCounterText = ballCounterText;
-    gc.LevelNum = levelNum;
+    // One number on the panel: the level loop's completion and the special ball's each set
+    // their own text, and two texts there would always show one stale number.
+    gc.LevelNum = levelCompleteText;
     gc.LevelUpText = levelUpText;
     gc.LevelCompleteText = levelCompleteText;
     gc.StartGame = &startGame;

@@ -16,6 +16,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/GunKeyAimKit.h"
 #include "scenes/Looks.h"
 
 namespace scenes {
@@ -158,6 +159,9 @@ void BuildTutorialScene(Engine& engine) {
     Bind(gunArea.AddComponent<engine::Button>().onPointerDown, aim, &game::GunAimTutorial::Aim);
     gunArea.SetActive(false);
     aim.Area = &gunArea;
+    // Keyboard players aim with the arrow keys and fire with F onto the same area.
+    aim.Keys = engine::Ref<engine::KeyAim>(
+        &AddGunKeyAim(engine, Node(engine, "GunKeyAim", nullptr, {0, 0, kFieldZ}), &gunArea));
 
     GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlace);
     FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
@@ -222,6 +226,7 @@ void BuildTutorialScene(Engine& engine) {
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
+    useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
 
     engine::Ref<engine::Button> freezeBtn = GuideControl(engine, canvas, kFreeze);

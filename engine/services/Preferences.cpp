@@ -98,8 +98,22 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
     return found->get<std::string>();
 }
 
+void Preferences::DeleteKey(const std::string& key) {
+    if (unreadable_) {
+        // The file's own copy goes once the file can be read again.
+        setWhileUnreadable_.erase(key);
+        deletedWhileUnreadable_.insert(key);
+        unsaved_ = true;
+    }
+    if (values_.erase(key) > 0) unsaved_ = true;
+    Save();
+}
+
 void Preferences::Set(const std::string& key, Json value) {
-    if (unreadable_) setWhileUnreadable_[key] = value;
+    if (unreadable_) {
+        setWhileUnreadable_[key] = value;
+        deletedWhileUnreadable_.erase(key);
+    }
     Json& slot = values_[key];
     if (slot != value) {
         slot = std::move(value);
@@ -122,8 +136,10 @@ bool Preferences::Save() {
             failureLogged_ = true;
             return false;
         }
+        for (const std::string& key : deletedWhileUnreadable_) values_.erase(key);
         for (const auto& [key, value] : setWhileUnreadable_.items()) values_[key] = value;
         setWhileUnreadable_ = Json::object();
+        deletedWhileUnreadable_.clear();
         unreadable_ = false;
     }
     // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
