@@ -38,11 +38,19 @@ protected:
 
     // The text's banner ribbon, as the drawer paints it around the text's box.
     desktop::ScreenRect Ribbon(const std::string& name) {
-        auto* text = AnyObject(name).GetComponent<engine::Text>();
+        const auto* text = AnyObject(name).GetComponent<engine::Text>();
+        if (!text) {
+            ADD_FAILURE() << name << " has no text";
+            return {};
+        }
         return BoxOf(text->Owner(), {text->size.x, text->size.y * 1.15f});
     }
     desktop::ScreenRect Panel(const std::string& name) {
-        auto* image = AnyObject(name).GetComponent<engine::Image>();
+        const auto* image = AnyObject(name).GetComponent<engine::Image>();
+        if (!image) {
+            ADD_FAILURE() << name << " has no image";
+            return {};
+        }
         return BoxOf(image->Owner(), image->size);
     }
 };

@@ -31,7 +31,11 @@ protected:
         Boot("Tutorial");
     }
     desktop::ScreenRect ButtonBox(const std::string& name) {
-        auto* image = AnyObject(name).GetComponent<engine::Image>();
+        const auto* image = AnyObject(name).GetComponent<engine::Image>();
+        if (!image) {
+            ADD_FAILURE() << name << " has no image";
+            return {};
+        }
         return BoxOf(image->Owner(), image->size);
     }
     engine::Text& Caption(const std::string& name) {
