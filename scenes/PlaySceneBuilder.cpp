@@ -257,7 +257,9 @@ void BuildPlayScene(Engine& engine) {
     hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius).SetEnabled(false);
     GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
     GameObject& crack = Node(engine, "Crack", &hookRound, {});
-    FieldImage(crack, {400, 400}, "crack", Color::White(), false);
+    // The crack's scale is the saved damage size (up to 1.2 after five hits): at its largest it
+    // covers the hook's head, not the panels and controls around it.
+    FieldImage(crack, {150, 150}, "crack", Color::White(), false);
     crack.transform().localScale = {0, 0, 0};
 
     GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});

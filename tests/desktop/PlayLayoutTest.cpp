@@ -140,5 +140,20 @@ TEST_F(PlayLayoutTest, BannersAndPanelsDoNotCoverOneAnother) {
     }
 }
 
+// The crack grows with every hit (its scale is the saved damage size, 1.2 after the fifth) and
+// stays on the hook's head even then.
+TEST_F(PlayLayoutTest, TheLargestCrackStaysOnTheHooksHead) {
+    engine::GameObject& crack = AnyObject("Crack");
+    const auto* crackImage = crack.GetComponent<engine::Image>();
+    const auto* head = AnyObject("HookRound").GetComponent<engine::Image>();
+    ASSERT_NE(crackImage, nullptr);
+    ASSERT_NE(head, nullptr);
+    constexpr float kLargest = 1.2f;
+    crack.transform().localScale = {kLargest, kLargest, kLargest};
+    const desktop::ScreenRect drawn = BoxOf(crack, crackImage->size * kLargest);
+    const desktop::ScreenRect headBox = BoxOf(head->Owner(), head->size);
+    EXPECT_TRUE(Inside(drawn, headBox, 1)) << "crack " << Describe(drawn) << " head " << Describe(headBox);
+}
+
 }  // namespace
 }  // namespace desktoptest
