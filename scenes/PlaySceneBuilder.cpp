@@ -54,7 +54,11 @@ constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};  // the rod drawn back behi
 constexpr Vec3 kPushTarget{0, 0, 0};                  // the rod out across the left lanes
 // The panels sit in the upper field, between the heads-up rows and the raised hook, so the hook
 // stays in sight under them.
-constexpr Vec3 kPanelPlace{0, 170, 0};
+// The start and level-complete panels sit under the banners, which stack below the heads-up
+// row, so none covers another when they show together; the game-over panel keeps its place.
+constexpr Vec3 kPanelPlace{0, 105, 0};
+constexpr Vec2 kPanelSize{760, 440};
+constexpr Vec3 kGameOverPlace{0, 170, 0};
 constexpr Vec3 kSideBarPlaces[3] = {{505, 250, 0}, {505, 100, 0}, {505, 400, 0}};
 constexpr Vec3 kPushBarPlaces[3] = {{-505, 150, 0}, {-505, 260, 0}, {-505, 40, 0}};
 
@@ -253,7 +257,9 @@ void BuildPlayScene(Engine& engine) {
     hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius).SetEnabled(false);
     GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
     GameObject& crack = Node(engine, "Crack", &hookRound, {});
-    FieldImage(crack, {400, 400}, "crack", Color::White(), false);
+    // The crack's scale is the saved damage size (up to 1.2 after five hits): at its largest it
+    // covers the hook's head, not the panels and controls around it.
+    FieldImage(crack, {150, 150}, "crack", Color::White(), false);
     crack.transform().localScale = {0, 0, 0};
 
     GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
@@ -266,8 +272,9 @@ void BuildPlayScene(Engine& engine) {
     ballSlower.SetActive(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
-    Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40).look.decoration =
-        IconBeforeDecoration("coin");
+    engine::Text& coinPopupText = Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40);
+    coinPopupText.look.decoration = IconBeforeDecoration("coin");
+    coinPopupText.look.keepInView = true;  // over a ball near the top edge it would leave the view
     coinPopup.SetActive(false);
 
     GameObject& repairParticle = Node(engine, "RepairParticle", nullptr, {0.7f, -2.0f, kFieldZ});
@@ -287,7 +294,12 @@ void BuildPlayScene(Engine& engine) {
     paused.SetActive(false);
 
     // ---- Heads-up display ---------------------------------------------------------------------
-    // The heads-up row sits below the advertising banner at the top of the screen.
+    // The heads-up row sits below the advertising banner at the top of the screen, on a bar that
+    // hides what waits above the field (balls at their re-entry and drop places, hazards).
+    GameObject& headsUpBar = Node(engine, "HeadsUpBar", &canvas, {0, 832.5f, 0});
+    AddImage(headsUpBar, {1080, 255}, "solid", {0.04f, 0.06f, 0.16f, 1}, false);
+    AddImage(Node(engine, "HeadsUpBarEdge", &headsUpBar, {0, -127.5f, 0}), {1080, 4}, "solid",
+             {0.45f, 0.6f, 0.95f, 0.35f}, false);
     engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 760, 0}, "1", {200, 70});
     engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 760, 0}, "0", {260, 70});
     engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 760, 0}, "0", {200, 70});
@@ -376,18 +388,18 @@ void BuildPlayScene(Engine& engine) {
     useHookBtn.Owner().SetActive(false);
 
     // ---- Banners --------------------------------------------------------------------------------
-    GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 560, 0});
-    auto& hookWarningText = AddText(hookWarning, "", {900, 80}, 48);
+    GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 545, 0});
+    auto& hookWarningText = AddText(hookWarning, "", {900, 70}, 48);
     hookWarningText.color = {1, 0.35f, 0.2f, 1};
     hookWarningText.look.decoration = BannerDecoration(Color::Hex(0x1a0508, 0.92f), 0.28f);
     hookWarning.SetActive(false);
-    GameObject& warning = Node(engine, "Warning", &canvas, {0, 420, 0});
-    auto& warningText = AddText(warning, "NOT ENOUGH COINS", {900, 80}, 48);
+    GameObject& warning = Node(engine, "Warning", &canvas, {0, 375, 0});
+    auto& warningText = AddText(warning, "NOT ENOUGH COINS", {900, 70}, 48);
     warningText.color = {1, 0.8f, 0.2f, 1};
     warningText.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     warning.SetActive(false);
-    GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 480, 0});
-    AddText(upgradePurchase, "", {900, 80}, 44).look.decoration =
+    GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 460, 0});
+    AddText(upgradePurchase, "", {900, 70}, 44).look.decoration =
         BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     upgradePurchase.SetActive(false);
 
@@ -403,28 +415,28 @@ void BuildPlayScene(Engine& engine) {
     unpauseBtn.Owner().SetActive(false);
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
-    AddImage(startGame, {760, 560}, "panel", kPanelColor, false);
-    Label(engine, "StartTitle", &startGame, {0, 220, 0}, "LEVEL", {600, 80}, 56);
-    engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 130, 0}, "", {600, 90}, 72);
+    AddImage(startGame, kPanelSize, "panel", kPanelColor, false);
+    Label(engine, "StartTitle", &startGame, {0, 165, 0}, "LEVEL", {600, 80}, 56);
+    engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 80, 0}, "", {600, 90}, 72);
     engine::Text& ballCounterText =
-        Label(engine, "BallCounterText", &startGame, {0, 10, 0}, "", {700, 80}, 52);
-    auto& startButton = MakeButton(engine, "StartButton", &startGame, {0, -180, 0}, {420, 140}, "START");
+        Label(engine, "BallCounterText", &startGame, {0, -5, 0}, "", {700, 80}, 52);
+    auto& startButton = MakeButton(engine, "StartButton", &startGame, {0, -125, 0}, {420, 140}, "START");
     startButton.key = engine::Key::Return;
     Bind(startButton.onClick, gc, &Game_Controllers::BallCounterDelay);
 
     GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
-    AddImage(levelUp, {760, 560}, "panel", kPanelColor, false);
-    Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
+    AddImage(levelUp, kPanelSize, "panel", kPanelColor, false);
+    Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
-        Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
+        Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {600, 90}, 72);
     auto& continueButton =
-        MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE");
+        MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
     Bind(continueButton.onClick, gc, &Game_Controllers::NextLevel);
     levelUp.SetActive(false);
 
     // The game-over controls wait off screen; the game-over steps slide them in.
-    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kPanelPlace);
+    GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kGameOverPlace);
     Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
     AddImage(gameOverPanel, {860, 640}, "panel", kPanelColor, false);
     auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");

@@ -1,5 +1,6 @@
 #include "scenes/TutorialSceneBuilder.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,26 @@ constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 
 constexpr float kBallSpawnY = 4.4f;
 constexpr float kGunSpawnX[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
 
-// The guide's buttons sit where the hand points for their step (world units).
+// The guide's buttons hold the point the hand shows for their step (world units). The hand
+// points down from just above that point, so each caption sits below it or beside the finger,
+// where the hand never covers it; the bottom row ends at the screen's edge.
 struct GuideButton {
     const char* name;
-    Vec2 at;
-    Vec2 size;  // canvas units
+    Vec2 at;     // the button's centre
+    Vec2 size;   // canvas units
+    Vec2 label;  // the caption's centre, canvas units from the button's centre
     const char* caption;
 };
-constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {150, 150}, "FREEZE"};
-constexpr GuideButton kNet{"NetBtn", {1.1f, -4.75f}, {200, 130}, "NET"};
-constexpr GuideButton kDeAcc{"DeAccBtn", {-0.55f, -4.75f}, {200, 130}, "SLOW"};
-constexpr GuideButton kGun{"GunBtn", {-1.95f, -4.75f}, {200, 130}, "GUN"};
-// Above the gun button's left half: its place is where the hand points after the gun step.
-constexpr GuideButton kHook{"HookBtn", {-2.2f, -4.05f}, {170, 160}, "USE HOOK"};
+constexpr float kRowY = -4.725f;
+constexpr Vec2 kRowSize{200, 104};
+constexpr Vec2 kRowLabel{0, -34};
+constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {150, 150}, {0, -30}, "FREEZE"};
+constexpr GuideButton kNet{"NetBtn", {1.1f, kRowY}, kRowSize, kRowLabel, "NET"};
+constexpr GuideButton kDeAcc{"DeAccBtn", {-0.55f, kRowY}, kRowSize, kRowLabel, "SLOW"};
+constexpr GuideButton kGun{"GunBtn", {-1.95f, kRowY}, kRowSize, kRowLabel, "GUN"};
+// Above the gun button, clear of it; the hand points near its lower left end after the gun
+// step, so the caption takes the rest, right of the finger.
+constexpr GuideButton kHook{"HookBtn", {-1.945f, -4.15f}, {324, 108}, {70, 0}, "USE HOOK"};
 
 Vec3 CanvasAt(Vec2 world) {
     return {world.x * kWorldToCanvas, world.y * kWorldToCanvas, 0};
@@ -75,7 +83,11 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
     // Only the guide unlocks a step.
     button.interactable = false;
     if (engine::GameObject* label = button.Owner().Child(0))
-        if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = 32;
+        if (auto* text = label->GetComponent<engine::Text>()) {
+            text->fontSize = 30;
+            label->transform().localPosition = {guide.label.x, guide.label.y, 0};
+            text->size = {guide.size.x - 2 * std::abs(guide.label.x), guide.size.y};
+        }
     return button;
 }
 
@@ -188,8 +200,9 @@ void BuildTutorialScene(Engine& engine) {
     net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
-    Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40).look.decoration =
-        IconBeforeDecoration("star");
+    engine::Text& coinPopupText = Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40);
+    coinPopupText.look.decoration = IconBeforeDecoration("star");
+    coinPopupText.look.keepInView = true;  // over a ball near the top edge it would leave the view
     coinPopup.SetActive(false);
 
     for (GameObject* b : {&ball, &smallBall}) {
@@ -205,10 +218,10 @@ void BuildTutorialScene(Engine& engine) {
     auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 780, 0}, {200, 100}, "SKIP");
 
     GameObject& pushBg =
-        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -600, 0}, {300, 150}, "PUSH",
+        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -615, 0}, {300, 150}, "PUSH",
                     engine::Key::LeftShift, gt, &GameTutorial::PushBarDown, &GameTutorial::PushBarUp);
     GameObject& hookBg =
-        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -600, 0}, {300, 150}, "HOOK",
+        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -615, 0}, {300, 150}, "HOOK",
                     engine::Key::Space, gt, &GameTutorial::HookCatcherDown, &GameTutorial::HookCatcherUp);
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
@@ -233,7 +246,8 @@ void BuildTutorialScene(Engine& engine) {
     purchased.SetActive(false);
     GameObject& dialogue1 = Dialogue(engine, "DescriptionDialogue1", canvas);
     GameObject& dialogue2 = Dialogue(engine, "DescriptionDialogue2", canvas);
-    GameObject& balltext = Node(engine, "balltext", &canvas, {0, 200, 0});
+    // Above the hand, which points at the middle of the field while this hint shows.
+    GameObject& balltext = Node(engine, "balltext", &canvas, {0, 260, 0});
     auto& hint = AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {960, 80}, 40);
     hint.color = {1, 0.9f, 0.3f, 1};
     hint.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);

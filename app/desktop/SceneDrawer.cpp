@@ -311,31 +311,32 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
     SDL_SetTextureAlphaMod(c->texture, 255);
 }
 
-void SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
-                             TextAlign align, bool bold, bool shadow) {
-    if (text.empty() || colour.a <= 0.003f || collecting_) return;
+ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
+                                   TextAlign align, bool bold, bool shadow, float minShrink) {
+    if (text.empty() || colour.a <= 0.003f || collecting_) return {};
     if (!text_.Ready()) {
         if (!warnedText_ && engine_)
             engine_->Logger().Warning("Desktop: texts are not drawn: " + text_.Error());
         warnedText_ = true;
-        return;
+        return {};
     }
     int px = static_cast<int>(std::lround(fontPx));
-    if (px < 5) return;
+    if (px < 5) return {};
     int maxWidth = std::max(1, static_cast<int>(quad.width * 0.96f));
     int wrap = 0;
     bool multiline = text.find('\n') != std::string_view::npos;
     if (multiline) {
         wrap = maxWidth;
     } else {
-        int fitted = text_.FitSize(text, px, bold, maxWidth, std::max(6, px * 55 / 100));
+        int fitted = text_.FitSize(text, px, bold, maxWidth,
+                                   std::max(6, static_cast<int>(static_cast<float>(px) * minShrink)));
         if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;
         else
             px = fitted;
     }
     const TextTexture* t = text_.Get(text, px, bold, wrap, align);
-    if (!t) return;
+    if (!t) return {};
     ++drawnThings_;
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     float x = quad.centre.x - w * 0.5f;
@@ -358,6 +359,7 @@ void SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float font
     SDL_SetTextureColorMod(t->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(colour.a));
     copy(dst);
+    return {dst.x, dst.y, dst.w, dst.h};
 }
 
 SceneDrawer::ButtonLook SceneDrawer::LookOf(const engine::UiElement& element) const {
@@ -389,6 +391,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     if (!collecting_) ++frame_;
     bakedThisFrame_ = 0;
     drawnThings_ = 0;
+    drawnTexts_.clear();
     output_ = OutputSize();
     auto& cameras = engine.Service<engine::CameraService>();
     view_ = cameras.MainView();
@@ -583,11 +586,74 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     }
 }
 
+namespace {
+
+// A chip's icon sits at its left end; its text takes the rest, so the two never meet.
+constexpr float kChipIconShare = 0.9f;  // of the chip's height
+
+float ChipIconSize(float chipHeight) {
+    return chipHeight * kChipIconShare;
+}
+
+// A banner's ribbon is this much taller than its text, and its notches cut this share of the
+// ribbon's height into each end.
+constexpr float kRibbonHeight = 1.15f;
+constexpr float kRibbonNotchShare = 0.45f;
+
+bool ChipWithIcon(const engine::Decoration& d) {
+    return d.style == engine::DecorationStyle::Chip && !d.icon.empty();
+}
+
+}  // namespace
+
+ScreenRect SceneDrawer::FreeView() const {
+    float top = viewport_.y, bottom = viewport_.y + viewport_.height;
+    for (const AdLayout::Banner& b : ads_.banners) {
+        if (b.rect.y <= top + 1 && b.rect.y + b.rect.h > top) top = b.rect.y + b.rect.h;
+        if (b.rect.y + b.rect.h >= bottom - 1 && b.rect.y < bottom) bottom = b.rect.y;
+    }
+    return {viewport_.x, top, viewport_.width, std::max(0.0f, bottom - top)};
+}
+
 void SceneDrawer::DrawText(engine::Text& text) {
     Quad quad = ElementQuad(text.Owner(), text.size);
-    DrawDecoration(text, quad);
+    if (text.look.keepInView && !text.text.empty() && text.size.y > 0) {
+        // What the text covers: its box, or its ink and the icon before it if they are wider.
+        int px = static_cast<int>(std::lround(text.fontSize * quad.height / text.size.y));
+        float half = quad.width * 0.5f;
+        if (text_.Ready()) {
+            float ink = static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x);
+            float icon = text.look.decoration.style == engine::DecorationStyle::IconBefore
+                             ? static_cast<float>(px) * 1.1f * 1.1f
+                             : 0.0f;
+            half = std::max(half, ink * 0.5f + icon);
+        }
+        const float halfHeight = quad.height * 0.5f;
+        const ScreenRect free = FreeView();
+        auto within = [](float c, float extent, float low, float high) {
+            if (high - low < 2 * extent) return (low + high) * 0.5f;
+            return std::clamp(c, low + extent, high - extent);
+        };
+        quad.centre.x = within(quad.centre.x, half, free.x, free.x + free.w);
+        quad.centre.y = within(quad.centre.y, halfHeight, free.y, free.y + free.h);
+    }
+    ScreenRect icon = DrawDecoration(text, quad);
     if (text.text.empty() || text.size.y <= 0) return;
     float pxPerUnit = quad.height / text.size.y;
+    float minShrink = 0.55f;
+    if (ChipWithIcon(text.look.decoration)) {
+        // Beside the icon, inside the chip's rounded right end; long numbers shrink to fit.
+        const float left = quad.centre.x - quad.width * 0.5f + ChipIconSize(quad.height) * 1.15f;
+        const float right = quad.centre.x + quad.width * 0.5f - quad.height * 0.2f;
+        if (right > left) {
+            quad.centre.x = (left + right) * 0.5f;
+            quad.width = right - left;
+        }
+        minShrink = 0.3f;
+    } else if (text.look.decoration.style == engine::DecorationStyle::Banner) {
+        // Between the ribbon's swallowtail notches.
+        quad.width = std::max(1.0f, quad.width - 2 * kRibbonNotchShare * kRibbonHeight * quad.height);
+    }
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
     if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
@@ -602,7 +668,9 @@ void SceneDrawer::DrawText(engine::Text& text) {
     TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
                       : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
                                                                        : TextAlign::Center;
-    DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align, text.fontSize >= 30);
+    ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
+                                text.fontSize >= 30, true, minShrink);
+    if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
 }
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {
@@ -620,18 +688,22 @@ void SceneDrawer::DrawSlider(engine::Slider& slider) {
     DrawSprite("pill", fill, ToRgba(slider.fillColor));
 }
 
-void SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& quad) {
+ScreenRect SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& quad) {
     const engine::Decoration& d = element.look.decoration;
-    if (d.style == engine::DecorationStyle::None || quad.width < 2 || quad.height < 2) return;
+    if (d.style == engine::DecorationStyle::None || quad.width < 2 || quad.height < 2) return {};
     const auto* text = dynamic_cast<const engine::Text*>(&element);
     bool empty = text && text->text.empty();
+    ScreenRect icon;
+    auto drawIcon = [&](const Quad& q) {
+        DrawSprite(d.icon, q, Rgba{1, 1, 1, 1});
+        icon = {q.centre.x - q.width * 0.5f, q.centre.y - q.height * 0.5f, q.width, q.height};
+    };
     switch (d.style) {
         case engine::DecorationStyle::Chip:
             DrawSprite("chip", quad, ToRgba(d.color));
             if (!d.icon.empty()) {
-                float s = quad.height * 0.9f;
-                Quad q{{quad.centre.x - quad.width * 0.5f + s * 0.55f, quad.centre.y}, s, s};
-                DrawSprite(d.icon, q, Rgba{1, 1, 1, 1});
+                float s = ChipIconSize(quad.height);
+                drawIcon({{quad.centre.x - quad.width * 0.5f + s * 0.55f, quad.centre.y}, s, s});
             }
             break;
         case engine::DecorationStyle::IconBefore:
@@ -639,8 +711,7 @@ void SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& q
                 int px = static_cast<int>(std::lround(text->fontSize * quad.height / text->size.y));
                 float inkWidth = static_cast<float>(text_.Measure(text->text, px, text->fontSize >= 30).x);
                 float s = static_cast<float>(px) * 1.1f;
-                DrawSprite(d.icon, {{quad.centre.x - inkWidth * 0.5f - s * 0.6f, quad.centre.y}, s, s},
-                           Rgba{1, 1, 1, 1});
+                drawIcon({{quad.centre.x - inkWidth * 0.5f - s * 0.6f, quad.centre.y}, s, s});
             }
             break;
         case engine::DecorationStyle::Banner: {
@@ -648,7 +719,7 @@ void SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& q
             Rgba ink = text ? ToRgba(text->color) : ToRgba(d.color);
             Rgba colour = Mix(ink, ToRgba(d.color), 1 - d.inkShare).WithAlpha(d.color.a);
             Quad band = quad;
-            band.height = quad.height * 1.15f;
+            band.height = quad.height * kRibbonHeight;
             DrawSprite("banner", band, colour);
             break;
         }
@@ -663,6 +734,7 @@ void SceneDrawer::DrawDecoration(const engine::UiElement& element, const Quad& q
         case engine::DecorationStyle::None:
             break;
     }
+    return icon;
 }
 
 namespace {

@@ -66,6 +66,15 @@ public:
     const AdLayout& Ads() const { return ads_; }
     // Where the sound chip was last drawn, in pixels (empty when it was not).
     const ScreenRect& SoundChip() const { return soundChip_; }
+    // Each scene text of the last frame as drawn, in pixels: its ink and the icon of its
+    // decoration (empty without one), so layouts can be checked against what a player sees.
+    struct DrawnText {
+        const engine::Text* text = nullptr;
+        std::string content;
+        ScreenRect ink;
+        ScreenRect icon;
+    };
+    const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
 private:
     struct Quad {  // an element or renderer on screen
@@ -89,8 +98,10 @@ private:
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
     void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
-    void DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour, TextAlign align,
-                    bool bold = true, bool shadow = true);
+    // Returns where the ink went (empty when nothing was drawn). `minShrink` is the smallest
+    // share of the font size a line may be fitted down to.
+    ScreenRect DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour, TextAlign align,
+                          bool bold = true, bool shadow = true, float minShrink = 0.55f);
 
     Quad ElementQuad(const engine::GameObject& object, engine::Vec2 size) const;
     engine::Vec2 ToScreen(engine::Vec3 world) const;
@@ -102,7 +113,10 @@ private:
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void DrawSlider(engine::Slider& slider);
-    void DrawDecoration(const engine::UiElement& element, const Quad& quad);
+    // Returns the rectangle of the decoration's icon, if it drew one.
+    ScreenRect DrawDecoration(const engine::UiElement& element, const Quad& quad);
+    // The part of the view no advertising banner covers, in pixels.
+    ScreenRect FreeView() const;
     void DrawRenderer(const engine::Renderer& renderer);
     // A look's animations: the time it follows, the other frame when it is shown, halos behind
     // the body, and the spin and pulse of the body itself.
@@ -159,6 +173,7 @@ private:
     std::size_t lastBaked_ = 0;
     AdLayout ads_;
     ScreenRect soundChip_{};
+    std::vector<DrawnText> drawnTexts_;
     bool warnedText_ = false;
     std::unordered_set<std::string> warnedSprites_;
 };

@@ -120,6 +120,9 @@ struct Look {
     // UI: drawn only while the object's own x and y scale are both above this, so a highlight
     // that rests as a sliver of its control (scaled to 0.1) shows only while it is held.
     float hiddenAtScale = 0;
+    // UI: drawn moved into the view, clear of the advertising banners, when its place would put
+    // it partly outside (a pop-up over a ball near the top edge).
+    bool keepInView = false;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;
