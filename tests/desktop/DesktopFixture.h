@@ -21,6 +21,7 @@
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
 #include "scenes/GameSession.h"
+#include "tests/support/Must.h"
 #include "tests/support/TempFolder.h"
 
 namespace desktoptest {
@@ -78,9 +79,7 @@ protected:
 
     engine::Engine& Engine() { return session_->Engine(); }
     engine::GameObject& Object(const std::string& name) {
-        engine::GameObject* object = Engine().Objects().Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object;
+        return testsupport::Must(Engine().Objects().Find(name), name.c_str());
     }
     // Where an object's centre is drawn, in the surface's pixels.
     SDL_Point ScreenOf(const engine::GameObject& object) {

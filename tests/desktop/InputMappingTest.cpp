@@ -225,7 +225,7 @@ TEST_P(ClickKeyTest, ClicksItsControl) {
     Send(Key(SDL_KEYDOWN, SDLK_RETURN));  // start the level: they take presses only in play
     Send(Key(SDL_KEYUP, SDLK_RETURN));
     Frames(120);
-    auto& button = *Object(c.control).GetComponent<engine::Button>();
+    auto& button = testsupport::MustHave<engine::Button>(Object(c.control), c.control);
     int clicks = 0;
     button.onClick.Add([&clicks] { ++clicks; });
     Send(Key(SDL_KEYDOWN, c.key));

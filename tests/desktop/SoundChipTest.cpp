@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiService.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace desktoptest {
 namespace {
@@ -66,7 +67,8 @@ TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
     EXPECT_GT(ink, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"));
+INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"),
+                         testsupport::ByValue{});
 
 TEST_F(SoundChipTest, FreezePriceLooksTheSameMutedOrNot) {
     Boot("GamePlay");

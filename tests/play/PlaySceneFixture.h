@@ -57,11 +57,14 @@ protected:
         game::SaveLoad::SaveProgress();
         ASSERT_TRUE(session_->Boot("GamePlay"));
         Frame();
-        ASSERT_NE(Controller(), nullptr);
+        Controller();  // fails the test here when the scene made no controller
     }
 
     engine::Engine& Engine() { return session_->Engine(); }
-    game::Game_Controllers* Controller() { return game::Game_Controllers::instance.Get(); }
+    // The play scene's controller, never null: a test without one fails where it asks.
+    game::Game_Controllers* Controller() {
+        return &testsupport::Must(game::Game_Controllers::instance.Get(), "Game_Controllers");
+    }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     game::SaveData& Save() { return game::SaveData::Instance; }
 
