@@ -38,10 +38,6 @@ protected:
         Draw();
         ASSERT_TRUE(provider_->Overlay().has_value());
     }
-    void Send(const SDL_Event& e) {
-        host_->HandleEvent(e);
-        Frames(1);
-    }
     engine::TestAdProvider* provider_ = nullptr;
     std::unique_ptr<engine::InterstitialAd> interstitial_;
 };

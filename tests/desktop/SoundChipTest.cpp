@@ -12,17 +12,10 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event KeyDown(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    return e;
-}
-
 class SoundChipTest : public DesktopTest {
 protected:
     void ToggleMute() {
-        host_->HandleEvent(KeyDown(SDLK_m));
+        host_->HandleEvent(events::Key(SDL_KEYDOWN, SDLK_m));
         Frames(1);
     }
     const desktop::ScreenRect& Chip() { return host_->Drawer().SoundChip(); }
