@@ -104,6 +104,19 @@ GameObject& Wall(Engine& engine, std::string name, std::string tag, Vec3 at, Vec
     return object;
 }
 
+void FieldBounds(Engine& engine) {
+    constexpr float kBoundX = 3.05f;
+    constexpr float kThickness = 0.5f;
+    constexpr float kLowest = -5.5f;   // down to the bottom wall
+    constexpr float kHighest = 10.5f;  // above every waiting place and drop point
+    const float height = kHighest - kLowest;
+    const float middle = (kHighest + kLowest) / 2;
+    Wall(engine, "LeftBound", "", {-kBoundX, middle, kFieldZ}, {kThickness, height});
+    Wall(engine, "RightBound", "", {kBoundX, middle, kFieldZ}, {kThickness, height});
+    Wall(engine, "FieldCeiling", "", {0, kHighest - kThickness / 2, kFieldZ},
+         {2 * kBoundX + kThickness, kThickness});
+}
+
 void SlopedRoof(Engine& engine, std::string name, GameObject& parent, Vec2 low, Vec2 high) {
     const Vec2 span = high - low;
     const float degrees = std::atan2(span.y, span.x) * 180.0f / 3.14159265f;

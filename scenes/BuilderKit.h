@@ -60,6 +60,10 @@ engine::GameObject& Wall(engine::Engine& engine, std::string name, std::string t
 // A wall that shows: its box painted as a wall.
 engine::GameObject& SolidWall(engine::Engine& engine, std::string name, std::string tag, engine::Vec3 at,
                               engine::Vec2 size);
+// The field's side bounds and its ceiling, high above the view: a ball shoved or blown upwards
+// while gravity is weak comes back down into the field instead of falling past the walls for
+// good (which would leave a level that can neither end nor be lost).
+void FieldBounds(engine::Engine& engine);
 // A thin frictionless box from `low` to `high` (local units of the parent), so a ball that
 // cannot roll slides off a bar's top instead of resting on it.
 void SlopedRoof(engine::Engine& engine, std::string name, engine::GameObject& parent, engine::Vec2 low,

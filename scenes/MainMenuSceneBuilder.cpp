@@ -31,8 +31,9 @@ GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject
     Label(engine, name + "Question", &box, {0, 130, 0}, question, {820, 120}, 60);
     *confirmButton = &MakeButton(engine, confirmName, &box, {-200, -120, 0}, {340, 160}, confirm, kWarnColor);
     *cancelButton = &MakeButton(engine, cancelName, &box, {200, -120, 0}, {340, 160}, "CANCEL", kButtonColor);
-    // Return on an open dialogue is its cancel: the safe answer.
+    // Return on an open dialogue is its cancel: the safe answer; Y says yes.
     (*cancelButton)->key = engine::Key::Return;
+    (*confirmButton)->key = engine::Key::Y;
     dialogue.SetActive(false);
     return dialogue;
 }
@@ -82,28 +83,39 @@ void BuildMainMenuScene(engine::Engine& engine) {
         MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
     play.key = engine::Key::Return;
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
-    Bind(MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor),
-         menu, [](MainMenu& m) { m.Tutorial(); });
-    Bind(MakeButton(engine, "ShopButton", &canvas, {255, -250, 0}, {470, 160}, "SHOP", kButtonColor), menu,
-         [](MainMenu& m) { m.OpenShop(); });
-    Bind(MakeButton(engine, "VideoButton", &canvas, {0, -440, 0}, {980, 160}, "WATCH A VIDEO: +1 ENERGY",
-                    kButtonColor, 48),
-         menu, [](MainMenu& m) { m.RewardedShowAd(); });
+    // Keys by their first letters (T, S, V, R), the packs by their places (1, 2, 3).
+    engine::Button& tutorial =
+        MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor);
+    tutorial.key = engine::Key::T;
+    Bind(tutorial, menu, [](MainMenu& m) { m.Tutorial(); });
+    engine::Button& shop =
+        MakeButton(engine, "ShopButton", &canvas, {255, -250, 0}, {470, 160}, "SHOP", kButtonColor);
+    shop.key = engine::Key::S;
+    Bind(shop, menu, [](MainMenu& m) { m.OpenShop(); });
+    engine::Button& video = MakeButton(engine, "VideoButton", &canvas, {0, -440, 0}, {980, 160},
+                                       "WATCH A VIDEO: +1 ENERGY", kButtonColor, 48);
+    video.key = engine::Key::V;
+    Bind(video, menu, [](MainMenu& m) { m.RewardedShowAd(); });
 
     Label(engine, "PacksCaption", &canvas, {0, -575, 0}, "ENERGY PACKS", {900, 70}, 44);
     const float packX[] = {-340, 0, 340};
+    const engine::Key packKey[] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
     for (int i = 0; i < 3; ++i) {
         const int amount = kEnergyPacks[i];
         std::string caption(1, '+');
         caption.append(std::to_string(amount))
             .append(" FOR ")
             .append(std::to_string(amount * TimeManage::kCoinsPerEnergy));
-        Bind(MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas, {packX[i], -680, 0},
-                        {310, 140}, caption, kQuietColor, 44),
-             timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
+        engine::Button& pack = MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas,
+                                          {packX[i], -680, 0}, {310, 140}, caption, kQuietColor, 44);
+        pack.key = packKey[i];
+        Bind(pack, timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
     }
-    Bind(MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44),
-         menu, [](MainMenu& m) { m.AskResetSaveData(); });
+    // Reset only asks; its dialogue's ERASE (Y) does it.
+    engine::Button& reset =
+        MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44);
+    reset.key = engine::Key::R;
+    Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
     Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
          [](MainMenu& m) { m.ShowExitDialogue(); });
 

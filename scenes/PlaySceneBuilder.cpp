@@ -106,8 +106,7 @@ void BuildPlayScene(Engine& engine) {
     // good (neither missed nor back in play, so the level could never end): a deep second wall
     // below counts it.
     SolidWall(engine, "LowerWall", "wall", {0, -7.0f, kFieldZ}, {8, 2.0f});
-    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
-    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    FieldBounds(engine);
 
     // The balls hang kinematic until the count-in releases them.
     GameObject& ball = RoundBody(engine, "Ball", "ball", {1.25f, 5.33f, kFieldZ}, {0.5f, 0.5f, 0.5f},
@@ -415,7 +414,6 @@ void BuildPlayScene(Engine& engine) {
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 220, 0}, "LEVEL COMPLETE", {700, 80}, 56);
     engine::Text& levelCompleteText =
         Label(engine, "LevelCompleteText", &levelUp, {0, 110, 0}, "", {600, 90}, 72);
-    engine::Text& levelNum = Label(engine, "LevelNum", &levelUp, {0, 20, 0}, "", {600, 70}, 48);
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -180, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
@@ -493,7 +491,9 @@ void BuildPlayScene(Engine& engine) {
     gc.BallShowTxt = ballShowText;
     gc.SpecialBall = &specialBall;
     gc.BallCounterText = ballCounterText;
-    gc.LevelNum = levelNum;
+    // One number on the panel: the level loop's completion and the special ball's each set
+    // their own text, and two texts there would always show one stale number.
+    gc.LevelNum = levelCompleteText;
     gc.LevelUpText = levelUpText;
     gc.LevelCompleteText = levelCompleteText;
     gc.StartGame = &startGame;

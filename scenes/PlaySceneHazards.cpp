@@ -7,8 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "game/field/AirCurrent.h"
 #include "game/field/FireBalls.h"
+#include "game/field/GunKeyAim.h"
 #include "game/field/Gun_Work.h"
 #include "game/field/SpecialBall.h"
+#include "scenes/GunKeyAimKit.h"
 
 namespace scenes {
 
@@ -53,6 +55,9 @@ void AddHazardBehaviours(engine::Engine& engine, const HazardParts& parts) {
     tapSurface.transform().localPosition = {0, 0, kTapSurfaceZ};
     tapSurface.AddComponent<engine::BoxCollider>(engine::Vec2{5.6f, 10}).SetTapsOnly(true);
     tapSurface.AddComponent<game::FireBalls>().gun = parts.gun;
+    // Keyboard players aim it with the arrow keys and fire with F onto this same surface.
+    tapSurface.AddComponent<game::GunKeyAim>().gun = parts.gun;
+    kit::AddGunKeyAim(engine, tapSurface, nullptr);
 
     // Hazards come to rest on the bottom wall (or below it, through a wall opened by a miss):
     // the sink covers all of that, so no pile of stones can hold a ball back from the wall.

@@ -52,8 +52,11 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     screen.LoadingSequence = true;
 
     Label(engine, "Title", &canvas, {0, 620, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
-    Bind(MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 120}, "BACK", kQuietColor, 44),
-         screen, [](PlayerSelection& s) { s.BackBtn(); });
+    // Keys: Escape (or Backspace) back, Left and Right page, B buys, Return plays.
+    engine::Button& back =
+        MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 120}, "BACK", kQuietColor, 44);
+    back.key = engine::Key::Back;
+    Bind(back, screen, [](PlayerSelection& s) { s.BackBtn(); });
     engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 740, 0}, "", {300, 100}, 56, kGold);
     coinsText.look.decoration = ChipDecoration("coin");
     screen.Coins = &coinsText;
@@ -81,13 +84,15 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     screen.Selection_UI.PrevBtn = &Node(engine, "PrevButton", &canvas, {-420, 350, 0});
     AddImage(*screen.Selection_UI.PrevBtn, {180, 220}, "button", kButtonColor);
     Label(engine, "PrevButtonLabel", screen.Selection_UI.PrevBtn.Get(), {0, 0, 0}, "<", {180, 220}, 110);
-    Bind(screen.Selection_UI.PrevBtn->AddComponent<engine::Button>(), screen,
-         [](PlayerSelection& s) { s.Previous(); });
+    engine::Button& previous = screen.Selection_UI.PrevBtn->AddComponent<engine::Button>();
+    previous.key = engine::Key::Left;
+    Bind(previous, screen, [](PlayerSelection& s) { s.Previous(); });
     screen.Selection_UI.NextBtn = &Node(engine, "NextButton", &canvas, {420, 350, 0});
     AddImage(*screen.Selection_UI.NextBtn, {180, 220}, "button", kButtonColor);
     Label(engine, "NextButtonLabel", screen.Selection_UI.NextBtn.Get(), {0, 0, 0}, ">", {180, 220}, 110);
-    Bind(screen.Selection_UI.NextBtn->AddComponent<engine::Button>(), screen,
-         [](PlayerSelection& s) { s.Next(); });
+    engine::Button& next = screen.Selection_UI.NextBtn->AddComponent<engine::Button>();
+    next.key = engine::Key::Right;
+    Bind(next, screen, [](PlayerSelection& s) { s.Next(); });
 
     // The locked entry's price, in its box.
     GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, -10, 0});
@@ -102,7 +107,9 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     GameObject& buy = Node(engine, "BuyButton", &canvas, {0, -500, 0});
     AddImage(buy, {560, 160}, "button", kGold);
     Label(engine, "BuyButtonLabel", &buy, {0, 0, 0}, "BUY", {560, 160}, 64, {0.2f, 0.12f, 0.02f, 1});
-    Bind(buy.AddComponent<engine::Button>(), screen, [](PlayerSelection& s) { s.buyButtonPressed(); });
+    engine::Button& buyButton = buy.AddComponent<engine::Button>();
+    buyButton.key = engine::Key::B;
+    Bind(buyButton, screen, [](PlayerSelection& s) { s.buyButtonPressed(); });
     screen.buybutton = &buy;
 
     engine::Button& play =

@@ -15,6 +15,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/GunKeyAimKit.h"
 #include "scenes/Looks.h"
 
 namespace scenes {
@@ -112,8 +113,7 @@ void BuildTutorialScene(Engine& engine) {
 
     // A ball that reaches the bottom comes back at a spawn marker; nothing is counted.
     SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
-    Wall(engine, "LeftBound", "", {-3.05f, 0.5f, kFieldZ}, {0.5f, 12});
-    Wall(engine, "RightBound", "", {3.05f, 0.5f, kFieldZ}, {0.5f, 12});
+    FieldBounds(engine);
 
     // Both balls hang at their start until the first step lets them fall.
     GameObject& ball = RoundBody(engine, "Ball", "ball", Tutorial::kBallStart, {0.5f, 0.5f, 0.5f},
@@ -147,6 +147,9 @@ void BuildTutorialScene(Engine& engine) {
     Bind(gunArea.AddComponent<engine::Button>().onPointerDown, aim, &game::GunAimTutorial::Aim);
     gunArea.SetActive(false);
     aim.Area = &gunArea;
+    // Keyboard players aim with the arrow keys and fire with F onto the same area.
+    aim.Keys = engine::Ref<engine::KeyAim>(
+        &AddGunKeyAim(engine, Node(engine, "GunKeyAim", nullptr, {0, 0, kFieldZ}), &gunArea));
 
     GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlace);
     FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);

@@ -78,16 +78,54 @@ void InputMapper::Up(int id, engine::Vec2 pixel) {
 
 namespace {
 
-// The topmost shown control bound to the key: the last one drawn.
-engine::GameObject* ControlFor(engine::Engine& engine, engine::Key key) {
-    auto* ui = engine.FindService<engine::UiService>();
-    if (!ui || key == engine::Key::None) return nullptr;
-    engine::GameObject* found = nullptr;
-    ui->ForEachElement([&](engine::UiElement& element) {
-        const auto* button = element.Owner().GetComponent<engine::Button>();
-        if (button && button->key == key) found = &element.Owner();
-    });
-    return found;
+// The keys that click a control (or, when no shown control has them, go to the key-aim
+// surfaces). Space and Left Shift hold their controls; Escape and Backspace are the back key.
+engine::Key ClickKeyFor(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::Key::Return;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return engine::Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return engine::Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return engine::Key::Digit3;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return engine::Key::Digit4;
+        case SDLK_p:
+            return engine::Key::P;
+        case SDLK_r:
+            return engine::Key::R;
+        case SDLK_e:
+            return engine::Key::E;
+        case SDLK_LEFT:
+            return engine::Key::Left;
+        case SDLK_RIGHT:
+            return engine::Key::Right;
+        case SDLK_UP:
+            return engine::Key::Up;
+        case SDLK_DOWN:
+            return engine::Key::Down;
+        case SDLK_b:
+            return engine::Key::B;
+        case SDLK_f:
+            return engine::Key::F;
+        case SDLK_s:
+            return engine::Key::S;
+        case SDLK_t:
+            return engine::Key::T;
+        case SDLK_v:
+            return engine::Key::V;
+        case SDLK_y:
+            return engine::Key::Y;
+        default:
+            return engine::Key::None;
+    }
 }
 
 }  // namespace
@@ -95,7 +133,7 @@ engine::GameObject* ControlFor(engine::Engine& engine, engine::Key key) {
 bool InputMapper::PressControl(int id, engine::Key key) {
     if (held_.count(id)) return true;         // already held by this key
     if (ads_ && ads_->overlay) return false;  // a full-screen ad covers the controls
-    engine::GameObject* control = ControlFor(engine_, key);
+    engine::GameObject* control = engine_.Service<engine::InputService>().ControlBoundTo(key);
     if (!control) return false;
     engine::Vec2 at = control->transform().Position().XY();
     held_[id] = {at, true};
@@ -111,8 +149,25 @@ void InputMapper::ReleaseControl(int id) {
     engine_.Service<engine::InputService>().PointerUpWorld(id, at);
 }
 
-void InputMapper::ClickFirstShown(engine::Key key) {
-    if (PressControl(kEnterKeyPointer, key)) ReleaseControl(kEnterKeyPointer);
+bool InputMapper::ClickFirstShown(engine::Key key) {
+    if (ads_ && ads_->overlay) return true;  // a full-screen ad takes every key
+    return engine_.Service<engine::InputService>().ClickKey(key, kEnterKeyPointer);
+}
+
+void InputMapper::KeyDown(engine::Key key) {
+    if (ads_ && ads_->overlay) return;  // a full-screen ad takes every key
+    engine_.Service<engine::InputService>().PressKey(key, kEnterKeyPointer);
+}
+
+void InputMapper::BackKey() {
+    // Over a full-screen ad the back key closes it once it may be closed.
+    if (ads_ && ads_->overlay) {
+        if (auto* service = engine_.FindService<engine::AdService>())
+            service->QueueTap({engine::AdTapKind::Close});
+        return;
+    }
+    // A control bound to the back key (the shop's BACK) takes it; else it is the game's.
+    if (!ClickFirstShown(engine::Key::Back)) engine_.Service<engine::InputService>().BackKey();
 }
 
 void InputMapper::ReleaseAll() {
@@ -124,6 +179,7 @@ void InputMapper::ReleaseAll() {
             input.PointerUp(id, held.at);
     }
     held_.clear();
+    input.ReleaseKeys();
     fingers_.clear();
     swallowed_.clear();
 }
@@ -184,48 +240,22 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
-                    // Over a full-screen ad the back key closes it once it may be closed.
-                    if (ads_ && ads_->overlay) {
-                        if (auto* service = engine_.FindService<engine::AdService>())
-                            service->QueueTap({engine::AdTapKind::Close});
-                    } else {
-                        engine_.Service<engine::InputService>().BackKey();
-                    }
+                case SDLK_BACKSPACE:
+                    BackKey();
                     break;
                 case SDLK_m:
                     return HostAction::ToggleMute;
-                case SDLK_1:
-                    ClickFirstShown(engine::Key::Digit1);
-                    break;
-                case SDLK_2:
-                    ClickFirstShown(engine::Key::Digit2);
-                    break;
-                case SDLK_3:
-                    ClickFirstShown(engine::Key::Digit3);
-                    break;
-                case SDLK_4:
-                    ClickFirstShown(engine::Key::Digit4);
-                    break;
-                case SDLK_p:
-                    ClickFirstShown(engine::Key::P);
-                    break;
-                case SDLK_r:
-                    ClickFirstShown(engine::Key::R);
-                    break;
-                case SDLK_e:
-                    ClickFirstShown(engine::Key::E);
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    ClickFirstShown();
-                    break;
                 default:
+                    KeyDown(ClickKeyFor(e.key.keysym.sym));
                     break;
             }
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
             if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
+            // A release of a key the key-aim surfaces did not hold does nothing.
+            if (engine::Key key = ClickKeyFor(e.key.keysym.sym); key != engine::Key::None)
+                engine_.Service<engine::InputService>().KeyUp(key);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             minimized_ = true;

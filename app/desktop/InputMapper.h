@@ -2,8 +2,10 @@
 
 // Turns SDL events into the engine's input: mouse and fingers into pointer events in the
 // drawable's pixels, keys into presses of the controls the scenes bind them to, window events
-// into the host's pause. Synthetic mouse events that SDL makes from touches are ignored, so a finger
-// is never handled twice.
+// into the host's pause. A key clicks (Space and Left Shift hold) the topmost shown control
+// bound to it; a key that no shown control takes goes to the engine's key-aim surfaces.
+// Synthetic mouse events that SDL makes from touches are ignored, so a finger is never handled
+// twice.
 
 #include <SDL.h>
 
@@ -63,7 +65,11 @@ private:
     void Up(int id, engine::Vec2 pixel);
     bool PressControl(int id, engine::Key key);
     void ReleaseControl(int id);
-    void ClickFirstShown(engine::Key key = engine::Key::Return);
+    // True when the key was taken: a shown control bound to it was clicked, or an ad covers all.
+    bool ClickFirstShown(engine::Key key);
+    // A click key: its control, else the key-aim surfaces.
+    void KeyDown(engine::Key key);
+    void BackKey();
     engine::Vec2 MouseToPixels(int x, int y) const;
     engine::Vec2 FingerToPixels(float x, float y) const;
     bool TapAds(int id, engine::Vec2 pixel);

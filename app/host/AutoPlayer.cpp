@@ -193,7 +193,7 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     shovedBall_ = {};
     for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
-    hazards_.Reset();
+    hazards_.Reset(engine);
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
@@ -238,6 +238,8 @@ void AutoPlayer::Scan(engine::Engine& engine) {
             take(refs_.balls[2], object);
         else if (name == "HomeButton")
             take(refs_.homeButton, object);
+        else if (name == "Net")
+            refs_.netBox = object.GetComponent<engine::BoxCollider>();
         else if (name == "PlayButton")
             take(refs_.playButton, object);
     });
@@ -404,7 +406,10 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         // A ball that has come to rest where no control reaches it (on top of a bar), or that has
         // left the field for good, holds the level up for ever.
         const bool gone = view.p.y < kLostBelow || std::fabs(view.p.x) > kLostAside;
-        if (gone || view.v.Length() < kStillSpeed) {
+        // A ball the net does not take (the special ball) may rest on it until it leaves.
+        const engine::BoxCollider* net = refs_.netBox.Get();
+        const bool netOut = net && net->IsEnabled();
+        if (gone || (view.v.Length() < kStillSpeed && !netOut)) {
             if (stillSince_[i] < 0) stillSince_[i] = now;
             stuck = stuck || now - stillSince_[i] >= kStuckSeconds;
         } else {

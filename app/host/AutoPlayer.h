@@ -114,6 +114,7 @@ private:
         engine::Ref<engine::SphereCollider> spheres[3];
         engine::Ref<engine::SphereCollider> headSphere;
         engine::Ref<engine::BoxCollider> rodBox;
+        engine::Ref<engine::BoxCollider> netBox;  // on while the net is out
         // Main menu.
         engine::ObjectRef playButton;
     };

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputService.h"
+#include "engine/input/Key.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/TimeManage.h"
@@ -59,11 +60,22 @@ void FrontEndPlayer::RunTap(engine::Engine& engine, double now) {
             return;
         }
         at_ = control->transform().Position().XY();
-        input.PointerDownWorld(kFinger, at_);
+        // Every third press of a control with a click key goes by its key, as a keyboard
+        // player's would: the key path of a window (the topmost shown control bound to it).
+        const auto* button = control->GetComponent<engine::Button>();
+        const engine::Key key = button ? button->key : engine::Key::None;
+        byKey_ = key != engine::Key::None && key != engine::Key::Space && key != engine::Key::LeftShift &&
+                 presses_++ % 3 == 2;
+        if (byKey_) {
+            if (input.PressKey(key, kFinger)) ++stats_.keyPresses;
+            input.KeyUp(key);
+        } else {
+            input.PointerDownWorld(kFinger, at_);
+        }
         stage_ = 2;
         due_ = now + rng_.Range(kHoldMin, kHoldMax);
     } else if (stage_ == 2 && now >= due_) {
-        input.PointerUpWorld(kFinger, at_);
+        if (!byKey_) input.PointerUpWorld(kFinger, at_);
         stage_ = 0;
         due_ = now + kCooldown;
     }

@@ -16,8 +16,9 @@ namespace host {
 // their close control appears (until then the ad takes all input); the main menu, where it plays
 // while there is energy, and with none watches a rewarded video or buys an energy pack when it
 // has the coins, instead of waiting; now and then the shop (paging, buying what it can afford,
-// playing from there) and the menu's dialogues, which it cancels. Seeded by the bot's seed, with
-// its own finger, so the same seed plays the same game.
+// playing from there) and the menu's dialogues, which it cancels. Every third press goes by the
+// control's key instead, as in a window. Seeded by the bot's seed, with its own finger, so the
+// same seed plays the same game.
 class FrontEndPlayer {
 public:
     static constexpr int kFinger = 15;
@@ -35,6 +36,7 @@ public:
         int shopVisits = 0;
         int buys = 0;
         int dialoguesCancelled = 0;
+        int keyPresses = 0;  // controls pressed by their keys
     };
     const Stats& GetStats() const { return stats_; }
 
@@ -52,6 +54,8 @@ private:
     double due_ = 0;
     engine::ObjectRef target_;
     engine::Vec2 at_{};
+    bool byKey_ = false;
+    int presses_ = 0;
     double closeDue_ = -1;
     // Per visit of a front-end scene: what the bot has decided to do there.
     engine::ObjectRef visit_;

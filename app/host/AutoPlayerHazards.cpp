@@ -49,9 +49,10 @@ bool Falling(const engine::GameObject& object, const engine::RigidBody*& body) {
 
 }  // namespace
 
-void AutoPlayerHazards::Reset() {
+void AutoPlayerHazards::Reset(engine::Engine& engine) {
     down_ = false;
     nextTap_ = 0;
+    keys_.Reset(engine);
 }
 
 bool AutoPlayerHazards::HookInWay(engine::Engine& engine, engine::Vec2 loweredHead, float headRadius) const {
@@ -82,6 +83,10 @@ void AutoPlayerHazards::PlayGun(engine::Engine& engine, double now, const engine
         input.PointerUpWorld(kGunFinger, at_);
         down_ = false;
     }
+    if (keys_.Active()) {
+        if (keys_.Steer(engine, now)) nextTap_ = now + (keys_.Fired() ? kGunWindow : 0.0);
+        return;
+    }
     if (!game::GameManager::Instance().UseGun || now < nextTap_) return;
     const engine::Vec2 g = Gravity(engine);
     for (int i = 0; i < count; ++i) {
@@ -90,6 +95,8 @@ void AutoPlayerHazards::PlayGun(engine::Engine& engine, double now, const engine
         if (!ball || !Falling(*ball, body)) continue;
         const engine::Vec2 p = ball->transform().Position().XY();
         if (p.y > kFieldTop || p.y < kFieldBottom || std::fabs(p.x) > kFieldSide) continue;
+        // Every other shot by keys, when the scene can be aimed by them.
+        if (shotsBegun_++ % 2 == 1 && keys_.Begin(engine, balls[i], now)) return;
         engine::Vec2 tap = Ahead(p, body->velocity(), g, kGunLead);
         if ((tap - p).Length() < kOffBall) tap = p + engine::Vec2{0, -kOffBall};
         input.PointerDownWorld(kGunFinger, tap);

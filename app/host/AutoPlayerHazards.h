@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/host/AutoPlayerGunKeys.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 
@@ -15,17 +16,19 @@ namespace host {
 class AutoPlayerHazards {
 public:
     // A new scene: nothing is pending.
-    void Reset();
+    void Reset(engine::Engine& engine);
 
     // True when a stone or saw ball will come within reach of the lowered hook head soon, so
     // that holding the hook now would take damage.
     bool HookInWay(engine::Engine& engine, engine::Vec2 loweredHead, float headRadius) const;
 
     // Before each frame in play: lifts a tap of the last frame and, in gun mode, taps ahead of
-    // a free ball once the last tap's window has run out.
+    // a free ball once the last tap's window has run out; every other shot it aims and fires
+    // by keys instead, while the scene has a live key aim.
     void PlayGun(engine::Engine& engine, double now, const engine::ObjectRef* balls, int count);
 
     int GunTaps() const { return gunTaps_; }
+    int GunKeyShots() const { return keys_.Shots(); }
 
     static constexpr int kGunFinger = 15;
 
@@ -34,6 +37,8 @@ private:
     engine::Vec2 at_{};
     double nextTap_ = 0;
     int gunTaps_ = 0;
+    int shotsBegun_ = 0;
+    GunKeyAimer keys_;
 };
 
 }  // namespace host

@@ -24,6 +24,7 @@ constexpr std::string_view kMagic = "hookfall-input";
 constexpr std::string_view kAnyLine =
     "expected 'frame N down|move|up ID X Y', 'frame N back', 'frame N ad close|open|banner ID' or "
     "'frame N end'";
+constexpr std::string_view kKeyLine = "expected 'frame N key down|up KEY' with a key such as left or f";
 constexpr std::string_view kAdLine =
     "expected 'frame N ad close', 'frame N ad open' or 'frame N ad banner ID'";
 constexpr std::string_view kPointerLine = "expected 'frame N down|move|up ID X Y'";
@@ -46,6 +47,10 @@ const char* KindWord(RecordedKind kind) {
             return "ad open";
         case RecordedKind::AdBanner:
             return "ad banner";
+        case RecordedKind::KeyDown:
+            return "key down";
+        case RecordedKind::KeyUp:
+            return "key up";
     }
     return "back";
 }
@@ -107,6 +112,8 @@ std::string FormatRecordedEvent(const RecordedEvent& event) {
     std::string line = "frame " + std::to_string(event.frame) + " " + KindWord(event.kind);
     if (event.kind == RecordedKind::Clock) return line + " " + std::to_string(event.ticks);
     if (event.kind == RecordedKind::AdBanner) return line + " " + std::to_string(event.banner);
+    if (event.kind == RecordedKind::KeyDown || event.kind == RecordedKind::KeyUp)
+        return line.append(1, ' ').append(engine::KeyName(event.key));
     if (event.kind == RecordedKind::Down || event.kind == RecordedKind::Move ||
         event.kind == RecordedKind::Up)
         line.append(1, ' ')
@@ -223,6 +230,18 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             recording.events.push_back(event);
             continue;
         }
+        if (kind == "key") {
+            RecordedEvent event;
+            event.frame = *frame;
+            const std::string_view what = words.size() == 5 ? words[3] : std::string_view();
+            const std::optional<engine::Key> key =
+                words.size() == 5 ? engine::KeyFromName(words[4]) : std::nullopt;
+            if ((what != "down" && what != "up") || !key || *key == engine::Key::None) return fail(kKeyLine);
+            event.kind = what == "down" ? RecordedKind::KeyDown : RecordedKind::KeyUp;
+            event.key = *key;
+            recording.events.push_back(event);
+            continue;
+        }
         RecordedEvent event;
         event.frame = *frame;
         if (kind == "down")
@@ -288,6 +307,11 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
         Write({CurrentFrame(), kind, event.id, world});
     };
     observer.back = [this] { Write({CurrentFrame(), RecordedKind::Back, 0, {}}); };
+    observer.key = [this](engine::Key key, bool down) {
+        RecordedEvent event{CurrentFrame(), down ? RecordedKind::KeyDown : RecordedKind::KeyUp, 0, {}};
+        event.key = key;
+        Write(event);
+    };
     engine.Service<engine::InputService>().SetObserver(std::move(observer));
     engine.Service<engine::AdService>().SetTapObserver([this](const engine::AdTap& tap) {
         RecordedEvent event{CurrentFrame(), RecordedKind::AdClose, 0, {}};
@@ -372,6 +396,12 @@ void InputReplayer::QueueDue(engine::Engine& engine) {
                 break;
             case RecordedKind::Back:
                 input.BackKey();
+                break;
+            case RecordedKind::KeyDown:
+                input.KeyDown(event.key);
+                break;
+            case RecordedKind::KeyUp:
+                input.KeyUp(event.key);
                 break;
             case RecordedKind::Clock:
                 engine.Service<engine::WallClockService>().Anchor(event.ticks);

@@ -9,6 +9,8 @@
 //   frame 121 move 0 -0.5 -4.1
 //   frame 135 up 0 -0.5 -4.1
 //   frame 200 back                  the back key
+//   frame 210 key down left         a key-aim key (one no control took) pressed, or released
+//   frame 230 key up left
 //   frame 0 clock 639020736000000000  the wall clock's reading taken at that frame's start
 //   frame 310 ad close              a tap on the full-screen ad's close control (or the back
 //   frame 320 ad open               key over it), on the ad itself, or on banner 3
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Key.h"
 
 namespace engine {
 class Engine;
@@ -41,15 +44,16 @@ inline constexpr int kRecordingFormatVersion = 1;
 // A larger file is refused rather than read (ten hours of 60 fps mouse moves fit).
 inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
 
-enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose, AdOpen, AdBanner };
+enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose, AdOpen, AdBanner, KeyDown, KeyUp };
 
 struct RecordedEvent {
     std::int64_t frame = 0;
     RecordedKind kind = RecordedKind::Down;
-    int id = 0;                // pointer id (not used by Back)
-    engine::Vec2 world;        // world point (not used by Back)
-    std::int64_t ticks = 0;    // Clock: the wall clock's reading
-    std::uint64_t banner = 0;  // AdBanner only
+    int id = 0;                           // pointer id (not used by Back)
+    engine::Vec2 world;                   // world point (not used by Back)
+    std::int64_t ticks = 0;               // Clock: the wall clock's reading
+    std::uint64_t banner = 0;             // AdBanner only
+    engine::Key key = engine::Key::None;  // KeyDown and KeyUp only
     bool operator==(const RecordedEvent&) const = default;
 };
 

@@ -45,6 +45,16 @@ bool TutorialPlayer::BeforeFrame(engine::Engine& engine) {
     if (!refs_.hand || !refs_.skip) return false;
     const double now = engine.Time().RealTime();
     auto& input = engine.Service<engine::InputService>();
+    if (keys_.Active()) {
+        if (keys_.Steer(engine, now)) {
+            if (keys_.Fired()) {
+                ++stats_.gunShots;
+                ++stats_.gunKeyShots;
+            }
+            due_ = now + kCooldown;
+        }
+        return true;
+    }
     if (stage_ == 1 && now >= due_) {
         input.PointerDownWorld(kFinger, at_);
         stage_ = 2;
@@ -60,6 +70,7 @@ bool TutorialPlayer::BeforeFrame(engine::Engine& engine) {
 
 void TutorialPlayer::Scan(engine::Engine& engine) {
     if (stage_ == 2) engine.Service<engine::InputService>().PointerUpWorld(kFinger, at_);
+    keys_.Reset(engine);
     refs_ = Refs{};
     stage_ = 0;
     due_ = 0;
@@ -114,6 +125,8 @@ bool TutorialPlayer::AimAtABall(engine::Engine& engine, double now) {
         const float t = static_cast<float>(kShotLead);
         const Vec2 ahead = p + v * t + g * (0.5f * t * t);
         if (std::fabs(ahead.x) > kAimHalfWidth || ahead.y > kAimTop || ahead.y < kAimBottom) continue;
+        // Every other shot by keys (the first of them too), as a keyboard player aims it.
+        if (shotsBegun_++ % 2 == 0 && keys_.Begin(engine, ref, now)) return true;
         // A tap now is handled at the next frame's input: aim for the ball's place then.
         Schedule(ahead, now);
         ++stats_.gunShots;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/host/AutoPlayerGunKeys.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -14,9 +15,9 @@ namespace host {
 
 // The autoplay bot's part for the tutorial scene: it follows the guide's hand as a new player
 // does, pressing the control the hand points at once the hand has settled; while the hand points
-// at the gun's aim area it taps just ahead of a falling ball; when the guide is done (hand gone,
-// every guide button locked and the skip control pulsing) it watches the balls for a moment
-// and presses skip. A tap comes after a short reading delay drawn from its own generator.
+// at the gun's aim area it taps just ahead of a falling ball (every other shot it aims and fires
+// by keys instead); when the guide is done (hand gone, every guide button locked and the skip
+// control pulsing) it watches the balls for a moment and presses skip. A tap comes after a short reading delay drawn from its own generator.
 class TutorialPlayer {
 public:
     explicit TutorialPlayer(std::uint64_t seed);
@@ -27,7 +28,8 @@ public:
 
     struct Stats {
         int guidePresses = 0;  // presses on the control the hand pointed at
-        int gunShots = 0;      // taps on the aim area
+        int gunShots = 0;      // taps on the aim area, and shots aimed by keys
+        int gunKeyShots = 0;   // of those, aimed and fired by keys
         int skips = 0;
     };
     const Stats& GetStats() const { return stats_; }
@@ -56,6 +58,8 @@ private:
     engine::Vec2 handSeenAt_{};
     double handStillSince_ = -1;
     double doneSince_ = -1;
+    GunKeyAimer keys_;
+    int shotsBegun_ = 0;
     Stats stats_;
 };
 

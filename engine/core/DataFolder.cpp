@@ -24,21 +24,24 @@ platform::FileRead DataFolder::Read(const std::string& name) const {
     return platform::ReadFile(Join(name), kMaxReadBytes);
 }
 
-bool DataFolder::WriteAllText(const std::string& name, std::string_view text, std::string* error) const {
+bool DataFolder::WriteAllText(const std::string& name, std::string_view text, std::string* error,
+                              std::string* warning) const {
+    if (warning) warning->clear();
     // On a first run the folder does not exist yet.
     if (!platform::EnsureFolder(path_)) {
         if (error) *error = "cannot create data folder " + path_;
         return false;
     }
-    return platform::WriteFileAtomically(Join(name), text, error);
+    return platform::WriteFileAtomically(Join(name), text, error, warning);
 }
 
 bool DataFolder::Delete(const std::string& name) const {
     return platform::RemoveFile(Join(name));
 }
 
-bool DataFolder::Rename(const std::string& name, const std::string& newName, std::string* error) const {
-    return platform::RenameFile(Join(name), Join(newName), error);
+bool DataFolder::Rename(const std::string& name, const std::string& newName, std::string* error,
+                        std::string* warning) const {
+    return platform::RenameFile(Join(name), Join(newName), error, warning);
 }
 
 int DataFolder::RemoveLeftovers(const std::string& name) const {

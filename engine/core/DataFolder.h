@@ -23,11 +23,13 @@ public:
     std::optional<std::string> ReadAllText(const std::string& name) const;
     // The same, telling a missing file from one that could not be read.
     platform::FileRead Read(const std::string& name) const;
-    // Atomic and durable (see platform::WriteFileAtomically).
-    bool WriteAllText(const std::string& name, std::string_view text, std::string* error = nullptr) const;
+    // Atomic and durable (see platform::WriteFileAtomically, also for warning).
+    bool WriteAllText(const std::string& name, std::string_view text, std::string* error = nullptr,
+                      std::string* warning = nullptr) const;
     bool Delete(const std::string& name) const;
     // Renames name to newName in this folder, replacing what newName held.
-    bool Rename(const std::string& name, const std::string& newName, std::string* error = nullptr) const;
+    bool Rename(const std::string& name, const std::string& newName, std::string* error = nullptr,
+                std::string* warning = nullptr) const;
     // Removes what interrupted writes of name left behind (see platform::RemoveLeftoverTemporaries).
     int RemoveLeftovers(const std::string& name) const;
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiService.h"
 
 namespace engine {
@@ -96,6 +97,90 @@ void InputService::OnInput() {
         if (covered_ && event.phase != PointerPhase::Up) continue;
         Handle(event);
     }
+
+    pressedKeys_.clear();
+    std::vector<KeyEvent> keys;
+    keys.swap(keyQueue_);
+    for (const KeyEvent& event : keys) HandleKey(event);
+}
+
+GameObject* InputService::ControlBoundTo(Key key) const {
+    const auto* ui = engine_.FindService<UiService>();
+    if (!ui || key == Key::None) return nullptr;
+    GameObject* found = nullptr;
+    ui->ForEachElement([&](UiElement& element) {
+        const auto* button = element.Owner().GetComponent<Button>();
+        if (button && button->key == key) found = &element.Owner();
+    });
+    return found;
+}
+
+bool InputService::ClickKey(Key key, int pointerId) {
+    GameObject* control = ControlBoundTo(key);
+    if (!control) return false;
+    const Vec2 at = control->transform().Position().XY();
+    PointerDownWorld(pointerId, at);
+    PointerUpWorld(pointerId, at);
+    return true;
+}
+
+bool InputService::PressKey(Key key, int pointerId) {
+    if (ClickKey(key, pointerId)) return true;
+    KeyDown(key);
+    return false;
+}
+
+void InputService::KeyDown(Key key) {
+    if (key != Key::None) keyQueue_.push_back({key, true});
+}
+
+void InputService::KeyUp(Key key) {
+    if (key != Key::None) keyQueue_.push_back({key, false});
+}
+
+void InputService::ReleaseKeys() {
+    for (Key key : heldKeys_) KeyUp(key);
+}
+
+bool InputService::IsKeyHeld(Key key) const {
+    return std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end();
+}
+
+bool InputService::WasKeyPressed(Key key) const {
+    return std::find(pressedKeys_.begin(), pressedKeys_.end(), key) != pressedKeys_.end();
+}
+
+void InputService::HandleKey(const KeyEvent& event) {
+    const bool held = IsKeyHeld(event.key);
+    if (event.down) {
+        // A repeated press (its release lost) stays one hold; a covered game takes none.
+        if (held || covered_) return;
+        if (observer_.key) observer_.key(event.key, true);
+        heldKeys_.push_back(event.key);
+        pressedKeys_.push_back(event.key);
+        return;
+    }
+    if (!held) return;
+    if (observer_.key) observer_.key(event.key, false);
+    heldKeys_.erase(std::find(heldKeys_.begin(), heldKeys_.end(), event.key));
+}
+
+void InputService::PressAimed(GameObject& target, Vec2 worldPosition) {
+    if (covered_ || !Shown(target)) return;
+    lastWorld_ = worldPosition;
+    lastScreen_ = WorldToScreen(worldPosition);
+    if (auto* button = target.GetComponent<Button>()) {
+        if (!button->Receives()) return;
+        Ref<Button> ref(button);
+        button->onPointerDown.Invoke();
+        if (Button* b = ref.Get(); b && b->Receives()) b->onPointerUp.Invoke();
+        if (Button* b = ref.Get(); b && b->Receives()) b->onClick.Invoke();
+        return;
+    }
+    ObjectRef ref = target.Handle();
+    SendToBehaviours(target, &Behaviour::OnMouseDown);
+    if (GameObject* object = ref.Get(); object && Shown(*object))
+        SendToBehaviours(*object, &Behaviour::OnMouseUp);
 }
 
 void InputService::Handle(const PointerEvent& event) {

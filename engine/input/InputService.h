@@ -8,6 +8,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/input/Key.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEvent.h"
 
@@ -31,10 +32,11 @@ struct PointerEvent {
 
 // Watches what the input phase handles, for recorders: each pointer event with the world point
 // it resolved to, and each back-key press, in the order they are handled and before any
-// control or behaviour reacts. Either member may be empty.
+// control or behaviour reacts; and each key-aim key going down or up. Any member may be empty.
 struct InputObserver {
     std::function<void(const PointerEvent& event, Vec2 world)> pointer;
     std::function<void()> back;
+    std::function<void(Key key, bool down)> key;
 };
 
 // Pointers (fingers, the mouse) and the back key. The host, a test or the bot queues events on
@@ -74,6 +76,30 @@ public:
     bool WasBackPressed() const { return backPressed_; }
     UiEvent onBack;
 
+    // Keys bound to controls (Button::key). The topmost shown control bound to the key (the
+    // last one drawn), or null. ClickKey presses and releases it at its centre with the given
+    // pointer id (queued, so it is recorded as a pointer); false when no shown control has it.
+    GameObject* ControlBoundTo(Key key) const;
+    bool ClickKey(Key key, int pointerId);
+    // What a host does with a key that is not a hold key: ClickKey, else KeyDown. True when a
+    // control took it.
+    bool PressKey(Key key, int pointerId);
+
+    // Keys that no control takes, for the key-aim surfaces (KeyAim): held from KeyDown to
+    // KeyUp, and "pressed" through the frame whose input phase handled the KeyDown. Queued
+    // like pointer events and dropped while the game is covered (a release still lets go).
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    void ReleaseKeys();
+    bool IsKeyHeld(Key key) const;
+    bool WasKeyPressed(Key key) const;
+
+    // A press and release of a key-driven pointer at a world point, straight onto target (no
+    // hit test: a ball or control under the point does not take it): its control if it has
+    // one, else OnMouseDown and OnMouseUp of its behaviours. The latest pointer position
+    // becomes the point. Nothing happens while the game is covered or the target is hidden.
+    void PressAimed(GameObject& target, Vec2 worldPosition);
+
     // One observer at a time; an empty InputObserver stops observing.
     void SetObserver(InputObserver observer) { observer_ = std::move(observer); }
 
@@ -112,7 +138,16 @@ private:
     GameObject* TopColliderAt(Vec2 world) const;
     CameraView MainView() const;
 
+    struct KeyEvent {
+        Key key = Key::None;
+        bool down = false;
+    };
+    void HandleKey(const KeyEvent& event);
+
     Engine& engine_;
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<Key> heldKeys_;
+    std::vector<Key> pressedKeys_;
     Vec2 screenSize_{kReferenceScreenWidth, kReferenceScreenHeight};
     std::vector<PointerEvent> queue_;
     std::vector<Pointer> pointers_;

@@ -104,14 +104,23 @@ bool WriteAll(int fd, const std::string& path, std::string_view content) {
     return true;
 }
 
-// Makes a completed rename survive a power loss. Some file systems refuse fsync on a folder;
-// the new content is in place by then, so that is not treated as a failed write.
-void SyncFolder(const std::string& folder) {
-    if (Injected(FileCall::FolderSync, folder)) return;
+// Makes a completed rename survive a power loss. Returns why it could not, or nothing. Some
+// file systems refuse fsync on a folder (EINVAL): that is their normal state, not a fault. The
+// new content is in place either way, so the caller's write has not failed.
+std::string SyncFolder(const std::string& folder) {
+    if (Injected(FileCall::FolderSync, folder))
+        return "cannot sync folder " + folder + ": " + ErrnoText(errno);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return "cannot open folder " + folder + " to sync it: " + ErrnoText(errno);
+    std::string why;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        why = "cannot sync folder " + folder + ": " + ErrnoText(errno);
     ::close(fd);
+    return why;
+}
+
+void ReportNotDurable(std::string why, std::string* warning) {
+    if (warning) *warning = std::move(why);
 }
 
 std::string TemporaryPrefix(const std::string& name) {
@@ -212,7 +221,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return std::move(read.content);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error,
+                         std::string* warning) {
+    if (warning) warning->clear();
     std::string folder, name;
     SplitPath(path, folder, name);
     const std::string prefix = PathJoin(folder, TemporaryPrefix(name) + std::to_string(::getpid()) + "-");
@@ -250,7 +261,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     }
     if (::close(fd) != 0) return fail("cannot close " + temp, errno);
     if (Rename(temp, path) != 0) return fail("cannot replace " + path, errno);
-    SyncFolder(folder);
+    ReportNotDurable(SyncFolder(folder), warning);
     NotifyFileChanged(path);
     return true;
 }
@@ -286,14 +297,15 @@ int RemoveLeftoverTemporaries(const std::string& path) {
     return removed;
 }
 
-bool RenameFile(const std::string& from, const std::string& to, std::string* error) {
+bool RenameFile(const std::string& from, const std::string& to, std::string* error, std::string* warning) {
+    if (warning) warning->clear();
     if (Rename(from, to) != 0) {
         SetError(error, "cannot rename " + from + " to " + to, errno);
         return false;
     }
     std::string folder, name;
     SplitPath(to, folder, name);
-    SyncFolder(folder);
+    ReportNotDurable(SyncFolder(folder), warning);
     NotifyFileChanged(from);
     NotifyFileChanged(to);
     return true;

@@ -37,7 +37,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 // syncs it, renames it over path and syncs the folder. On any failure the old file is
 // left untouched, the temporary file removed, and error (if given) describes the cause.
 // Temporary names are ".<name>.tmp-<process id>-<random>", unique beyond the process id.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// When the file was replaced but the folder could not be synced (the change may not survive a
+// power cut), the write counts as done and warning (if given) says why; else it is cleared.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
+                         std::string* warning = nullptr);
 
 // Removes the temporaries that WriteFileAtomically(path) left in path's folder when a process
 // died in mid-write: those of processes no longer running, and any older than a minute (their
@@ -45,8 +48,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 int RemoveLeftoverTemporaries(const std::string& path);
 
 // Renames from over to (replacing it) and syncs the folder. False, with error, on failure;
-// from is then untouched.
-bool RenameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+// from is then untouched. A folder that could not be synced sets warning, as above.
+bool RenameFile(const std::string& from, const std::string& to, std::string* error = nullptr,
+                std::string* warning = nullptr);
 
 // Deletes path if it exists. False only when it existed and could not be removed.
 bool RemoveFile(const std::string& path);

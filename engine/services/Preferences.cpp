@@ -98,8 +98,22 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
     return found->get<std::string>();
 }
 
+void Preferences::DeleteKey(const std::string& key) {
+    if (unreadable_) {
+        // The file's own copy goes once the file can be read again.
+        setWhileUnreadable_.erase(key);
+        deletedWhileUnreadable_.insert(key);
+        unsaved_ = true;
+    }
+    if (values_.erase(key) > 0) unsaved_ = true;
+    Save();
+}
+
 void Preferences::Set(const std::string& key, Json value) {
-    if (unreadable_) setWhileUnreadable_[key] = value;
+    if (unreadable_) {
+        setWhileUnreadable_[key] = value;
+        deletedWhileUnreadable_.erase(key);
+    }
     Json& slot = values_[key];
     if (slot != value) {
         slot = std::move(value);
@@ -122,14 +136,17 @@ bool Preferences::Save() {
             failureLogged_ = true;
             return false;
         }
+        for (const std::string& key : deletedWhileUnreadable_) values_.erase(key);
         for (const auto& [key, value] : setWhileUnreadable_.items()) values_[key] = value;
         setWhileUnreadable_ = Json::object();
+        deletedWhileUnreadable_.clear();
         unreadable_ = false;
     }
     // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!folder_.WriteAllText(fileName_, text, &error)) {
+    std::string warning;
+    if (!folder_.WriteAllText(fileName_, text, &error, &warning)) {
         if (!failureLogged_) {
             log_.Warning("Preferences " + fileName_ + " cannot be written (" + error +
                          "); kept in memory for now");
@@ -139,6 +156,10 @@ bool Preferences::Save() {
     }
     unsaved_ = false;
     failureLogged_ = false;
+    if (!warning.empty() && !notDurableLogged_)
+        log_.Warning("Preferences " + fileName_ + " written, but a power cut could still undo it (" +
+                     warning + ")");
+    notDurableLogged_ = !warning.empty();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/DataFolder.h"
@@ -35,6 +36,9 @@ public:
     // The key's text, or defaultValue when the key is missing or holds an integer.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
+    // Removes the key and its value; nothing happens when there is none.
+    void DeleteKey(const std::string& key);
+
     // Every key with its integer or text, in the order first stored (state dumps).
     const nlohmann::ordered_json& Values() const { return values_; }
 
@@ -53,9 +57,12 @@ private:
     bool unsaved_ = false;
     // A failed write was logged and none has succeeded since: one line per failing spell.
     bool failureLogged_ = false;
+    // The same for writes that landed but whose folder could not be synced.
+    bool notDurableLogged_ = false;
     // The file could not be read: it is kept, and the keys set meanwhile wait here.
     bool unreadable_ = false;
     nlohmann::ordered_json setWhileUnreadable_ = nlohmann::ordered_json::object();
+    std::set<std::string> deletedWhileUnreadable_;
 };
 
 }  // namespace engine

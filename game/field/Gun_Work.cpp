@@ -8,6 +8,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
     if (special) Logger().Info("collide");
     Sounds::PlayBallCatchSound(Logger());
     GameManager::Instance().BallCounter += 1;
-    SaveData::Instance.Coins += kCatchCoins;
+    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
     SaveLoad::SaveProgress();
     ball->SetActive(false);
     engine::Behaviour* keeper = Game_Controllers::instance.Get();

@@ -16,6 +16,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
@@ -57,7 +58,7 @@ void SpecialBall::OnCollisionEnter(const engine::Collision& collision) {
 void SpecialBall::CaughtByHook(engine::GameObject& touchedHook) {
     SaveData& save = SaveData::Instance;
     Game_Controllers* controller = Game_Controllers::instance.Get();
-    save.Coins += kCatchCoins;
+    save.Coins = AddWithin(save.Coins, kCatchCoins);
     SaveLoad::SaveProgress();
     if (controller)
         if (engine::Text* coins = controller->coins.Get()) coins->text = std::to_string(save.Coins);
@@ -89,14 +90,7 @@ void SpecialBall::LevelUpSteps() {
     }
     StartSequence("LevelDelay");
 
-    ++save.BallCount;
-    ++save.SawFishCount;
-    ++save.FireBallCount;
-    ++save.Level;
-    ++save.LevelCount;
-    ++save.SlowCounter;
-    ++save.RightWind;
-    ++save.LeftWind;
+    RaiseLevelCounters(save, false);
     SaveLoad::SaveProgress();
 
     if (save.SideBarSize <= kBarLimit) {

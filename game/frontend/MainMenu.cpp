@@ -1,13 +1,16 @@
 #include "game/frontend/MainMenu.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputService.h"
+#include "engine/services/PreferenceService.h"
 #include "game/frontend/AdManager.h"
+#include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -143,6 +146,12 @@ void MainMenu::ResetSaveData() {
     manager.BallMissed = 0;
     manager.Over = false;
     manager.SpecialballCount = false;
+    // Hooks bought in the shop were paid with the coins that went with the progress.
+    engine::Preferences& preferences = GetEngine().Service<engine::PreferenceService>().Store();
+    std::vector<std::string> unlocks;
+    for (const auto& [key, value] : preferences.Values().items())
+        if (key.starts_with(PlayerSelection::kUnlockKeyPrefix)) unlocks.push_back(key);
+    for (const std::string& key : unlocks) preferences.DeleteKey(key);
     RefreshTexts();
 }
 

@@ -176,6 +176,9 @@ private:
     // Hands the hook and the push bar back as on release: a level that ends with them held
     // would otherwise freeze them out over its panel.
     void LetGoOfControls();
+    // A ball lying in the net when the level completes leaves it for the next level's start:
+    // left there it would be released by the count-in inside the net and counted again.
+    void TakeOutOfNet(const engine::ObjectRef& held);
 
     bool freezeRunning_ = false;
     bool deaccelerateRunning_ = false;

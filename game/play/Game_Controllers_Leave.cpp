@@ -15,13 +15,19 @@ constexpr int kPlaySceneIndex = 2;
 
 namespace {
 
-// The game manager outlives the scene: what belongs to this visit goes with it, or the next
-// visit opens half won, half lost, in gun mode with no gun, or deaf to resize taps.
+// The game manager outlives the scene. Its modes belong to this visit: kept, the next visit
+// would open in gun mode with no gun, or deaf to resize taps.
+void ClearModes(GameManager& gm) {
+    gm.UseGun = false;
+    gm.BallCatch = false;
+}
+
+// After a loss the level starts afresh: the lost attempt's catches and misses go too, or the
+// next attempt would open half won or half lost.
 void ClearVisit(GameManager& gm) {
     gm.BallMissed = 0;
     gm.BallCounter = 0;
-    gm.UseGun = false;
-    gm.BallCatch = false;
+    ClearModes(gm);
 }
 
 }  // namespace
@@ -44,7 +50,13 @@ void Game_Controllers::Restart() {
 
 void Game_Controllers::Menu() {
     Time().timeScale = 1;
-    ClearVisit(GameManager::Instance());
+    // A level left while it is still being played keeps its catches and misses for the next
+    // visit, so a trip through the menu cannot undo a level about to be lost.
+    GameManager& gm = GameManager::Instance();
+    if (gm.Over)
+        ClearVisit(gm);
+    else
+        ClearModes(gm);
     GetEngine().Scenes().Load(kMainMenuSceneIndex);
 }
 

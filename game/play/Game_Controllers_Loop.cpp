@@ -2,6 +2,7 @@
 // hand-over to the next level.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -109,6 +110,7 @@ void Game_Controllers::LevelStep() {
             }
 
             gm.LevelUp = false;
+            TakeOutOfNet(ball);
             SetLocalPosition(ball, kBallParking);
         }
     } else if (gm.BallMissed == L + 1 && !gm.Over) {
@@ -161,6 +163,14 @@ bool Game_Controllers::InPlay() const {
     return true;
 }
 
+void Game_Controllers::TakeOutOfNet(const engine::ObjectRef& held) {
+    engine::GameObject* b = held.Get();
+    const engine::Transform* holder = b ? b->transform().Parent() : nullptr;
+    if (!holder || holder->Owner().tag != "net") return;
+    b->transform().SetParent(nullptr, true);
+    std::erase_if(NetBalls, [b](const engine::ObjectRef& inNet) { return inNet.Get() == b; });
+}
+
 void Game_Controllers::LetGoOfControls() {
     HookCatcherUp();
     PushBarUp();
@@ -195,9 +205,11 @@ void Game_Controllers::NextLevel() {
     const int r = Rng().Range(3, 4);
     SetText(BallCounterText, std::to_string(level + 2) + " OUT OF " + std::to_string(level + r));
 
+    TakeOutOfNet(ball);
     SetLocalPosition(ball, kBallParking);
     SetKinematic(ball, true);
     if (level >= 17) {
+        TakeOutOfNet(SmallBall);
         SetLocalPosition(SmallBall, kSmallBallParking);
         SetKinematic(SmallBall, true);
     }

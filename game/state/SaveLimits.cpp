@@ -12,7 +12,7 @@ int AddWithin(int value, int amount, int low, int high) {
     return static_cast<int>(std::clamp<std::int64_t>(sum, low, high));
 }
 
-void RaiseLevelCounters(SaveData& r) {
+void RaiseLevelCounters(SaveData& r, bool raiseSpecialCount) {
     constexpr int kMax = SaveLimits::kMaxLevelCounter;
     r.BallCount = AddWithin(r.BallCount, 1, 0, kMax + 1);
     r.SawFishCount = AddWithin(r.SawFishCount, 1, 0, kMax);
@@ -22,7 +22,7 @@ void RaiseLevelCounters(SaveData& r) {
     r.SlowCounter = AddWithin(r.SlowCounter, 1, 0, kMax);
     r.RightWind = AddWithin(r.RightWind, 1, 0, kMax);
     r.LeftWind = AddWithin(r.LeftWind, 1, 0, kMax);
-    r.SpecialCount = AddWithin(r.SpecialCount, 1, 0, kMax);
+    if (raiseSpecialCount) r.SpecialCount = AddWithin(r.SpecialCount, 1, 0, kMax);
 }
 
 std::optional<std::string> SaveLimits::FirstFieldOutOfRange(const SaveData& r) {

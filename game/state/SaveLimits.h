@@ -30,7 +30,8 @@ struct SaveLimits {
 int AddWithin(int value, int amount, int low = INT_MIN, int high = INT_MAX);
 
 // A level completion: the level and every counter raised once per completion go up by one,
-// within their limits.
-void RaiseLevelCounters(SaveData& record);
+// within their limits. The special ball's own completions do not count towards the next
+// special ball (raiseSpecialCount false).
+void RaiseLevelCounters(SaveData& record, bool raiseSpecialCount = true);
 
 }  // namespace game

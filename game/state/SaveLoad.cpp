@@ -30,6 +30,9 @@ struct RunState {
     // A save failure was logged and no save has succeeded since: a failing disk fails every
     // save (one per caught ball) until it mends, and one line says so.
     bool failureLogged = false;
+    // The same for saves that landed but whose folder could not be synced: they may not
+    // survive a power cut, and one line says so until a save is durable again.
+    bool notDurableLogged = false;
 };
 RunState state;
 
@@ -53,12 +56,18 @@ bool Save() {
         return false;
     }
     std::string error;
+    std::string warning;
     if (text.empty()) {
         // A file that cannot pass its own check would cost the player the progress.
         error = "cannot compute the digest";
-    } else if (boundFolder->WriteAllText(SaveLoad::kFileName, text, &error)) {
+    } else if (boundFolder->WriteAllText(SaveLoad::kFileName, text, &error, &warning)) {
         state.fileBehind = false;
         state.failureLogged = false;
+        if (!warning.empty() && !state.notDurableLogged) {
+            boundLog->Warning("Save written, but a power cut could still undo it --> " +
+                              SaveLoad::GetSavePath() + ": " + warning);
+        }
+        state.notDurableLogged = !warning.empty();
         return true;
     }
     state.fileBehind = true;

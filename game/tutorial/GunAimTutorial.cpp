@@ -5,6 +5,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenService.h"
+#include "game/field/GunKeyAim.h"
 #include "game/tutorial/GameTutorial.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void GunAimTutorial::Update() {
     const bool gunMode = GunMode();
     if (engine::GameObject* area = Area.Get(); area && area->ActiveSelf() != gunMode)
         area->SetActive(gunMode);
+    if (engine::KeyAim* keys = Keys.Get()) GunKeyAim::Follow(*keys, gunMode);
 }
 
 void GunAimTutorial::Aim() {

@@ -31,6 +31,22 @@ TEST_F(MainMenuTest, FirstRunGoesFromTheSplashToTheMenuWithTheDefaults) {
     EXPECT_EQ(TextOf("CoinsText"), "100");
 }
 
+// The hooks bought in the shop were paid with coins the reset takes back.
+TEST_F(MainMenuTest, ResetAlsoLocksTheBoughtHooksAgainButKeepsTheEnergyClock) {
+    Launch();
+    Boot("MainMenu");
+    Prefs().SetInt("Unlocked.Hook2", 1);
+    Prefs().SetInt("Unlocked.Hook3", 1);
+    const std::string anchor = StoredAnchor();
+    Tap("ResetButton");
+    Tap("ResetConfirmButton");
+    EXPECT_FALSE(Prefs().HasKey("Unlocked.Hook2"));
+    EXPECT_FALSE(Prefs().HasKey("Unlocked.Hook3"));
+    EXPECT_EQ(StoredAnchor(), anchor);
+    engine::Preferences reopened(Engine().Data(), Engine().Logger());
+    EXPECT_FALSE(reopened.HasKey("Unlocked.Hook2"));
+}
+
 TEST_F(MainMenuTest, ShowsTheSharedRecordWithoutLoadingItAgain) {
     WriteSave([](game::SaveData& save) {
         save.Energy = 3;

@@ -74,12 +74,23 @@ INSTANTIATE_TEST_SUITE_P(Calls, AtomicWriteFaultTest,
                                            WriteFault{"Rename", FileCall::Rename, EROFS, "cannot replace"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(FileFaultsTest, AFailedFolderSyncDoesNotFailTheWrite) {
-    FileFaults faults;
-    faults.Add({FileCall::FolderSync, EIO});
-    EXPECT_TRUE(WriteFileAtomically(path_, "new"));
-    EXPECT_EQ(faults.Failures(FileCall::FolderSync), 1);
-    EXPECT_EQ(Read(path_), "new");
+TEST_F(FileFaultsTest, AFailedFolderSyncDoesNotFailTheWriteButSaysSo) {
+    std::string error;
+    std::string warning = "left from before";
+    {
+        FileFaults faults;
+        faults.Add({FileCall::FolderSync, EIO});
+        EXPECT_TRUE(WriteFileAtomically(path_, "new", &error, &warning));
+        EXPECT_EQ(faults.Failures(FileCall::FolderSync), 1);
+        EXPECT_NE(warning.find("cannot sync folder " + dir_), std::string::npos) << warning;
+        EXPECT_EQ(Read(path_), "new");
+        EXPECT_TRUE(RenameFile(path_, path_ + ".moved", &error, &warning));
+        EXPECT_NE(warning.find("cannot sync folder"), std::string::npos) << warning;
+        EXPECT_TRUE(RenameFile(path_ + ".moved", path_));
+    }
+    EXPECT_TRUE(WriteFileAtomically(path_, "newer", &error, &warning));
+    EXPECT_EQ(warning, "") << "a durable write clears the warning";
+    EXPECT_EQ(Read(path_), "newer");
 }
 
 TEST_F(FileFaultsTest, ReadFailuresAreNotMissingFiles) {

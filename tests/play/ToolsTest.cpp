@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(std::get<0>(p.param).name) + "On" + std::get<1>(p.param); });
 
 // Leaving lowers what belongs to the visit: gun mode, a catch in progress, the counts.
-TEST_F(ToolsTest, LeavingThroughTheMenuClearsGunModeAndTheCounts) {
+TEST_F(ToolsTest, LeavingThroughTheMenuClearsGunModeButKeepsTheLevelsCounts) {
     PlayWith(1000);
     Press("GunButton");
     ASSERT_TRUE(Manager().UseGun);
@@ -393,9 +393,24 @@ TEST_F(ToolsTest, LeavingThroughTheMenuClearsGunModeAndTheCounts) {
     Frame();
     EXPECT_FALSE(Manager().UseGun);
     EXPECT_FALSE(Manager().BallCatch);
+    // A trip through the menu must not undo a level about to be lost.
+    EXPECT_EQ(Manager().BallCounter, 2);
+    EXPECT_EQ(Manager().BallMissed, 1);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+}
+
+TEST_F(ToolsTest, TheMenuAfterAGameOverStartsTheLevelAfresh) {
+    PlayWith(0);
+    Manager().BallCounter = 2;
+    Manager().BallMissed = 2;  // level 1 allows one miss
+    Frame();
+    ASSERT_TRUE(Manager().Over);
+    RunSeconds(1.5);
+    Press("MenuButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
     EXPECT_EQ(Manager().BallCounter, 0);
     EXPECT_EQ(Manager().BallMissed, 0);
-    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
 }
 
 TEST_F(ToolsTest, RetryClearsGunMode) {

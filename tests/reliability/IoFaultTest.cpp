@@ -35,6 +35,7 @@ struct IoFault {
     const char* name;
     std::optional<FileFault> fault;  // none: the folder itself is removed
     bool saveGoesThrough;            // the file is replaced all the same (only its durability is at stake)
+    bool logged;                     // the spell gets its one warning line
 };
 
 void PrintTo(const IoFault& c, std::ostream* os) {
@@ -42,13 +43,13 @@ void PrintTo(const IoFault& c, std::ostream* os) {
 }
 
 const IoFault kFaults[] = {
-    {"FullDiskAtOpen", FileFault{FileCall::Open, ENOSPC, ".tmp-"}, false},
-    {"FullDiskAtWrite", FileFault{FileCall::Write, ENOSPC, ""}, false},
-    {"ReadOnlyFolder", FileFault{FileCall::Open, EROFS, ".tmp-"}, false},
-    {"SyncFails", FileFault{FileCall::Sync, EIO, ""}, false},
-    {"RenameRefused", FileFault{FileCall::Rename, EACCES, ""}, false},
-    {"FolderSyncFails", FileFault{FileCall::FolderSync, EIO, ""}, true},
-    {"RemovedFolder", std::nullopt, true},  // the store makes the folder again
+    {"FullDiskAtOpen", FileFault{FileCall::Open, ENOSPC, ".tmp-"}, false, true},
+    {"FullDiskAtWrite", FileFault{FileCall::Write, ENOSPC, ""}, false, true},
+    {"ReadOnlyFolder", FileFault{FileCall::Open, EROFS, ".tmp-"}, false, true},
+    {"SyncFails", FileFault{FileCall::Sync, EIO, ""}, false, true},
+    {"RenameRefused", FileFault{FileCall::Rename, EACCES, ""}, false, true},
+    {"FolderSyncFails", FileFault{FileCall::FolderSync, EIO, ""}, true, true},
+    {"RemovedFolder", std::nullopt, true, false},  // the store makes the folder again
 };
 
 std::string ReadText(const fs::path& path) {
@@ -120,7 +121,7 @@ TEST_P(IoFaultTest, SaveFileKeepsTheLastGoodSaveAndTheNextSaveLands) {
         ASSERT_TRUE(kept) << "the file on disk must stay loadable";
         EXPECT_EQ(kept->Coins, GetParam().saveGoesThrough ? 600 : 300);
     });
-    EXPECT_EQ(Warnings(log), GetParam().saveGoesThrough ? 0 : 1) << "one line for the whole failing spell";
+    EXPECT_EQ(Warnings(log), GetParam().logged ? 1 : 0) << "one line for the whole failing spell";
     EXPECT_EQ(SaveData::Instance.Coins, 600) << "play goes on with the progress in memory";
 
     SaveData::Instance.Coins = 700;
@@ -129,7 +130,7 @@ TEST_P(IoFaultTest, SaveFileKeepsTheLastGoodSaveAndTheNextSaveLands) {
     ASSERT_TRUE(landed);
     EXPECT_EQ(landed->Coins, 700);
     EXPECT_EQ(landed->Level, 5);
-    EXPECT_EQ(Warnings(log), GetParam().saveGoesThrough ? 0 : 1);
+    EXPECT_EQ(Warnings(log), GetParam().logged ? 1 : 0);
     SaveLoad::Use(nullptr, nullptr);
 }
 
@@ -150,12 +151,12 @@ TEST_P(IoFaultTest, PreferencesKeepTheLastGoodWriteAndTheNextChangeLands) {
         for (int value : {2, 3, 4}) preferences.SetInt("counter", value);
         EXPECT_EQ(stored(), GetParam().saveGoesThrough ? 4 : 1) << "the file on disk must stay loadable";
     });
-    EXPECT_EQ(Warnings(log), GetParam().saveGoesThrough ? 0 : 1) << "one line for the whole failing spell";
+    EXPECT_EQ(Warnings(log), GetParam().logged ? 1 : 0) << "one line for the whole failing spell";
     EXPECT_EQ(preferences.GetInt("counter"), 4);
 
     preferences.SetInt("counter", 5);
     EXPECT_EQ(stored(), 5);
-    EXPECT_EQ(Warnings(log), GetParam().saveGoesThrough ? 0 : 1);
+    EXPECT_EQ(Warnings(log), GetParam().logged ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IoFaultTest, testing::ValuesIn(kFaults),

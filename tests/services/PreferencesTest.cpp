@@ -54,6 +54,40 @@ TEST_F(PreferencesTest, ValuesSurviveARestart) {
     EXPECT_FALSE(HasWarning());
 }
 
+TEST_F(PreferencesTest, ADeletedKeyIsGoneAfterARestart) {
+    {
+        Preferences prefs(Folder(), log_);
+        prefs.SetInt("Unlocked.Hook2", 1);
+        prefs.SetInt("LifTim", 3);
+        prefs.DeleteKey("Unlocked.Hook2");
+        prefs.DeleteKey("never there");
+        EXPECT_FALSE(prefs.HasKey("Unlocked.Hook2"));
+    }
+    Preferences reopened(Folder(), log_);
+    EXPECT_FALSE(reopened.HasKey("Unlocked.Hook2"));
+    EXPECT_EQ(reopened.GetInt("LifTim"), 3);
+    EXPECT_FALSE(HasWarning());
+}
+
+// A key deleted while the file cannot be read must not come back with the file's values.
+TEST_F(PreferencesTest, AKeyDeletedWhileTheFileIsUnreadableStaysDeleted) {
+    {
+        Preferences prefs(Folder(), log_);
+        prefs.SetInt("Unlocked.Hook2", 1);
+        prefs.SetInt("LifTim", 3);
+    }
+    auto faults = std::make_unique<platform::FileFaults>();
+    faults->Add({platform::FileCall::Read, EIO, "preferences"});
+    Preferences prefs(Folder(), log_);
+    prefs.DeleteKey("Unlocked.Hook2");
+    EXPECT_FALSE(prefs.Save());
+    faults.reset();
+    EXPECT_TRUE(prefs.Save());
+    Preferences reopened(Folder(), log_);
+    EXPECT_FALSE(reopened.HasKey("Unlocked.Hook2"));
+    EXPECT_EQ(reopened.GetInt("LifTim"), 3);
+}
+
 TEST_F(PreferencesTest, MissingKeysGiveTheDefault) {
     Preferences prefs(Folder(), log_);
     EXPECT_EQ(prefs.GetInt("nothing", 12), 12);

@@ -91,6 +91,13 @@ class Game:
         time.sleep(0.08)
         self.touch("touchEnd", [])
 
+    def key(self, key, code, key_code):
+        """A key pressed and let go, as a keyboard sends it to the page."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.page.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                           windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+            time.sleep(0.05)
+
     def frames(self):
         return self.dump()["frames"]
 
@@ -178,6 +185,20 @@ def test_tap_play_and_start_starts_the_level(game, ctx):
     dump = game.dump()
     assert dump["scene"]["name"] == "GamePlay"
     assert find(dump, "HookButton") is not None
+
+
+def test_keys_press_the_front_end_controls_in_the_page(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    game.key("s", "KeyS", 83)
+    game.wait_scene("PlayerSelection")
+    assert find(game.dump(), "PrevButton") is None, "the first hook has no previous one"
+    game.key("ArrowRight", "ArrowRight", 39)
+    game.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
+                       " return d.objects.some(o => o.name === 'PrevButton');})()", what="the next hook")
+    # Backspace is the shop's back key, and the browser does not take it for its own.
+    game.key("Backspace", "Backspace", 8)
+    game.wait_scene("MainMenu")
 
 
 def lowered_head(dump):
@@ -405,6 +426,7 @@ TESTS = [
     test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
+    test_keys_press_the_front_end_controls_in_the_page,
     test_a_finger_on_the_hook_catches_a_ball_and_coins_rise,
     test_two_fingers_hold_hook_and_push_together,
     test_a_reload_keeps_coins_and_level,

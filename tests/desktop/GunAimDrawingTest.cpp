@@ -1,0 +1,89 @@
+// The keyboard aim as the window draws it: in gun mode its marker shows where the arrow keys
+// point, and follows them.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyAim.h"
+#include "engine/render/Camera.h"
+#include "game/play/Game_Controllers.h"
+#include "game/state/GameManager.h"
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/support/Must.h"
+
+namespace desktoptest {
+namespace {
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+class GunAimDrawingTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        Boot("GamePlay");
+        // The start panel covers the upper field; the field stands still behind it (time scale 0).
+        Controller().StartGame->SetActive(false);
+    }
+    game::Game_Controllers& Controller() { return *game::Game_Controllers::instance; }
+    engine::KeyAim& Aim() {
+        return testsupport::Must(Object("GunTapSurface").GetComponent<engine::KeyAim>(), "KeyAim");
+    }
+    SDL_Point ScreenAt(engine::Vec2 at) {
+        const engine::Vec3 s = Engine().Service<engine::CameraService>().MainView().WorldToScreen(
+            {at.x, at.y, 100},
+            {static_cast<float>(desktop::kDefaultWidth), static_cast<float>(desktop::kDefaultHeight)});
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    std::vector<Uint32> Square(SDL_Point c, int half) {
+        Draw();
+        std::vector<Uint32> pixels;
+        for (int y = c.y - half; y < c.y + half; ++y)
+            for (int x = c.x - half; x < c.x + half; ++x) pixels.push_back(target_->Pixel(x, y));
+        return pixels;
+    }
+    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int d = std::abs(Red(a[i]) - Red(b[i])) + std::abs(Green(a[i]) - Green(b[i])) +
+                          std::abs(Blue(a[i]) - Blue(b[i]));
+            if (d > 30) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(GunAimDrawingTest, TheMarkerShowsWhereTheKeysAimAndFollowsThem) {
+    const engine::Vec2 first{-0.6f, 2.0f};
+    const SDL_Point p = ScreenAt(first);
+    const auto empty = Square(p, 14);
+
+    game::GameManager::Instance().UseGun = true;
+    Controller().Gun->SetActive(true);
+    Frames(1);
+    Aim().PlaceAim(first);
+    Frames(1);
+    const auto aimed = Square(p, 14);
+    EXPECT_GT(Differing(empty, aimed), 100) << "no marker drawn at the aim";
+
+    // Right for half a second: the marker leaves that place and is drawn at the new one.
+    host_->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    Frames(30);
+    host_->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_RIGHT));
+    Frames(1);
+    ASSERT_GT(Aim().Aim().x, first.x + 1.5f);
+    EXPECT_LT(Differing(empty, Square(p, 14)), 20) << "the marker stayed behind";
+    const SDL_Point q = ScreenAt(Aim().Aim());
+    const auto there = Square(q, 14);
+    game::GameManager::Instance().UseGun = false;
+    Frames(1);
+    EXPECT_GT(Differing(Square(q, 14), there), 100) << "no marker drawn where the keys took it";
+}
+
+}  // namespace
+}  // namespace desktoptest
