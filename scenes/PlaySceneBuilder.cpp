@@ -294,8 +294,10 @@ void BuildPlayScene(Engine& engine) {
     levelText.look.decoration = ChipDecoration("star");
     coinsText.look.decoration = ChipDecoration("coin");
     energyText.look.decoration = ChipDecoration("energy");
-    Bind(MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU").onClick, gc,
-         &Game_Controllers::Menu);
+    // The back key (Escape) leaves for the menu, as the MENU control does.
+    auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU");
+    homeButton.key = engine::Key::Back;
+    Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
     GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {640, 28};
@@ -368,8 +370,9 @@ void BuildPlayScene(Engine& engine) {
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
     hookRepairBtn.key = engine::Key::R;
 
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "HOOK");
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
+    useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
 
     // ---- Banners --------------------------------------------------------------------------------
@@ -428,6 +431,7 @@ void BuildPlayScene(Engine& engine) {
     retry.key = engine::Key::Return;
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
     auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");
+    menuBtn.key = engine::Key::Back;
     Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);
     gameOverPanel.SetActive(false);
 

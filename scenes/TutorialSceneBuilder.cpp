@@ -213,6 +213,7 @@ void BuildTutorialScene(Engine& engine) {
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
+    useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
 
     engine::Ref<engine::Button> freezeBtn = GuideControl(engine, canvas, kFreeze);

@@ -123,6 +123,8 @@ engine::Key ClickKeyFor(SDL_Keycode code) {
             return engine::Key::V;
         case SDLK_y:
             return engine::Key::Y;
+        case SDLK_h:
+            return engine::Key::H;
         default:
             return engine::Key::None;
     }

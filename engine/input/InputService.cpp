@@ -1,6 +1,7 @@
 #include "engine/input/InputService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -107,10 +108,18 @@ void InputService::OnInput() {
 GameObject* InputService::ControlBoundTo(Key key) const {
     const auto* ui = engine_.FindService<UiService>();
     if (!ui || key == Key::None) return nullptr;
+    // A control waiting outside the view (slid aside until it is offered) cannot be tapped, so
+    // its key does not press it either.
+    const CameraView view = MainView();
+    auto inView = [&view](const GameObject& control) {
+        const Vec3 at = control.transform().Position();
+        return std::fabs(at.x - view.position.x) <= view.HalfWidth() &&
+               std::fabs(at.y - view.position.y) <= view.HalfHeight();
+    };
     GameObject* found = nullptr;
     ui->ForEachElement([&](UiElement& element) {
         const auto* button = element.Owner().GetComponent<Button>();
-        if (button && button->key == key) found = &element.Owner();
+        if (button && button->key == key && inView(element.Owner())) found = &element.Owner();
     });
     return found;
 }

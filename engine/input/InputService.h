@@ -77,8 +77,9 @@ public:
     UiEvent onBack;
 
     // Keys bound to controls (Button::key). The topmost shown control bound to the key (the
-    // last one drawn), or null. ClickKey presses and releases it at its centre with the given
-    // pointer id (queued, so it is recorded as a pointer); false when no shown control has it.
+    // last one drawn) whose centre lies in the camera's view, or null. ClickKey presses and releases it at
+    // its centre with the given pointer id (queued, so it is recorded as a pointer); false when no shown
+    // control has it.
     GameObject* ControlBoundTo(Key key) const;
     bool ClickKey(Key key, int pointerId);
     // What a host does with a key that is not a hold key: ClickKey, else KeyDown. True when a

@@ -35,6 +35,7 @@ enum class Key {
     V,
     Y,
     Back,
+    H,
 };
 
 // Lower-case names for recordings ("left", "f", "return"); None is "none".

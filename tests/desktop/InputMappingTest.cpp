@@ -131,10 +131,15 @@ TEST_F(InputMappingTest, MinimisingPausesUntilRestored) {
 }
 
 TEST_F(InputMappingTest, EscapeIsTheBackKey) {
+    // In play MENU is bound to the back key: Escape leaves for the menu. With no control bound
+    // to it shown, it is the engine's back key.
     int backs = 0;
     Engine().Service<engine::InputService>().onBack.Add([&backs] { ++backs; });
     Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
-    EXPECT_EQ(backs, 1);
+    Send(Key(SDL_KEYUP, SDLK_ESCAPE));
+    Frames(2);
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+    EXPECT_EQ(backs, 0);
 }
 
 TEST_F(InputMappingTest, ReturnPressesTheStartButton) {
@@ -193,9 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
     PlayScene, ClickKeyTest,
     ::testing::Values(ClickKeyCase{SDLK_1, "FreezeButton"}, ClickKeyCase{SDLK_2, "DeaccelerateButton"},
                       ClickKeyCase{SDLK_3, "NetButton"}, ClickKeyCase{SDLK_4, "GunButton"},
-                      ClickKeyCase{SDLK_p, "ToolPauseButton"}, ClickKeyCase{SDLK_r, "HookRepairBtn"},
-                      ClickKeyCase{SDLK_e, "ExtinguisherButton"}),
+                      ClickKeyCase{SDLK_p, "ToolPauseButton"}, ClickKeyCase{SDLK_e, "ExtinguisherButton"}),
     [](const auto& p) { return std::string(p.param.control); });
+
+// The repair control waits beside the view until the hook is damaged: R presses it only once
+// it has slid in, as a finger could.
+TEST_F(InputMappingTest, RPressesTheRepairControlOnlyOnceItIsInView) {
+    Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+    Send(Key(SDL_KEYUP, SDLK_RETURN));
+    Frames(120);
+    engine::GameObject& repair = Object("HookRepairBtn");
+    int clicks = 0;
+    repair.GetComponent<engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+    Send(Key(SDL_KEYDOWN, SDLK_r));
+    Send(Key(SDL_KEYUP, SDLK_r));
+    EXPECT_EQ(clicks, 0);
+    repair.transform().SetPosition({0, -2, repair.transform().Position().z});
+    Send(Key(SDL_KEYDOWN, SDLK_r));
+    Send(Key(SDL_KEYUP, SDLK_r));
+    EXPECT_EQ(clicks, 1);
+}
 
 }  // namespace
 }  // namespace desktoptest
