@@ -209,7 +209,7 @@ TEST_F(InputMappingTest, RPressesTheRepairControlOnlyOnceItIsInView) {
     Frames(120);
     engine::GameObject& repair = Object("HookRepairBtn");
     int clicks = 0;
-    repair.GetComponent<engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+    testsupport::MustHave<engine::Button>(repair, "repair button").onClick.Add([&clicks] { ++clicks; });
     Send(Key(SDL_KEYDOWN, SDLK_r));
     Send(Key(SDL_KEYUP, SDLK_r));
     EXPECT_EQ(clicks, 0);
