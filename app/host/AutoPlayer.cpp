@@ -90,6 +90,17 @@ bool ViewOf(const ObjectRef& ref, const engine::Ref<engine::RigidBody>& bodyRef,
     return true;
 }
 
+// Held still in the field by the freeze: shown, free of any holder, kinematic, still colliding
+// (a ball waiting out of play has its collider off).
+bool FrozenInField(const ObjectRef& ref, const engine::Ref<engine::RigidBody>& bodyRef,
+                   const engine::Ref<engine::SphereCollider>& sphereRef) {
+    const GameObject* ball = ref.Get();
+    const engine::RigidBody* body = bodyRef.Get();
+    const engine::SphereCollider* sphere = sphereRef.Get();
+    return ball && ball->ActiveInHierarchy() && !ball->transform().Parent() && body && body->IsKinematic() &&
+           sphere && sphere->IsEnabled();
+}
+
 // The first time t >= 0 at which a body at height y moving at vy under gravity gy is at or below
 // height h; kNever if it never gets there.
 double TimeDownTo(float y, float vy, float gy, float h) {
@@ -396,6 +407,12 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     bool seated = false;
     bool stuck = false;
     GameObject* hook = refs_.hook.Get();
+    // A ball may rest on the net (which does not take the special ball) or on a frozen ball until
+    // the tool ends: that is waiting, not a stall.
+    const engine::BoxCollider* net = refs_.netBox.Get();
+    bool holdingStill = net && net->IsEnabled();
+    for (int i = 0; i < 3; ++i)
+        holdingStill = holdingStill || FrozenInField(refs_.balls[i], refs_.bodies[i], refs_.spheres[i]);
     for (int i = 0; i < 3; ++i) {
         if (GameObject* ball = refs_.balls[i].Get(); ball && hook && SeatedOn(*ball, *hook)) seated = true;
         if (!ViewOf(refs_.balls[i], refs_.bodies[i], refs_.spheres[i], views[count])) {
@@ -406,10 +423,7 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         // A ball that has come to rest where no control reaches it (on top of a bar), or that has
         // left the field for good, holds the level up for ever.
         const bool gone = view.p.y < kLostBelow || std::fabs(view.p.x) > kLostAside;
-        // A ball the net does not take (the special ball) may rest on it until it leaves.
-        const engine::BoxCollider* net = refs_.netBox.Get();
-        const bool netOut = net && net->IsEnabled();
-        if (gone || (view.v.Length() < kStillSpeed && !netOut)) {
+        if (gone || (view.v.Length() < kStillSpeed && !holdingStill)) {
             if (stillSince_[i] < 0) stillSince_[i] = now;
             stuck = stuck || now - stillSince_[i] >= kStuckSeconds;
         } else {
