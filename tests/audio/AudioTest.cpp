@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -122,11 +123,11 @@ TEST_F(AudioTest, APlayOnAwakeSourceStartsWhenAddedAndItsCopyHasItsOwnVoice) {
     music.loop = true;
     music.Play();
     GameObject& copy = engine.Objects().Instantiate(object);
-    EXPECT_TRUE(copy.GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(testsupport::MustHave<AudioSource>(copy, "copy's AudioSource").IsPlaying());
     EXPECT_EQ(audio().PlayingCount(), 2u);
     engine.Objects().DestroyImmediate(object);
     EXPECT_EQ(audio().PlayingCount(), 1u);
-    EXPECT_TRUE(copy.GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(testsupport::MustHave<AudioSource>(copy, "copy's AudioSource").IsPlaying());
 }
 
 TEST_F(AudioTest, AnUnknownClipIsReportedOnceAndNotPlayed) {

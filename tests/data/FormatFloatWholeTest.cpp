@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/data/Format.h"
+#include "tests/support/ParamName.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, FormatFloatWholeTest,
                                            WholeCase{100000.0f, "1e+05"}, WholeCase{-100000.0f, "-1e+05"},
                                            WholeCase{10000.0f, "10000"}, WholeCase{-0.0f, "-0"},
                                            WholeCase{-42.0f, "-42"}, WholeCase{99999.5f, "99999.5"},
-                                           WholeCase{16777216.0f, "16777216"}));
+                                           WholeCase{16777216.0f, "16777216"}),
+                         testsupport::ByField<&WholeCase::text>{"As"});
 
 TEST(FormatFloatWholeSweepTest, EveryWholeNumberBelowTheEdgeIsTheShortestForm) {
     for (int i = -100000; i <= 100000; i += 7) {

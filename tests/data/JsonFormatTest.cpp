@@ -11,6 +11,7 @@
 #include "engine/data/Format.h"
 #include "engine/data/Json.h"
 #include "engine/data/Sha256.h"
+#include "tests/support/ParamName.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatFloatTest,
                                            FloatText{0.2f, "0.2"}, FloatText{100.0f, "100"},
                                            FloatText{0.0f, "0"}, FloatText{-1.5f, "-1.5"},
                                            FloatText{1.05f, "1.05"}, FloatText{1e-7f, "1e-07"},
-                                           FloatText{3.4e38f, "3.4e+38"}));
+                                           FloatText{3.4e38f, "3.4e+38"}),
+                         testsupport::ByField<&FloatText::text>{"As"});
 
 class JsonFloatTextTest : public ::testing::TestWithParam<FloatText> {};
 
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatText{std::numeric_limits<float>::denorm_min(), "1e-45"},
                       // Its shortest text, read as a double, rounds to the
                       // neighbouring float: written exactly instead.
-                      FloatText{std::bit_cast<float>(0x15ae43fdu), "7.038530691851209e-26"}));
+                      FloatText{std::bit_cast<float>(0x15ae43fdu), "7.038530691851209e-26"}),
+    testsupport::ByField<&FloatText::text>{"As"});
 
 TEST(JsonFloatTest, EveryFloatPatternReadsBackBitForBit) {
     std::mt19937 bits(20240611u);
@@ -106,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"-2147483648", true, std::numeric_limits<std::int32_t>::min()},
                       IntCase{"2147483648", false, 0}, IntCase{"-2147483649", false, 0},
                       IntCase{"18446744073709551615", false, 0}, IntCase{"1.0", false, 0},
-                      IntCase{"\"7\"", false, 0}, IntCase{"true", false, 0}));
+                      IntCase{"\"7\"", false, 0}, IntCase{"true", false, 0}),
+    [](const ::testing::TestParamInfo<IntCase>& c) {
+        return (c.param.ok ? "Takes_" : "Refuses_") + testsupport::CaseName(c.param.json);
+    });
 
 TEST(JsonToFloatTest, RefusesWhatNoFloatHolds) {
     EXPECT_FALSE(JsonToFloat(Json("0.5")));

@@ -38,10 +38,6 @@ protected:
         Draw();
         ASSERT_TRUE(provider_->Overlay().has_value());
     }
-    void Send(const SDL_Event& e) {
-        host_->HandleEvent(e);
-        Frames(1);
-    }
     engine::TestAdProvider* provider_ = nullptr;
     std::unique_ptr<engine::InterstitialAd> interstitial_;
 };
@@ -79,7 +75,8 @@ TEST_F(AdInputTest, TheAdCoversTheControlsUnderIt) {
     SDL_Point hook = ScreenOf(Object("HookButton"));
     engine::Vec2 at{static_cast<float>(hook.x), static_cast<float>(hook.y)};
     Send(Mouse(SDL_MOUSEBUTTONDOWN, at));
-    EXPECT_FALSE(Object("HookRound").GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(testsupport::MustHave<engine::SphereCollider>(Object("HookRound"), "hook's sphere collider")
+                     .IsEnabled());
     EXPECT_TRUE(provider_->Overlay().has_value());
     Send(Mouse(SDL_MOUSEBUTTONUP, at));
 }
@@ -89,7 +86,8 @@ TEST_F(AdInputTest, EscapeClosesTheAdAndSpaceDoesNotReachTheHook) {
     space.type = SDL_KEYDOWN;
     space.key.keysym.sym = SDLK_SPACE;
     Send(space);
-    EXPECT_FALSE(Object("HookRound").GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(testsupport::MustHave<engine::SphereCollider>(Object("HookRound"), "hook's sphere collider")
+                     .IsEnabled());
     int backs = 0;
     Engine().Service<engine::InputService>().onBack.Add([&backs] { ++backs; });
     SDL_Event escape{};

@@ -19,8 +19,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "scenes/GameSession.h"
+#include "tests/support/Must.h"
 #include "tests/support/TempFolder.h"
 
 namespace desktoptest {
@@ -38,17 +40,57 @@ inline std::shared_ptr<const desktop::SpriteAtlas> SharedAtlas() {
     return atlas;
 }
 
+// SDL events as the window hands them to the host.
+namespace events {
+
+inline SDL_Event MouseButton(Uint32 type, SDL_Point at, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    return e;
+}
+
+// Fingers carry their position as a fraction of the window; outside it is below 0 or above 1.
+inline SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+// A finger at a pixel of a screen of this size.
+inline SDL_Event Finger(Uint32 type, SDL_FingerID id, SDL_Point at, SDL_Point screen) {
+    return Finger(type, id, static_cast<float>(at.x) / static_cast<float>(screen.x),
+                  static_cast<float>(at.y) / static_cast<float>(screen.y));
+}
+
+inline SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+inline SDL_Event Window(Uint8 what, int w = 0, int h = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    return e;
+}
+
+}  // namespace events
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UseDummyDrivers();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        folder_ = testsupport::TempRoot() / ("hookfall-desktop-h9-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = testsupport::FreshTestFolder("hookfall-desktop-h9-");
         target_ = std::make_unique<desktop::OffscreenTarget>(desktop::kDefaultWidth, desktop::kDefaultHeight);
         ASSERT_TRUE(target_->Ok()) << SDL_GetError();
     }
@@ -75,12 +117,15 @@ protected:
         host_->Draw();
         SDL_RenderFlush(target_->Renderer());
     }
+    // One event as the window gives it, then a frame.
+    void Send(const SDL_Event& e) {
+        host_->HandleEvent(e);
+        Frames(1);
+    }
 
     engine::Engine& Engine() { return session_->Engine(); }
     engine::GameObject& Object(const std::string& name) {
-        engine::GameObject* object = Engine().Objects().Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object;
+        return testsupport::Must(Engine().Objects().Find(name), name.c_str());
     }
     // Where an object's centre is drawn, in the surface's pixels.
     SDL_Point ScreenOf(const engine::GameObject& object) {
@@ -91,6 +136,16 @@ protected:
         return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
     Uint32 Pixel(SDL_Point p) const { return target_->Pixel(p.x, p.y); }
+
+    // The hook is held while its head's catching collider is on; the push bar while its head's is.
+    template <class C>
+    bool ColliderOn(const char* object) {
+        const C* collider = Object(object).GetComponent<C>();
+        EXPECT_NE(collider, nullptr) << object;
+        return collider && collider->IsEnabled();
+    }
+    bool HookHeld() { return ColliderOn<engine::SphereCollider>("HookRound"); }
+    bool PushHeld() { return ColliderOn<engine::BoxCollider>("PushHead"); }
 
     std::filesystem::path folder_;
     std::unique_ptr<desktop::OffscreenTarget> target_;

@@ -15,18 +15,13 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    return e;
-}
+using events::Key;
 
 class FrontEndKeysTest : public DesktopTest {
 protected:
     void Tap(SDL_Keycode key) {
-        host_->HandleEvent(KeyEvent(SDL_KEYDOWN, key));
-        host_->HandleEvent(KeyEvent(SDL_KEYUP, key));
+        host_->HandleEvent(Key(SDL_KEYDOWN, key));
+        host_->HandleEvent(Key(SDL_KEYUP, key));
         Frames(2);
     }
     // Counts the clicks of a control from now on.
@@ -63,10 +58,10 @@ TEST_P(FrontEndKeyTest, PressesItsControl) {
     game::SaveData::Instance.Coins = c.coins;
     for (SDL_Keycode key : c.before) Tap(key);
     int* clicks = Clicks(c.control);
-    host_->HandleEvent(KeyEvent(SDL_KEYDOWN, c.key));
+    host_->HandleEvent(Key(SDL_KEYDOWN, c.key));
     Frames(1);
     EXPECT_EQ(*clicks, 1);
-    host_->HandleEvent(KeyEvent(SDL_KEYUP, c.key));
+    host_->HandleEvent(Key(SDL_KEYUP, c.key));
     Frames(1);
     EXPECT_EQ(*clicks, 1);  // one press, one click
 }

@@ -15,12 +15,7 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    return e;
-}
+using events::Key;
 
 class GunAimDrawingTest : public DesktopTest {
 protected:
@@ -30,7 +25,9 @@ protected:
         // The start panel covers the upper field; the field stands still behind it (time scale 0).
         Controller().StartGame->SetActive(false);
     }
-    game::Game_Controllers& Controller() { return *game::Game_Controllers::instance; }
+    game::Game_Controllers& Controller() {
+        return testsupport::Must(game::Game_Controllers::instance, "Game_Controllers");
+    }
     engine::KeyAim& Aim() {
         return testsupport::Must(Object("GunTapSurface").GetComponent<engine::KeyAim>(), "KeyAim");
     }
@@ -72,9 +69,9 @@ TEST_F(GunAimDrawingTest, TheMarkerShowsWhereTheKeysAimAndFollowsThem) {
     EXPECT_GT(Differing(empty, aimed), 100) << "no marker drawn at the aim";
 
     // Right for half a second: the marker leaves that place and is drawn at the new one.
-    host_->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    host_->HandleEvent(Key(SDL_KEYDOWN, SDLK_RIGHT));
     Frames(30);
-    host_->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_RIGHT));
+    host_->HandleEvent(Key(SDL_KEYUP, SDLK_RIGHT));
     Frames(1);
     ASSERT_GT(Aim().Aim().x, first.x + 1.5f);
     EXPECT_LT(Differing(empty, Square(p, 14)), 20) << "the marker stayed behind";

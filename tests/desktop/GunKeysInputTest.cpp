@@ -13,12 +13,7 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    return e;
-}
+using events::Key;
 
 class GunKeysInputTest : public DesktopTest {
 protected:
@@ -32,7 +27,9 @@ protected:
         Frames(1);
         ASSERT_TRUE(Aim().live);
     }
-    game::Game_Controllers& Controller() { return *game::Game_Controllers::instance; }
+    game::Game_Controllers& Controller() {
+        return testsupport::Must(game::Game_Controllers::instance, "Game_Controllers");
+    }
     engine::KeyAim& Aim() {
         return testsupport::Must(Object("GunTapSurface").GetComponent<engine::KeyAim>(), "KeyAim");
     }
@@ -41,8 +38,8 @@ protected:
             .IsEnabled();
     }
     void Tap(SDL_Keycode key) {
-        host_->HandleEvent(KeyEvent(SDL_KEYDOWN, key));
-        host_->HandleEvent(KeyEvent(SDL_KEYUP, key));
+        host_->HandleEvent(Key(SDL_KEYDOWN, key));
+        host_->HandleEvent(Key(SDL_KEYUP, key));
         Frames(1);
     }
 };
@@ -76,7 +73,7 @@ TEST_F(GunKeysInputTest, ReturnOnAShownPanelIsThePanelsAndFiresNothing) {
 
 TEST_F(GunKeysInputTest, LosingFocusLetsGoOfAnAimKey) {
     const float start = Aim().Aim().x;
-    host_->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    host_->HandleEvent(Key(SDL_KEYDOWN, SDLK_LEFT));
     Frames(6);
     const float moved = Aim().Aim().x;
     EXPECT_LT(moved, start - 0.2f);

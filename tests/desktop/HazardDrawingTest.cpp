@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/play/Game_Controllers.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/support/Must.h"
 
 namespace desktoptest {
 namespace {
@@ -23,7 +24,9 @@ protected:
         Controller().StartGame->SetActive(false);
     }
 
-    game::Game_Controllers& Controller() { return *game::Game_Controllers::instance; }
+    game::Game_Controllers& Controller() {
+        return testsupport::Must(game::Game_Controllers::instance, "Game_Controllers");
+    }
 
     // Shows the object at a world point of the empty upper field, held still.
     void ShowAt(engine::GameObject& object, engine::Vec2 at) {
@@ -59,7 +62,7 @@ class HazardShownTest : public HazardDrawingTest, public ::testing::WithParamInt
 
 TEST_P(HazardShownTest, ChangesTheFieldWhereItIs) {
     const ShownCase c = GetParam();
-    engine::GameObject& object = *(Controller().*c.object);
+    engine::GameObject& object = testsupport::Must(Controller().*c.object, c.name);
     const engine::Vec2 at{-0.6f, 2.0f};
     object.SetActive(false);
     const engine::Vec3 screen = Engine().Service<engine::CameraService>().MainView().WorldToScreen(
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, HazardShownTest,
 
 // The five pictures the special row shows in turn are five different backgrounds.
 TEST_F(HazardDrawingTest, TheFiveBackgroundsDiffer) {
-    engine::Image& bg = *Controller().Bg;
+    engine::Image& bg = testsupport::Must(Controller().Bg, "background image");
     std::vector<std::vector<Uint32>> drawn;
     const SDL_Point corner{60, 400};  // a stretch of background no control covers
     for (const std::string& picture : Controller().RandomBg) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ParamName.h"
+
 namespace {
 
 using desktop::AlphaOf;
@@ -25,7 +27,8 @@ TEST_P(IconSizes, IsAnOpaqueRoundedSquareWithTheBall) {
     EXPECT_GT(ball.r, ball.b + 0.2f) << "no ball in the hook";
 }
 
-INSTANTIATE_TEST_SUITE_P(HicolorSizes, IconSizes, ::testing::Values(16, 48, 256));
+INSTANTIATE_TEST_SUITE_P(HicolorSizes, IconSizes, ::testing::Values(16, 48, 256),
+                         testsupport::ByValue{"Pixels"});
 
 TEST(IconPainter, RefusesSizesOutOfRange) {
     for (int size : {0, 7, -16, 4096}) {

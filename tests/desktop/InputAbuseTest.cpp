@@ -11,33 +11,7 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event Mouse(Uint32 type, SDL_Point at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = at.x;
-    e.button.y = at.y;
-    return e;
-}
-
-// Fingers carry their position as a fraction of the window; outside it is below 0 or above 1.
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event Window(Uint8 what, int w = 0, int h = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.data1 = w;
-    e.window.data2 = h;
-    return e;
-}
+using namespace events;
 
 class InputAbuseTest : public DesktopTest {
 protected:
@@ -45,28 +19,11 @@ protected:
         DesktopTest::SetUp();
         Boot("GamePlay");
         // Into play: the level started and its balls falling.
-        SDL_Event enter{};
-        enter.type = SDL_KEYDOWN;
-        enter.key.keysym.sym = SDLK_RETURN;
-        Send(enter);
-        enter.type = SDL_KEYUP;
-        Send(enter);
+        Send(Key(SDL_KEYDOWN, SDLK_RETURN));
+        Send(Key(SDL_KEYUP, SDLK_RETURN));
         Frames(60);
     }
 
-    void Send(const SDL_Event& e) {
-        host_->HandleEvent(e);
-        Frames(1);
-    }
-    // The hook is held while its head's catching collider is on; the push bar while its head's is.
-    template <class C>
-    bool ColliderOn(const char* object) {
-        const C* collider = Object(object).GetComponent<C>();
-        EXPECT_NE(collider, nullptr) << object;
-        return collider && collider->IsEnabled();
-    }
-    bool HookHeld() { return ColliderOn<engine::SphereCollider>("HookRound"); }
-    bool PushHeld() { return ColliderOn<engine::BoxCollider>("PushHead"); }
     bool AtRest(const char* object, const char* rest) {
         engine::Vec3 at = Object(object).transform().localPosition;
         engine::Vec3 home = Object(rest).transform().localPosition;
@@ -93,9 +50,9 @@ protected:
         EXPECT_TRUE(HookHeld());
         Send(Finger(SDL_FINGERUP, 500, hook.x, hook.y));
         EXPECT_FALSE(HookHeld());
-        Send(Mouse(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("PushButton"))));
+        Send(MouseButton(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("PushButton"))));
         EXPECT_TRUE(PushHeld());
-        Send(Mouse(SDL_MOUSEBUTTONUP, ScreenOf(Object("PushButton"))));
+        Send(MouseButton(SDL_MOUSEBUTTONUP, ScreenOf(Object("PushButton"))));
         EXPECT_FALSE(PushHeld());
     }
 };
@@ -139,13 +96,13 @@ class ReleaseOutsideTest : public InputAbuseTest, public ::testing::WithParamInt
 
 TEST_P(ReleaseOutsideTest, LetsGoOfTheControl) {
     const OutsideCase c = GetParam();
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("HookButton"))));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("HookButton"))));
     SDL_FPoint push = PushAt();
     Send(Finger(SDL_FINGERDOWN, 9, push.x, push.y));
     ASSERT_TRUE(HookHeld());
     ASSERT_TRUE(PushHeld());
-    Send(Mouse(SDL_MOUSEMOTION, c.mouse));
-    Send(Mouse(SDL_MOUSEBUTTONUP, c.mouse));
+    Send(MouseButton(SDL_MOUSEMOTION, c.mouse));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, c.mouse));
     Send(Finger(SDL_FINGERMOTION, 9, c.finger.x, c.finger.y));
     Send(Finger(SDL_FINGERUP, 9, c.finger.x, c.finger.y));
     ExpectControlsFree();
@@ -155,12 +112,12 @@ TEST_P(ReleaseOutsideTest, LetsGoOfTheControl) {
 // its release changes nothing.
 TEST_P(ReleaseOutsideTest, PressesOutsideHoldNothing) {
     const OutsideCase c = GetParam();
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, c.mouse));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, c.mouse));
     Send(Finger(SDL_FINGERDOWN, 4, c.finger.x, c.finger.y));
     EXPECT_FALSE(HookHeld());
     EXPECT_FALSE(PushHeld());
-    Send(Mouse(SDL_MOUSEMOTION, ScreenOf(Object("HookButton"))));
-    Send(Mouse(SDL_MOUSEBUTTONUP, ScreenOf(Object("HookButton"))));
+    Send(MouseButton(SDL_MOUSEMOTION, ScreenOf(Object("HookButton"))));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, ScreenOf(Object("HookButton"))));
     Send(Finger(SDL_FINGERUP, 4, c.finger.x, c.finger.y));
     ExpectControlsFree();
 }
@@ -172,7 +129,7 @@ TEST_F(InputAbuseTest, FingerNeverLiftedIsLetGoWhenFocusGoes) {
     SDL_FPoint hook = HookAt(), push = PushAt();
     Send(Finger(SDL_FINGERDOWN, 11, hook.x, hook.y));
     Send(Finger(SDL_FINGERDOWN, 12, push.x, push.y));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("HookButton"))));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, ScreenOf(Object("HookButton"))));
     Frames(20);
     Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     Frames(5);
@@ -181,7 +138,7 @@ TEST_F(InputAbuseTest, FingerNeverLiftedIsLetGoWhenFocusGoes) {
     Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
     // Their late releases, after focus came back, find nothing to let go.
     Send(Finger(SDL_FINGERUP, 11, hook.x, hook.y));
-    Send(Mouse(SDL_MOUSEBUTTONUP, ScreenOf(Object("HookButton"))));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, ScreenOf(Object("HookButton"))));
     ExpectControlsFree();
 }
 
@@ -198,7 +155,7 @@ TEST_F(InputAbuseTest, FingerIdComingDownAgainWithoutItsReleaseTakesTheNewPlace)
     // Releases and moves of fingers never seen going down are ignored.
     Send(Finger(SDL_FINGERMOTION, 77, hook.x, hook.y));
     Send(Finger(SDL_FINGERUP, 77, hook.x, hook.y));
-    Send(Mouse(SDL_MOUSEBUTTONUP, ScreenOf(Object("PushButton"))));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, ScreenOf(Object("PushButton"))));
     ExpectControlsFree();
 }
 

@@ -8,57 +8,13 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event MouseButton(Uint32 type, SDL_Point at, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.which = which;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = at.x;
-    e.button.y = at.y;
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, SDL_Point at, SDL_Point screen) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = static_cast<float>(at.x) / static_cast<float>(screen.x);
-    e.tfinger.y = static_cast<float>(at.y) / static_cast<float>(screen.y);
-    return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event Window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
+using namespace events;
 
 class InputMappingTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
         Boot("GamePlay");
-    }
-    // The hook is held while its head's catching collider is on; the push bar while its head's is.
-    template <class C>
-    bool ColliderOn(const char* object) {
-        const C* collider = Object(object).GetComponent<C>();
-        EXPECT_NE(collider, nullptr) << object;
-        return collider && collider->IsEnabled();
-    }
-    bool HookHeld() { return ColliderOn<engine::SphereCollider>("HookRound"); }
-    bool PushHeld() { return ColliderOn<engine::BoxCollider>("PushHead"); }
-    void Send(const SDL_Event& e) {
-        host_->HandleEvent(e);
-        Frames(1);
     }
     SDL_Point Hook() { return ScreenOf(Object("HookButton")); }
     SDL_Point Push() { return ScreenOf(Object("PushButton")); }
@@ -230,7 +186,7 @@ TEST_P(ClickKeyTest, ClicksItsControl) {
     Send(Key(SDL_KEYDOWN, SDLK_RETURN));  // start the level: they take presses only in play
     Send(Key(SDL_KEYUP, SDLK_RETURN));
     Frames(120);
-    auto& button = *Object(c.control).GetComponent<engine::Button>();
+    auto& button = testsupport::MustHave<engine::Button>(Object(c.control), c.control);
     int clicks = 0;
     button.onClick.Add([&clicks] { ++clicks; });
     Send(Key(SDL_KEYDOWN, c.key));
@@ -253,7 +209,7 @@ TEST_F(InputMappingTest, RPressesTheRepairControlOnlyOnceItIsInView) {
     Frames(120);
     engine::GameObject& repair = Object("HookRepairBtn");
     int clicks = 0;
-    repair.GetComponent<engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+    testsupport::MustHave<engine::Button>(repair, "repair button").onClick.Add([&clicks] { ++clicks; });
     Send(Key(SDL_KEYDOWN, SDLK_r));
     Send(Key(SDL_KEYUP, SDLK_r));
     EXPECT_EQ(clicks, 0);

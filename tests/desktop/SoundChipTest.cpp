@@ -7,21 +7,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiService.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace desktoptest {
 namespace {
 
-SDL_Event KeyDown(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    return e;
-}
-
 class SoundChipTest : public DesktopTest {
 protected:
     void ToggleMute() {
-        host_->HandleEvent(KeyDown(SDLK_m));
+        host_->HandleEvent(events::Key(SDL_KEYDOWN, SDLK_m));
         Frames(1);
     }
     const desktop::ScreenRect& Chip() { return host_->Drawer().SoundChip(); }
@@ -66,7 +60,8 @@ TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
     EXPECT_GT(ink, 80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"));
+INSTANTIATE_TEST_SUITE_P(Scenes, SoundChipSceneTest, ::testing::Values("GamePlay", "MainMenu", "Tutorial"),
+                         testsupport::ByValue{});
 
 TEST_F(SoundChipTest, FreezePriceLooksTheSameMutedOrNot) {
     Boot("GamePlay");

@@ -13,13 +13,6 @@
 namespace desktoptest {
 namespace {
 
-SDL_Event ReturnKey() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_RETURN;
-    return e;
-}
-
 class TutorialDrawingTest : public DesktopTest {
 protected:
     void SetUp() override {
@@ -28,7 +21,7 @@ protected:
     }
     bool Skin(Uint32 p) { return Red(p) > Blue(p) + 40 && Red(p) > 150; }
     void PressReturn() {
-        host_->HandleEvent(ReturnKey());
+        host_->HandleEvent(events::Key(SDL_KEYDOWN, SDLK_RETURN));
         Frames(2);
     }
     std::string Banner() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -262,7 +263,8 @@ TEST(Objects, CopyKeepsComponentStateAndChildrenAndWakesAfresh) {
     EXPECT_EQ(copied->counter, 41);
     EXPECT_NE(copy.GetComponent<Recorder>(), &r);
     ASSERT_EQ(copy.transform().ChildCount(), 1u);
-    EXPECT_EQ(copy.Child(0)->transform().Position(), (Vec3{1.5f, 2, 100}));
+    EXPECT_EQ(testsupport::Must(copy.Child(0), "the copy's child").transform().Position(),
+              (Vec3{1.5f, 2, 100}));
     EXPECT_EQ(engine.Objects().FindAllWithTag("stone").size(), 2u);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -144,7 +145,7 @@ TEST_P(ImmediateCallsTest, WaitsForTheEndOfTheFrameAndEveryOtherCallRunsOnce) {
     for (std::size_t i = 0; i < counters_.size(); ++i) {
         GameObject* object = counters_[i].Get();
         if (!object) continue;
-        const Counter& c = *object->GetComponent<Counter>();
+        const Counter& c = testsupport::MustHave<Counter>(object, "object's Counter");
         EXPECT_EQ(c.starts, 1) << "counter " << i;
         EXPECT_EQ(c.fixed, frames) << "counter " << i;
         EXPECT_EQ(c.frames, frames) << "counter " << i;

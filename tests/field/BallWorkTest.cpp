@@ -14,6 +14,7 @@
 #include "game/field/BallWork.h"
 #include "tests/field/FieldFixture.h"
 #include "tests/support/Must.h"
+#include "tests/support/ParamName.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -21,12 +22,7 @@ using game::BallWork;
 
 namespace {
 
-struct ByName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
-        return info.param.name;
-    }
-};
+using testsupport::ByName;
 
 class BallWorkTest : public fieldtest::FieldTest {
 protected:
@@ -321,7 +317,8 @@ TEST_F(BallWorkTest, TheHookCatchesOneBallPerPress) {
     EXPECT_EQ(Manager().BallCounter, 1);
     third.transform().localPosition = {2, -3, 100};
     Frames(1);
-    hook.GetComponent<engine::SphereCollider>()->SetEnabled(true);  // the hook control pressed again
+    testsupport::MustHave<engine::SphereCollider>(hook, "hook's SphereCollider")
+        .SetEnabled(true);  // the hook control pressed again
     Touch(third, hook);
     EXPECT_EQ(Manager().BallCounter, 2);
     EXPECT_EQ(third.transform().Parent(), &hook.transform());

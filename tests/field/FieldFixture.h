@@ -38,13 +38,7 @@ inline constexpr std::int64_t kFrameUs = 20000;  // one fixed step per frame
 class FieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        folder_ = testsupport::TempRoot() / ("hookfall-field-h8-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = testsupport::FreshTestFolder("hookfall-field-h8-");
 
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();

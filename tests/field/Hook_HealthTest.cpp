@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/field/Hook_Health.h"
 #include "tests/field/FieldFixture.h"
+#include "tests/support/ParamName.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -18,12 +19,7 @@ using game::Hook_Health;
 
 namespace {
 
-struct ByName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
-        return info.param.name;
-    }
-};
+using testsupport::ByName;
 
 constexpr float kSceneCrack = 0.1f;
 
@@ -198,7 +194,8 @@ TEST_P(HookHealthHarmless, ATouchChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, HookHealthHarmless,
-                         ::testing::Values("ball", "smallball", "fireball", "special", "wall"));
+                         ::testing::Values("ball", "smallball", "fireball", "special", "wall"),
+                         testsupport::ByValue{});
 
 struct StoredHook {
     std::string name;

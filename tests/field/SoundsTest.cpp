@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/field/BgSoundScript.h"
+#include "tests/support/Must.h"
 
 namespace game {
 namespace {
@@ -80,7 +81,7 @@ protected:
         return count;
     }
     engine::AudioSource& SourceOf(const engine::ObjectRef& object) {
-        return *object.Get()->GetComponent<engine::AudioSource>();
+        return testsupport::MustHave<engine::AudioSource>(object, "audio source");
     }
 
     std::filesystem::path folder_;

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "tests/support/ParamName.h"
 
 namespace game {
 namespace {
@@ -371,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, FormatDoubleTest,
                                            DoubleCase{1.0 / 3, "0.3333333333333333"},
                                            DoubleCase{0.0001, "0.0001"}, DoubleCase{0.00001, "1E-05"},
                                            DoubleCase{123456789012345, "123456789012345"},
-                                           DoubleCase{1e15, "1E+15"}, DoubleCase{2.5e-300, "2.5E-300"}));
+                                           DoubleCase{1e15, "1E+15"}, DoubleCase{2.5e-300, "2.5E-300"}),
+                         testsupport::ByField<&DoubleCase::text>{"As"});
 
 }  // namespace
 }  // namespace game

@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/ads/AdService.h"
@@ -22,36 +19,27 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
-#include "scenes/GameSession.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/SessionFixture.h"
 
 namespace frontendtest {
 
-inline constexpr std::int64_t kFrameUs = 20000;
+inline constexpr std::int64_t kFrameUs = testsupport::kSessionFrameUs;
 // 23 December 2026, noon.
 inline constexpr std::int64_t kNoon = 639'020'736'000'000'000 + 12 * 3600 * engine::kTicksPerSecond;
 
-class FrontEndTest : public ::testing::Test {
+class FrontEndTest : public testsupport::SessionTest {
 protected:
+    FrontEndTest() : SessionTest("hookfall-frontend-") {}
+
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        folder_ = testsupport::TempRoot() / ("hookfall-frontend-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        SessionTest::SetUp();
         clock_ = std::make_shared<engine::ManualWallClock>(kNoon);
-    }
-    void TearDown() override {
-        session_.reset();
-        std::filesystem::remove_all(folder_);
     }
 
     // A fresh launch of the game on this folder (as a player starting it again).
     void Launch() {
         session_.reset();
-        session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), 1});
+        StartSession(1);
         session_->SetWallClock(clock_);
     }
     // A save file with these changes, written before the launch.
@@ -68,16 +56,9 @@ protected:
         Frame();
     }
 
-    engine::Engine& Engine() { return session_->Engine(); }
     game::SaveData& Save() { return game::SaveData::Instance; }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     engine::Preferences& Prefs() { return Engine().Service<engine::PreferenceService>().Store(); }
-    engine::InputService& Input() { return Engine().Service<engine::InputService>(); }
-
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) Engine().RunFrame(kFrameUs);
-    }
-    void RunSeconds(double seconds) { Frame(static_cast<int>(seconds * 1e6 / kFrameUs + 0.5)); }
 
     engine::GameObject* Shown(const std::string& name) { return Engine().Objects().Find(name); }
     bool IsShown(const std::string& name) { return Shown(name) != nullptr; }
@@ -101,20 +82,6 @@ protected:
         Frame();
     }
 
-    game::SaveData SavedRecord() {
-        std::ifstream in(folder_ / game::SaveLoad::kFileName);
-        std::stringstream text;
-        text << in.rdbuf();
-        game::SaveData record;
-        EXPECT_TRUE(record.OverwriteFromText(text.str()));
-        return record;
-    }
-    int LogCount(const std::string& line) {
-        int n = 0;
-        for (const auto& l : Engine().Logger().Lines())
-            if (l.text == line) ++n;
-        return n;
-    }
     bool LogHas(const std::string& part) {
         for (const auto& l : Engine().Logger().Lines())
             if (l.text.find(part) != std::string::npos) return true;
@@ -122,9 +89,7 @@ protected:
     }
     std::string StoredAnchor() { return Prefs().GetString("LastOpen", "<none>"); }
 
-    std::filesystem::path folder_;
     std::shared_ptr<engine::ManualWallClock> clock_;
-    std::unique_ptr<scenes::GameSession> session_;
 };
 
 }  // namespace frontendtest

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "scenes/MainMenuSceneBuilder.h"
 #include "tests/frontend/FrontEndFixture.h"
+#include "tests/support/Must.h"
+#include "tests/support/ParamName.h"
 
 namespace frontendtest {
 namespace {
@@ -22,7 +24,7 @@ protected:
     TimeManage& Timer() {
         engine::GameObject* menu = Shown("MainMenu");
         EXPECT_NE(menu, nullptr);
-        return *menu->GetComponent<TimeManage>();
+        return testsupport::MustHave<TimeManage>(menu, "menu's TimeManage");
     }
     std::string Now() const { return std::to_string(clock_->NowTicks()); }
     // A launch whose preference store already holds this anchor (an earlier visit).
@@ -260,7 +262,8 @@ TEST_P(CountdownTextTest, ShowsWholeMinutesAndRoundedSeconds) {
 INSTANTIATE_TEST_SUITE_P(Texts, CountdownTextTest,
                          ::testing::Values(CountdownCase{125.7f, "02m 06s"}, CountdownCase{59.6f, "00m 60s"},
                                            CountdownCase{0.2f, "00m 00s"}, CountdownCase{600.0f, "10m 00s"},
-                                           CountdownCase{3599.0f, "59m 59s"}));
+                                           CountdownCase{3599.0f, "59m 59s"}),
+                         testsupport::ByField<&CountdownCase::text>{});
 
 }  // namespace
 }  // namespace frontendtest

@@ -26,6 +26,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/Must.h"
 #include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -150,7 +151,8 @@ TEST_F(AutoPlayerHazardTest, InGunModeTheBotCatchesByTapping) {
         // Hands off the hook: only the gun may catch.
         if (auto* gc = game::Game_Controllers::instance.Get())
             if (auto* head = gc->HookRound.Get())
-                head->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+                testsupport::MustHave<engine::SphereCollider>(head, "head's SphereCollider")
+                    .SetEnabled(false);
     });
     EXPECT_GT(bot_->Hazards().GunTaps(), 0);
     // Each catch pays 10 coins, and with the hook switched off only the gun can catch.
@@ -183,14 +185,16 @@ TEST_P(AutoPlayerInWayTest, TheHookStaysUpOnlyForAHazardThatWouldStrikeIt) {
     ASSERT_NE(templ, nullptr);
     engine::GameObject& hazard = engine.Objects().Instantiate(*templ);
     hazard.SetActive(true);
-    hazard.GetComponent<engine::SphereCollider>()->SetEnabled(true);
-    hazard.GetComponent<engine::RigidBody>()->SetKinematic(false);
+    testsupport::MustHave<engine::SphereCollider>(hazard, "hazard's SphereCollider").SetEnabled(true);
+    testsupport::MustHave<engine::RigidBody>(hazard, "hazard's RigidBody").SetKinematic(false);
     hazard.transform().SetPosition({head.x + c.offset.x, head.y + c.offset.y, 100});
     if (std::string(c.tag) == "stone") gc.StonesPool.push_back(&hazard);
     if (std::string(c.tag) == "sawball") gc.SawBallPool.push_back(&hazard);
     if (std::string(c.tag) == "fireball") gc.FireBallPool.push_back(&hazard);
-    EXPECT_EQ(bot_->Hazards().HookInWay(engine, head,
-                                        gc.HookRound->GetComponent<engine::SphereCollider>()->WorldRadius()),
+    EXPECT_EQ(bot_->Hazards().HookInWay(
+                  engine, head,
+                  testsupport::MustHave<engine::SphereCollider>(gc.HookRound, "HookRound's SphereCollider")
+                      .WorldRadius()),
               c.inWay);
 }
 

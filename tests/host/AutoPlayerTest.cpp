@@ -28,6 +28,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/support/Must.h"
 
 namespace host {
 namespace {
@@ -194,16 +195,19 @@ TEST_F(AutoPlayerTest, LeavesThroughTheMenuWhenABallRestsWhereNoControlReachesIt
     // (the bar's roof keeps balls off it in play; without it, this stands for any such trap).
     engine::GameObject* roof = Engine().Objects().Find("SideBarRoof");
     ASSERT_NE(roof, nullptr);
-    roof->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    testsupport::MustHave<engine::BoxCollider>(roof, "roof's BoxCollider").SetEnabled(false);
     engine::GameObject* bar = Engine().Objects().Find("SideBar");
     engine::GameObject* ball = Engine().Objects().Find("Ball");
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(ball, nullptr);
     const engine::Vec3 top =
         bar->transform().Position() +
-        engine::Vec3{0, bar->GetComponent<engine::BoxCollider>()->WorldSize().y * 0.5f + 0.26f, 0};
+        engine::Vec3{
+            0,
+            testsupport::MustHave<engine::BoxCollider>(bar, "bar's BoxCollider").WorldSize().y * 0.5f + 0.26f,
+            0};
     ball->transform().SetPosition(top);
-    ball->GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+    testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, 0});
     RunUntil([] { return false; }, 2);
     ASSERT_LT(std::fabs(ball->transform().Position().y - top.y), 0.05f) << "the ball did not stay on the bar";
     EXPECT_EQ(bot_->GetStats().stuckLeaves, 0);

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/input/KeyAim.h"
+#include "tests/support/ParamName.h"
 
 namespace host {
 namespace {
@@ -56,7 +57,8 @@ TEST_P(KeyRecordingBadLine, IsRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(Lines, KeyRecordingBadLine,
                          ::testing::Values("frame 1 key down", "frame 1 key left", "frame 1 key press left",
                                            "frame 1 key down sideways", "frame 1 key down none",
-                                           "frame 1 key down left right", "frame 1 key down LEFT"));
+                                           "frame 1 key down left right", "frame 1 key down LEFT"),
+                         testsupport::ByValue{});
 
 class KeyRecorderTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "game/state/SaveData.h"
 #include "scenes/GameSession.h"
+#include "tests/support/ParamName.h"
 
 namespace host {
 namespace {
@@ -75,7 +76,8 @@ TEST_P(TutorialPlayerTest, PlaysTheTutorialToItsEndTwiceAndSkipsIntoPlay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TutorialPlayerTest, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TutorialPlayerTest, ::testing::Values(1u, 2u, 3u),
+                         testsupport::ByValue{"Seed"});
 
 }  // namespace
 }  // namespace host

@@ -295,7 +295,11 @@ TEST_P(ScreenTapTest, ScreenTapsGoThroughTheMainCamera) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenTapTest,
     ::testing::Values(ScreenCase{{1080, 1920}, {240, 1760}}, ScreenCase{{720, 1280}, {160, 1760.0f * 2 / 3}},
-                      ScreenCase{{1920, 1080}, {656.25f + 240 * 0.5625f, 1760 * 0.5625f}}));
+                      ScreenCase{{1920, 1080}, {656.25f + 240 * 0.5625f, 1760 * 0.5625f}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& c) {
+        return std::to_string(static_cast<int>(c.param.screen.x)) + "x" +
+               std::to_string(static_cast<int>(c.param.screen.y));
+    });
 
 TEST_F(InputTest, WorldEventsReportTheirScreenPosition) {
     input().SetScreenSize({720, 1280});

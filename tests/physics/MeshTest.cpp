@@ -8,6 +8,7 @@
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshCollider.h"
 #include "engine/mesh/MeshFilter.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -37,10 +38,20 @@ int Winding(const Mesh& mesh, int subMesh) {
     return 0;
 }
 
+// The meshes an object's filter and collider hold; a test fails at the one that is missing.
+const Mesh& FilterMesh(const GameObject& object) {
+    return testsupport::Must(testsupport::MustHave<MeshFilter>(object, "MeshFilter").sharedMesh.get(),
+                             "filter mesh");
+}
+const Mesh& ColliderMesh(const GameObject& object) {
+    return testsupport::Must(testsupport::MustHave<MeshCollider>(object, "MeshCollider").sharedMesh.get(),
+                             "collider mesh");
+}
+
 // What a scene utility does to turn an object's mesh inside out.
 void TurnInsideOut(GameObject& object) {
-    auto* filter = object.GetComponent<MeshFilter>();
-    std::shared_ptr<Mesh> mesh = filter->mesh();
+    std::shared_ptr<Mesh> mesh = testsupport::MustHave<MeshFilter>(object, "object's MeshFilter").mesh();
+    ASSERT_NE(mesh, nullptr);
     std::vector<Vec3> normals = mesh->Normals();
     for (Vec3& n : normals) n = n * -1.0f;
     ASSERT_TRUE(mesh->SetNormals(normals));
@@ -49,7 +60,7 @@ void TurnInsideOut(GameObject& object) {
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) std::swap(t[i], t[i + 1]);
         ASSERT_TRUE(mesh->SetTriangles(t, s));
     }
-    object.GetComponent<MeshCollider>()->sharedMesh = mesh;
+    testsupport::MustHave<MeshCollider>(object, "object's MeshCollider").sharedMesh = mesh;
 }
 
 }  // namespace
@@ -72,9 +83,9 @@ TEST(Mesh, InsideOutKeepsTheSharedMeshAndTwiceGivesItBack) {
     backdrop.AddComponent<MeshCollider>(shared);
 
     TurnInsideOut(backdrop);
-    const Mesh& inside = *backdrop.GetComponent<MeshCollider>()->sharedMesh;
-    EXPECT_EQ(backdrop.GetComponent<MeshCollider>()->sharedMesh,
-              backdrop.GetComponent<MeshFilter>()->sharedMesh);
+    const Mesh& inside = ColliderMesh(backdrop);
+    EXPECT_EQ(testsupport::MustHave<MeshCollider>(backdrop, "backdrop's MeshCollider").sharedMesh,
+              testsupport::MustHave<MeshFilter>(backdrop, "backdrop's MeshFilter").sharedMesh);
     EXPECT_NE(&inside, shared.get());  // the object's own copy changed, not the shared one
     EXPECT_EQ(*shared, Mesh::Cube());
     for (std::size_t i = 0; i < inside.Vertices().size(); ++i)
@@ -84,7 +95,7 @@ TEST(Mesh, InsideOutKeepsTheSharedMeshAndTwiceGivesItBack) {
     EXPECT_NE(inside.GetTriangles(0), Mesh::Cube().GetTriangles(0));
 
     TurnInsideOut(backdrop);
-    EXPECT_EQ(*backdrop.GetComponent<MeshCollider>()->sharedMesh, Mesh::Cube());
+    EXPECT_EQ(ColliderMesh(backdrop), Mesh::Cube());
 }
 
 TEST(Mesh, ACopiedObjectTakesItsOwnMeshOnFirstUse) {
@@ -95,11 +106,12 @@ TEST(Mesh, ACopiedObjectTakesItsOwnMeshOnFirstUse) {
     original.AddComponent<MeshCollider>(shared);
     TurnInsideOut(original);
     GameObject& copy = engine.Objects().Instantiate(original);
-    EXPECT_EQ(copy.GetComponent<MeshFilter>()->sharedMesh, original.GetComponent<MeshFilter>()->sharedMesh);
+    EXPECT_EQ(testsupport::MustHave<MeshFilter>(copy, "copy's MeshFilter").sharedMesh,
+              testsupport::MustHave<MeshFilter>(original, "original's MeshFilter").sharedMesh);
 
     TurnInsideOut(copy);
-    EXPECT_EQ(*copy.GetComponent<MeshFilter>()->sharedMesh, Mesh::Cube());
-    EXPECT_NE(*original.GetComponent<MeshFilter>()->sharedMesh, Mesh::Cube());  // still inside out
+    EXPECT_EQ(FilterMesh(copy), Mesh::Cube());
+    EXPECT_NE(FilterMesh(original), Mesh::Cube());  // still inside out
 }
 
 TEST(Mesh, SubMeshesKeepTheirOwnTriangles) {

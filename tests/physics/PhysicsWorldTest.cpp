@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "tests/support/Must.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -30,13 +32,7 @@ struct ContactLog : Cloneable<ContactLog, Behaviour> {
     }
 };
 
-// Names parameterised cases after their name field.
-struct ByName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& param) const {
-        return param.param.name;
-    }
-};
+using testsupport::ByName;
 
 Engine MakeEngine() {
     return Engine(EngineOptions{"/tmp/hookfall-physics-test", 3});
@@ -70,10 +66,10 @@ GameObject& Wall(Engine& engine, const std::string& name, Vec2 at, Vec2 size) {
 }
 
 ContactLog& Contacts(GameObject& o) {
-    return *o.GetComponent<ContactLog>();
+    return testsupport::MustHave<ContactLog>(o, "ContactLog");
 }
 RigidBody& Body(GameObject& o) {
-    return *o.GetComponent<RigidBody>();
+    return testsupport::MustHave<RigidBody>(o, "RigidBody");
 }
 Vec3 Pos(GameObject& o) {
     return o.transform().Position();
@@ -102,7 +98,10 @@ TEST_P(DropOnWall, ReportsExactlyOneContactToEachObject) {
     EXPECT_EQ(Pos(ball).z, 100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ComponentOrder, DropOnWall, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ComponentOrder, DropOnWall, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& c) {
+                             return std::string(c.param ? "ColliderFirst" : "BodyFirst");
+                         });
 
 struct NonDynamicCase {
     const char* name;
@@ -145,7 +144,7 @@ TEST(PhysicsContacts, SwitchedOffColliderGetsNoContactAndLetsBallsThrough) {
     Engine engine = MakeEngine();
     GameObject& wall = Wall(engine, "wall", {0, 0}, {4, 0.2f});
     GameObject& ball = Ball(engine, "ball", {0, 1});
-    wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    testsupport::MustHave<BoxCollider>(wall, "wall's BoxCollider").SetEnabled(false);
     Steps(engine, 60);
     EXPECT_TRUE(Contacts(ball).calls.empty());
     EXPECT_TRUE(Contacts(wall).calls.empty());
@@ -160,7 +159,7 @@ TEST(PhysicsContacts, SwitchingOffReleasesARestingBallAtOnceAndOnAgainReportsAne
     ASSERT_EQ(Contacts(ball).calls.size(), 1u);
     const float resting = Pos(ball).y;
 
-    auto& box = *wall.GetComponent<BoxCollider>();
+    auto& box = testsupport::MustHave<BoxCollider>(wall, "wall's BoxCollider");
     box.SetEnabled(false);
     Steps(engine, 3);
     EXPECT_LT(Pos(ball).y, resting);  // falls through now
@@ -182,7 +181,8 @@ TEST(PhysicsContacts, ColliderSwitchedOffByAnEarlierCallEndsTheOtherPairsOfTheSt
     auto catchOnHook = [&catches](ContactLog&, const Collision& c) {
         if (c.gameObject->name != "hook") return;
         ++catches;
-        c.gameObject->GetComponent<SphereCollider>()->SetEnabled(false);
+        testsupport::MustHave<SphereCollider>(c.gameObject, "the other side's SphereCollider")
+            .SetEnabled(false);
     };
     GameObject& left = Ball(engine, "left", {-0.5f, 0});  // both already overlap the hook
     GameObject& right = Ball(engine, "right", {0.5f, 0});
@@ -583,7 +583,7 @@ TEST(PhysicsQueries, CollidersAtFindsEveryEnabledShownColliderOnce) {
     b.AddComponent<SphereCollider>(0.5f);
     b.AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});  // two colliders, one object
     GameObject& off = Wall(engine, "off", {0, 0}, {2, 2});
-    off.GetComponent<BoxCollider>()->SetEnabled(false);
+    testsupport::MustHave<BoxCollider>(off, "off's BoxCollider").SetEnabled(false);
 
     auto found = physics.CollidersAt({0.1f, 0.1f});
     std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->name < y->name; });
@@ -615,7 +615,7 @@ TEST(PhysicsQueries, RaycastSegmentReturnsTheClosestUsableHit) {
     EXPECT_NEAR(hit->normal.y, -1.0f, 1e-4f);
     EXPECT_NEAR(hit->fraction, 1.9f / 5.0f, 1e-4f);
 
-    near.GetComponent<BoxCollider>()->SetEnabled(false);
+    testsupport::MustHave<BoxCollider>(near, "near's BoxCollider").SetEnabled(false);
     hit = physics.RaycastSegment({0, -1}, {0, 4});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, &far);
@@ -665,11 +665,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NonBlockingCollider,
 TEST(PhysicsSensors, ACopyKeepsTheSensorAndASwitchBackBlocksAgain) {
     Engine engine = MakeEngine();
     GameObject& wall = Wall(engine, "wall", {0, 0}, {4, 0.2f});
-    wall.GetComponent<BoxCollider>()->SetSensor(true);
+    testsupport::MustHave<BoxCollider>(wall, "wall's BoxCollider").SetSensor(true);
     GameObject& copy = engine.Objects().Instantiate(wall);
-    EXPECT_TRUE(copy.GetComponent<BoxCollider>()->IsSensor());
+    EXPECT_TRUE(testsupport::MustHave<BoxCollider>(copy, "copy's BoxCollider").IsSensor());
 
-    wall.GetComponent<BoxCollider>()->SetSensor(false);
+    testsupport::MustHave<BoxCollider>(wall, "wall's BoxCollider").SetSensor(false);
     copy.transform().localPosition = {10, 0, 100};
     GameObject& ball = Ball(engine, "ball", {0, 1});
     Steps(engine, 60);

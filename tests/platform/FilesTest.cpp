@@ -1,4 +1,5 @@
 #include "engine/platform/Files.h"
+#include "tests/support/ParamName.h"
 #include "tests/support/ReadFile.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ TEST_F(FilesTest, EnsureFolderMakesParentsAndRefusesAFile) {
 }
 
 struct JoinCase {
+    const char* what;
     const char* folder;
     const char* name;
     const char* joined;
@@ -110,11 +112,13 @@ TEST_P(PathJoinTest, PutsOneSeparatorBetween) {
     EXPECT_EQ(PathJoin(GetParam().folder, GetParam().name), GetParam().joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PathJoinTest,
-                         ::testing::Values(JoinCase{"/data", "SavedGame.json", "/data/SavedGame.json"},
-                                           JoinCase{"/data/", "SavedGame.json", "/data/SavedGame.json"},
-                                           JoinCase{"", "SavedGame.json", "SavedGame.json"},
-                                           JoinCase{"rel", "f", "rel/f"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathJoinTest,
+    ::testing::Values(JoinCase{"Folder", "/data", "SavedGame.json", "/data/SavedGame.json"},
+                      JoinCase{"FolderEndingInASlash", "/data/", "SavedGame.json", "/data/SavedGame.json"},
+                      JoinCase{"NoFolder", "", "SavedGame.json", "SavedGame.json"},
+                      JoinCase{"RelativeFolder", "rel", "f", "rel/f"}),
+    testsupport::ByField<&JoinCase::what>{});
 
 struct EnvCase {
     const char* name;

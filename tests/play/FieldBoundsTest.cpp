@@ -24,7 +24,7 @@ TEST_P(BarShelfTest, ABallCannotComeToRestOnTopOfABar) {
     engine::GameObject* ball = Controller()->ball.Get();
     const engine::Vec3 top = bar->transform().TransformPoint({GetParam().side * 10.0f, 300, 0});
     ball->transform().SetPosition({top.x, top.y, 100});
-    ball->GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+    testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, 0});
     float lowest = top.y;
     for (int frame = 0; frame < 150; ++frame) {  // 3 s
         Frame();
@@ -44,10 +44,10 @@ TEST_F(PlaySceneTest, ABallFallingThroughTheOpenedBottomWallIsStillMissedAndRetu
     StartLevel();
     engine::GameObject* wall = Engine().Objects().Find("BottomWall");
     ASSERT_NE(wall, nullptr);
-    wall->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    testsupport::MustHave<engine::BoxCollider>(wall, "wall's BoxCollider").SetEnabled(false);
     engine::GameObject* ball = Controller()->ball.Get();
     ball->transform().SetPosition({0.0f, -4.6f, 100});
-    ball->GetComponent<engine::RigidBody>()->SetVelocity({0, -3});
+    testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, -3});
     const int missedBefore = Manager().BallMissed;
     RunSeconds(0.6);
     EXPECT_EQ(Manager().BallMissed, missedBefore + 1);

@@ -30,7 +30,7 @@ protected:
     }
     void Park(engine::GameObject& ball) {
         ball.transform().SetPosition({2.2f, 3.5f, 100});
-        ball.GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+        testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, 0});
     }
     void TapField(engine::Vec2 at) {
         Input().PointerDownWorld(3, at);
@@ -40,7 +40,7 @@ protected:
     // Sends the ball across the point, with the gun waiting there or not.
     void Throw(engine::GameObject& ball, engine::Vec2 through) {
         ball.transform().SetPosition({through.x, through.y + 0.8f, 100});
-        ball.GetComponent<engine::RigidBody>()->SetVelocity({0, -4});
+        testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, -4});
     }
 };
 
@@ -172,7 +172,7 @@ protected:
         gc.SpecialBall->transform().SetPosition({head.x, head.y + 1.0f, 100});
     }
     void Park(engine::GameObject& ball) {
-        ball.GetComponent<engine::RigidBody>()->SetKinematic(true);
+        testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetKinematic(true);
         ball.transform().SetPosition({2.2f, 3.5f, 100});
     }
 };
@@ -217,7 +217,8 @@ TEST_F(SpecialBallTest, CaughtByTheHookItCompletesTheLevelAndPausesWithThePanel)
     // Parked again, kinematic with its collider off, out of sight.
     EXPECT_TRUE(Kinematic(gc.SpecialBall));
     EXPECT_EQ(gc.SpecialBall->transform().Parent(), nullptr);
-    EXPECT_FALSE(gc.SpecialBall->GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(testsupport::MustHave<engine::SphereCollider>(gc.SpecialBall, "SpecialBall's SphereCollider")
+                     .IsEnabled());
     EXPECT_GT(gc.SpecialBall->transform().Position().y, 5.0f);
 }
 
@@ -260,7 +261,8 @@ TEST_F(SpecialBallTest, AtAWallItGoesBackToWaitingUncounted) {
     EXPECT_EQ(Manager().BallMissed, 0);
     EXPECT_EQ(Save().Level, 5);
     EXPECT_TRUE(Kinematic(gc.SpecialBall));
-    EXPECT_FALSE(gc.SpecialBall->GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(testsupport::MustHave<engine::SphereCollider>(gc.SpecialBall, "SpecialBall's SphereCollider")
+                     .IsEnabled());
 }
 
 // A regular completion waits half a second for its panel: a special ball caught in that time

@@ -34,13 +34,14 @@ protected:
     }
     void Park(engine::GameObject& ball, engine::Vec2 at) {
         ball.transform().SetPosition({at.x, at.y, 100});
-        ball.GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+        testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, 0});
     }
     // Every ball out of the free fall, so the aim starts at the field's centre.
     void HoldAllBalls() {
         for (const engine::ObjectRef& ref :
              {Controller()->ball, Controller()->SmallBall, Controller()->SpecialBall})
-            if (engine::GameObject* b = ref.Get()) b->GetComponent<engine::RigidBody>()->SetKinematic(true);
+            if (engine::GameObject* b = ref.Get())
+                testsupport::MustHave<engine::RigidBody>(b, "parked ball's RigidBody").SetKinematic(true);
     }
     engine::KeyAim& Aim() {
         return testsupport::Must(testsupport::Must(Engine().Objects().Find("GunTapSurface"), "GunTapSurface")
@@ -65,7 +66,7 @@ protected:
     }
     void Throw(engine::GameObject& ball, engine::Vec2 through) {
         ball.transform().SetPosition({through.x, through.y + 0.8f, 100});
-        ball.GetComponent<engine::RigidBody>()->SetVelocity({0, -4});
+        testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, -4});
     }
 };
 
@@ -138,7 +139,7 @@ TEST_F(GunKeyAimTest, FirePopsTheGunWhereAimedAndItTakesTheBallThatComesThrough)
     HoldAllBalls();
     GunMode(true);
     game::Game_Controllers& gc = *Controller();
-    gc.ball->GetComponent<engine::RigidBody>()->SetKinematic(false);
+    testsupport::MustHave<engine::RigidBody>(gc.ball, "ball's RigidBody").SetKinematic(false);
     HoldKey(Key::Left, 0.1);  // to about (-0.5, 0)
     const engine::Vec2 aim = Aim().Aim();
     ASSERT_LT(aim.x, -0.3f);

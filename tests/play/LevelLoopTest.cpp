@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Slider.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace playtest {
 namespace {
@@ -59,14 +60,14 @@ TEST_F(PlaySceneTest, LevelOneIsCompletedAtTheThirdCatch) {
     while (Manager().BallCounter < 2 && !Manager().Over) PlayFrame();
     LetGo();
     EXPECT_EQ(TextOf(gc.BallShowTxt), "2/3");
-    EXPECT_FLOAT_EQ(gc.slider->Value(), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(testsupport::Must(gc.slider, "progress slider").Value(), 2.0f / 3.0f);
 
     ASSERT_TRUE(PlayUntilComplete());
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
     EXPECT_EQ(gc.LevelUp->transform().localScale, (engine::Vec3{1, 1, 1}));
     EXPECT_EQ(TextOf(gc.LevelCompleteText), "1");
     EXPECT_EQ(TextOf(gc.BallShowTxt), "0/4");
-    EXPECT_EQ(gc.slider->Value(), 0.0f);
+    EXPECT_EQ(testsupport::Must(gc.slider, "progress slider").Value(), 0.0f);
     EXPECT_EQ(TextOf(gc.levelup), "2");
     EXPECT_EQ(LogCount("Level Up"), 1);
     EXPECT_EQ(Manager().BallCounter, 0);
@@ -144,6 +145,7 @@ TEST_F(PlaySceneTest, ACaughtCountThatStepsOverTheTargetStillCompletesTheLevel) 
 }
 
 struct BarCase {
+    const char* name;
     float savedSize;
     float scaleAfter;
     bool limitLogged;
@@ -166,8 +168,10 @@ TEST_P(BarGrowthTest, TheBarsGrowAtACompletionUntilTheSavedSizePassesTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BarGrowthTest,
-                         ::testing::Values(BarCase{0.0f, 1.01f, false}, BarCase{1.2f, 1.01f, false},
-                                           BarCase{1.21f, 1.0f, true}));
+                         ::testing::Values(BarCase{"FirstGrowth", 0.0f, 1.01f, false},
+                                           BarCase{"AtTheLimit", 1.2f, 1.01f, false},
+                                           BarCase{"PastTheLimit", 1.21f, 1.0f, true}),
+                         testsupport::ByName{});
 
 class LossTest : public PlaySceneTest, public ::testing::WithParamInterface<int> {};
 
@@ -193,12 +197,13 @@ TEST_P(LossTest, TheLevelIsLostAtLevelPlusOneMissesAndTheGameOverStepsRunOnce) {
     EXPECT_EQ(LogCount("game over"), 1);
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
     EXPECT_TRUE(gc.GameOverPanel->ActiveSelf());
-    EXPECT_EQ(gc.GameOverPanel->Child(0)->GetComponent<engine::Text>()->text, "YOU MISSED THE BALL");
+    const engine::GameObject* message = testsupport::Must(gc.GameOverPanel, "game-over panel").Child(0);
+    EXPECT_EQ(testsupport::MustHave<engine::Text>(message, "game-over message").text, "YOU MISSED THE BALL");
     EXPECT_EQ(Save().Level, level);
     EXPECT_EQ(SavedRecord().Energy, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LossTest, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, LossTest, ::testing::Values(1, 3), testsupport::ByValue{"Level"});
 
 TEST_F(PlaySceneTest, RetryAfterAGameOverStartsTheLevelAfresh) {
     Boot(2);

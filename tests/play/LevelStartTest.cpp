@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace playtest {
 namespace {
@@ -33,7 +34,7 @@ TEST_P(LevelStartTest, TheStartPanelShowsTheLevelAndItsTargetWhileNothingMoves) 
     EXPECT_EQ(Manager().BallMissed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest, ::testing::Values(1, 3, 10));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest, ::testing::Values(1, 3, 10), testsupport::ByValue{"Level"});
 
 TEST_F(PlaySceneTest, OnLevelOneTheBallWaitsAtItsParkingPlace) {
     Boot(1);
@@ -84,7 +85,7 @@ TEST_F(PlaySceneTest, TheCountInTakesOnePointTwoSecondsBeforeTheBallFalls) {
     auto toolsEnabled = [&gc] {
         int enabled = 0;
         for (const engine::ObjectRef& tool : gc.tools)
-            enabled += tool->GetComponent<engine::Button>()->enabled;
+            enabled += testsupport::MustHave<engine::Button>(tool, "tool's Button").enabled;
         return enabled;
     };
     EXPECT_EQ(toolsEnabled(), 0);

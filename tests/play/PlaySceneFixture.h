@@ -6,11 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/ads/AdService.h"
@@ -22,53 +18,35 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
-#include "scenes/GameSession.h"
 #include "tests/support/Must.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/SessionFixture.h"
 
 namespace playtest {
 
-inline constexpr std::int64_t kFrameUs = 20000;  // one fixed step per frame
+inline constexpr std::int64_t kFrameUs = testsupport::kSessionFrameUs;
 
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public testsupport::SessionTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        folder_ = testsupport::TempRoot() / ("hookfall-play-h7-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-
-    void TearDown() override {
-        session_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    PlaySceneTest() : SessionTest("hookfall-play-h7-") {}
 
     // A save file at this level (the play scene reloads the file when it wakes), then the
     // play scene and one frame, so that its objects have started.
     void Boot(int level = 1, std::uint64_t seed = 1, const std::function<void(game::SaveData&)>& edit = {}) {
-        session_ =
-            std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), seed});
+        StartSession(seed);
         game::SaveData::Instance.Level = level;
         if (edit) edit(game::SaveData::Instance);
         game::SaveLoad::SaveProgress();
         ASSERT_TRUE(session_->Boot("GamePlay"));
         Frame();
-        ASSERT_NE(Controller(), nullptr);
+        Controller();  // fails the test here when the scene made no controller
     }
 
-    engine::Engine& Engine() { return session_->Engine(); }
-    game::Game_Controllers* Controller() { return game::Game_Controllers::instance.Get(); }
+    // The play scene's controller, never null: a test without one fails where it asks.
+    game::Game_Controllers* Controller() {
+        return &testsupport::Must(game::Game_Controllers::instance.Get(), "Game_Controllers");
+    }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     game::SaveData& Save() { return game::SaveData::Instance; }
-
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) Engine().RunFrame(kFrameUs);
-    }
-    void RunSeconds(double seconds) { Frame(static_cast<int>(seconds * 1e6 / kFrameUs + 0.5)); }
 
     // A shown control found by its object name.
     engine::Vec2 ControlAt(const std::string& name) {
@@ -96,8 +74,6 @@ protected:
         Input().PointerUpWorld(1, at);
         Frame();
     }
-    engine::InputService& Input() { return Engine().Service<engine::InputService>(); }
-
     static bool Kinematic(const engine::ObjectRef& object) {
         return object &&
                testsupport::Must(object->GetComponent<engine::RigidBody>(), "RigidBody").IsKinematic();
@@ -105,23 +81,6 @@ protected:
     static std::string TextOf(const engine::Ref<engine::Text>& text) {
         const engine::Text* shown = text.Get();
         return shown ? shown->text : "<no text>";
-    }
-
-    // The record as the save file holds it now.
-    game::SaveData SavedRecord() {
-        std::ifstream in(folder_ / game::SaveLoad::kFileName);
-        std::stringstream text;
-        text << in.rdbuf();
-        game::SaveData record;
-        EXPECT_TRUE(record.OverwriteFromText(text.str()));
-        return record;
-    }
-
-    int LogCount(const std::string& line) {
-        int n = 0;
-        for (const auto& l : Engine().Logger().Lines())
-            if (l.text == line) ++n;
-        return n;
     }
 
     // The start control and the count-in, then a level in play.
@@ -192,9 +151,6 @@ protected:
     bool hookHeld_ = false;
     bool pushHeld_ = false;
     int pushFrames_ = 0;
-
-    std::filesystem::path folder_;
-    std::unique_ptr<scenes::GameSession> session_;
 };
 
 }  // namespace playtest

@@ -11,6 +11,8 @@ namespace playtest {
 namespace {
 
 using game::SaveData;
+using testsupport::Must;
+using testsupport::MustHave;
 
 class RepairTest : public PlaySceneTest {
 protected:
@@ -24,8 +26,8 @@ protected:
         });
         StartLevel();
     }
-    game::Hook_Health& Hook() { return *game::Hook_Health::instance.Get(); }
-    engine::Image& HookImage() { return *Controller()->HookRound->GetComponent<engine::Image>(); }
+    game::Hook_Health& Hook() { return Must(game::Hook_Health::instance, "Hook_Health"); }
+    engine::Image& HookImage() { return MustHave<engine::Image>(Controller()->HookRound, "hook image"); }
     float RepairButtonX() { return Hook().HookRepairBtn->transform().localPosition.x; }
 };
 
@@ -42,9 +44,9 @@ TEST_F(RepairTest, ARepairMendsTheHookAndTheFileKeepsItMended) {
     EXPECT_FLOAT_EQ(Hook().Health, 1);
     EXPECT_EQ(HookImage().sprite, "hook");
     EXPECT_EQ(Hook().Crack->transform().localScale, (engine::Vec3{0, 0, 0}));
-    EXPECT_TRUE(Hook().RepairParticle->GetComponent<engine::ParticleEmitter>()->IsPlaying());
+    EXPECT_TRUE(MustHave<engine::ParticleEmitter>(Hook().RepairParticle, "repair particles").IsPlaying());
     EXPECT_TRUE(gc.HookWarning->ActiveSelf());
-    EXPECT_EQ(gc.HookWarning->GetComponent<engine::Text>()->text, "HOOK REPAIRED");
+    EXPECT_EQ(MustHave<engine::Text>(gc.HookWarning, "hook warning text").text, "HOOK REPAIRED");
     const SaveData stored = SavedRecord();
     EXPECT_EQ(stored.Coins, 70);
     EXPECT_EQ(stored.HookRepairCoins, 100);
@@ -108,8 +110,8 @@ TEST_P(ShowerTest, AShowerIsPaidPlayedAndPricedOrSilentlyRefused) {
     EXPECT_EQ(TextOf(Controller()->ExtinguisherCoins), "100");
     StartLevel();
     Press("ExtinguisherButton");
-    auto* shower = Controller()->ShowerParticle->GetComponent<engine::ParticleEmitter>();
-    EXPECT_EQ(shower->IsPlaying(), c.bought);
+    auto& shower = MustHave<engine::ParticleEmitter>(Controller()->ShowerParticle, "shower particles");
+    EXPECT_EQ(shower.IsPlaying(), c.bought);
     EXPECT_EQ(Save().Coins, c.bought ? c.coins - 100 : c.coins);
     EXPECT_EQ(SavedRecord().FireBallCoins, c.bought ? 150 : 100);
     EXPECT_EQ(TextOf(Controller()->ExtinguisherCoins), c.bought ? "150" : "100");

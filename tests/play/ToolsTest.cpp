@@ -13,6 +13,8 @@ namespace {
 
 using game::Game_Controllers;
 using game::SaveData;
+using testsupport::Must;
+using testsupport::MustHave;
 
 struct ToolCase {
     const char* name;
@@ -50,12 +52,15 @@ protected:
         Boot(level, 1, [coins](SaveData& save) { save.Coins = coins; });
         StartLevel();
     }
-    engine::Text* TextOn(const engine::ObjectRef& object) { return object->GetComponent<engine::Text>(); }
+    static engine::Text& TextOn(const engine::ObjectRef& object) {
+        return MustHave<engine::Text>(object, "text");
+    }
     static bool Frosted(const engine::ObjectRef& object) {
-        return object->GetComponent<engine::Renderer>()->look.Find(engine::AnimationKind::Halo) != nullptr;
+        return MustHave<engine::Renderer>(object, "renderer").look.Find(engine::AnimationKind::Halo) !=
+               nullptr;
     }
     bool Playing(const engine::ObjectRef& object) {
-        return object->GetComponent<engine::ParticleEmitter>()->IsPlaying();
+        return MustHave<engine::ParticleEmitter>(object, "particle emitter").IsPlaying();
     }
     // Until the running tool has ended (the gun through the hook switch).
     void EndTool(const ToolCase& c) {
@@ -88,7 +93,7 @@ TEST_P(ToolPurchaseTest, CoinsEqualToThePriceBuyTheToolAndLeaveNone) {
     EXPECT_EQ(stored.*c.counter, c.counterStep);
     // The banner of a timed tool counts the purchases before this one; the gun hides it again.
     EXPECT_EQ(gc.UpgradePurchase->ActiveSelf(), c.duration != nullptr);
-    EXPECT_EQ(TextOn(gc.UpgradePurchase)->text, "PURCHASE SUCCESSFULL LEVEL 0");
+    EXPECT_EQ(TextOn(gc.UpgradePurchase).text, "PURCHASE SUCCESSFULL LEVEL 0");
 }
 
 TEST_P(ToolPurchaseTest, OneCoinShortShowsTheWarningAndChangesNothing) {
@@ -100,7 +105,7 @@ TEST_P(ToolPurchaseTest, OneCoinShortShowsTheWarningAndChangesNothing) {
 
     Press(c.button);
     EXPECT_TRUE(gc.Warning->ActiveSelf());
-    EXPECT_EQ(TextOn(gc.Warning)->text, "NOT ENOUGH COINS");
+    EXPECT_EQ(TextOn(gc.Warning).text, "NOT ENOUGH COINS");
     EXPECT_EQ(gc.Warning->transform().localScale, (engine::Vec3{1, 1, 1}));
     EXPECT_EQ(Save().Coins, price - 1);
     EXPECT_EQ(Save().*c.price, price);
@@ -124,7 +129,7 @@ TEST_P(ToolPurchaseTest, PricesCountersAndDurationsGrowAndSurviveAReload) {
     const int before = Save().Coins;
     Press(c.button);
     EXPECT_EQ(Save().Coins, before - fresh.*c.price - c.priceStep);
-    EXPECT_EQ(TextOn(Controller()->UpgradePurchase)->text,
+    EXPECT_EQ(TextOn(Controller()->UpgradePurchase).text,
               "PURCHASE SUCCESSFULL LEVEL " + std::to_string(c.counterStep));
     EndTool(c);
 
@@ -206,8 +211,8 @@ TEST_F(ToolsTest, TheNetSweepsInCollectsAPaidBallAndHandsItBackWhenItLeaves) {
     PlayWith(100);
     Game_Controllers& gc = *Controller();
     Press("NetButton");
-    auto* box = gc.net->GetComponent<engine::BoxCollider>();
-    EXPECT_TRUE(box->IsEnabled());
+    auto& box = MustHave<engine::BoxCollider>(gc.net, "net's box collider");
+    EXPECT_TRUE(box.IsEnabled());
     RunSeconds(1.05);
     EXPECT_FLOAT_EQ(gc.net->transform().localPosition.y, -686);
 
@@ -219,7 +224,7 @@ TEST_F(ToolsTest, TheNetSweepsInCollectsAPaidBallAndHandsItBackWhenItLeaves) {
     EXPECT_EQ(Save().Coins, 10);
 
     RunSeconds(4.0);
-    EXPECT_FALSE(box->IsEnabled());
+    EXPECT_FALSE(box.IsEnabled());
     EXPECT_EQ(gc.ball->transform().Parent(), nullptr);
     EXPECT_FALSE(Kinematic(gc.ball));
     EXPECT_TRUE(gc.NetBalls.empty());
@@ -234,7 +239,7 @@ TEST_F(ToolsTest, TheGunSlidesInAndTheHookSwitchSlidesItBack) {
     Press("GunButton");
     RunSeconds(0.2);
     EXPECT_TRUE(gc.Gun->ActiveSelf());
-    EXPECT_TRUE(gc.Gun->GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_TRUE(MustHave<engine::SphereCollider>(gc.Gun, "gun's sphere collider").IsEnabled());
     EXPECT_FLOAT_EQ(gc.Gun->transform().localPosition.x, -1.76f);
     EXPECT_FLOAT_EQ(gc.sidebar->transform().localPosition.x, 864);
     EXPECT_FLOAT_EQ(gc.pushbar->transform().localPosition.x, -1159);
@@ -478,7 +483,7 @@ TEST_F(ToolsTest, AHookHeldAsTheLevelEndsGoesBackUp) {
     RunSeconds(1.0);
     ASSERT_TRUE(gc.LevelUp->ActiveSelf());
     EXPECT_EQ(gc.Hook->transform().localPosition.XY(), gc.HookOriginal->transform().localPosition.XY());
-    EXPECT_FALSE(gc.HookRound->GetComponent<engine::SphereCollider>()->IsEnabled());
+    EXPECT_FALSE(MustHave<engine::SphereCollider>(gc.HookRound, "hook's sphere collider").IsEnabled());
     Input().PointerUpWorld(kHookPointer, ControlAt("HookButton"));
     Frame();
 }
@@ -486,11 +491,11 @@ TEST_F(ToolsTest, AHookHeldAsTheLevelEndsGoesBackUp) {
 TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsInWarningColour) {
     PlayWith(100);
     Game_Controllers& gc = *Controller();
-    const engine::Color affordable = gc.FreezeText->color;
-    EXPECT_NE(gc.GunText->color, affordable);
+    const engine::Color affordable = Must(gc.FreezeText, "freeze price").color;
+    EXPECT_NE(Must(gc.GunText, "gun price").color, affordable);
     Save().Coins = 500;
     Frame();
-    EXPECT_EQ(gc.GunText->color, affordable);
+    EXPECT_EQ(Must(gc.GunText, "gun price").color, affordable);
 }
 
 TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
@@ -499,11 +504,11 @@ TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
     Manager().BallCounter = 3;
     RunSeconds(0.6);
     ASSERT_EQ(Engine().Time().timeScale, 0.0f);
-    auto* confetti = gc.Particle->GetComponent<engine::ParticleEmitter>();
-    ASSERT_FALSE(confetti->Particles().empty());
-    const engine::Particle before = confetti->Particles().front();
+    auto& confetti = MustHave<engine::ParticleEmitter>(gc.Particle, "confetti emitter");
+    ASSERT_FALSE(confetti.Particles().empty());
+    const engine::Particle before = confetti.Particles().front();
     Frame(5);
-    EXPECT_NE(confetti->Particles().front().position, before.position);
+    EXPECT_NE(confetti.Particles().front().position, before.position);
 }
 
 }  // namespace

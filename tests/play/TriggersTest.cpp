@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/field/Hook_Health.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/ParamName.h"
 
 namespace playtest {
 namespace {
@@ -28,7 +29,8 @@ bool Shown(const engine::ObjectRef& object) {
 }
 
 std::string BannerText(Game_Controllers& gc) {
-    return gc.HookWarning ? gc.HookWarning->GetComponent<engine::Text>()->text : "<no banner>";
+    return gc.HookWarning ? testsupport::MustHave<engine::Text>(gc.HookWarning, "HookWarning's Text").text
+                          : "<no banner>";
 }
 
 struct WaveCase {
@@ -77,7 +79,8 @@ TEST_P(WaveTest, DropsItsHazardsAtItsDropPointsUnderItsBannerAndResetsItsCounter
         for (std::size_t i = 0; i < pool.size(); ++i) {
             ASSERT_TRUE(pool[i]);
             EXPECT_FALSE(Kinematic(pool[i])) << i;
-            EXPECT_TRUE(pool[i]->GetComponent<engine::SphereCollider>()->IsEnabled());
+            EXPECT_TRUE(testsupport::MustHave<engine::SphereCollider>(pool[i], "pooled copy's SphereCollider")
+                            .IsEnabled());
             EXPECT_NEAR(pool[i]->transform().Position().x, DropX(c.firstPoint + static_cast<int>(i)), 0.05f);
             EXPECT_EQ(pool[i]->transform().Parent(), nullptr);
         }
@@ -122,7 +125,7 @@ TEST_F(PlaySceneTest, BelowTheirValuesNoRowFires) {
     EXPECT_FALSE(Shown(gc.WindL));
     EXPECT_FALSE(Shown(gc.BallSlower));
     EXPECT_FALSE(Manager().SpecialballCount);
-    EXPECT_EQ(gc.Bg->sprite, "bg_0");
+    EXPECT_EQ(testsupport::Must(gc.Bg, "background image").sprite, "bg_0");
 }
 
 // The same step as a completion: the stone wave starts first, so the saw balls' text stays.
@@ -150,7 +153,8 @@ TEST_F(PlaySceneTest, AWaveRunningThroughAGameOverReleasesItsLaterCopies) {
     for (const engine::ObjectRef& stone : gc.StonesPool) {
         ASSERT_TRUE(stone);
         EXPECT_FALSE(Kinematic(stone));
-        EXPECT_TRUE(stone->GetComponent<engine::SphereCollider>()->IsEnabled());
+        EXPECT_TRUE(
+            testsupport::MustHave<engine::SphereCollider>(stone, "stone's SphereCollider").IsEnabled());
     }
     EXPECT_FALSE(gc.StonesPool.empty());
 }
@@ -218,10 +222,10 @@ TEST_P(WindTest, PushesABallInItsStreamAway_FromItsSide) {
     Engine().Service<engine::PhysicsWorld>().SetGravity({0, 0});
     engine::GameObject& ball = *gc.ball;
     ball.transform().SetPosition({0, 0.5f, 100});
-    ball.GetComponent<engine::RigidBody>()->SetVelocity({0, 0});
+    testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").SetVelocity({0, 0});
     RunSeconds(1);
-    EXPECT_GT(ball.GetComponent<engine::RigidBody>()->velocity().x * c.push, 0.3f);
-    EXPECT_NEAR(ball.GetComponent<engine::RigidBody>()->velocity().y, 0.0f, 0.05f);
+    EXPECT_GT(testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").velocity().x * c.push, 0.3f);
+    EXPECT_NEAR(testsupport::MustHave<engine::RigidBody>(ball, "ball's RigidBody").velocity().y, 0.0f, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,7 +303,7 @@ TEST_P(BackgroundTest, TheSpecialRowArmsTheBallAndShowsTheNextBackground) {
     Press("StartButton");
     Frame();
     EXPECT_TRUE(Manager().SpecialballCount);
-    EXPECT_EQ(Controller()->Bg->sprite, c.sprite);
+    EXPECT_EQ(testsupport::Must(Controller()->Bg, "background image").sprite, c.sprite);
     EXPECT_EQ(Manager().RandomBgValue, c.after);
     EXPECT_EQ(Save().SpecialCount, 0);
     EXPECT_EQ(SavedRecord().SpecialCount, 3);
@@ -307,7 +311,8 @@ TEST_P(BackgroundTest, TheSpecialRowArmsTheBallAndShowsTheNextBackground) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BackgroundTest,
                          ::testing::Values(BackgroundCase{0, "bg_1", 1}, BackgroundCase{1, "bg_2", 2},
-                                           BackgroundCase{4, "bg_5", 0}));
+                                           BackgroundCase{4, "bg_5", 0}),
+                         testsupport::ByField<&BackgroundCase::sprite>{});
 
 }  // namespace
 }  // namespace playtest

@@ -1,4 +1,5 @@
 #include "engine/ads/AdSettings.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +85,15 @@ TEST_F(AdSettingsTest, AnUnknownMemberIsReportedAndTheRestUsed) {
     EXPECT_EQ(Warnings(), 1);
 }
 
-class AdSettingsDamaged : public AdSettingsTest, public testing::WithParamInterface<const char*> {};
+struct DamagedSettings {
+    const char* name;
+    const char* content;
+};
+
+class AdSettingsDamaged : public AdSettingsTest, public testing::WithParamInterface<DamagedSettings> {};
 
 TEST_P(AdSettingsDamaged, FileIsIgnoredWithAWarningAndVariablesStillApply) {
-    WriteFile(GetParam());
+    WriteFile(GetParam().content);
     environment_[AdSettings::kAppIdVariable] = "env-app";
     const AdSettings settings = Load();
     AdSettings expected = AdSettings::TestIdentifiers();
@@ -96,10 +102,14 @@ TEST_P(AdSettingsDamaged, FileIsIgnoredWithAWarningAndVariablesStillApply) {
     EXPECT_EQ(Warnings(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AdSettingsDamaged,
-                         testing::Values("", "{\"bannerId\": \"cut", "[\"file-banner\"]", "\"file-banner\"",
-                                         R"({"bannerId": "file-banner", "rewardedId": 5})",
-                                         R"({"interstitialId": null, "bannerId": "file-banner"})"));
+INSTANTIATE_TEST_SUITE_P(
+    Files, AdSettingsDamaged,
+    testing::Values(DamagedSettings{"Empty", ""}, DamagedSettings{"CutShort", "{\"bannerId\": \"cut"},
+                    DamagedSettings{"AnArray", "[\"file-banner\"]"},
+                    DamagedSettings{"AText", "\"file-banner\""},
+                    DamagedSettings{"ANumberForAnId", R"({"bannerId": "file-banner", "rewardedId": 5})"},
+                    DamagedSettings{"ANullId", R"({"interstitialId": null, "bannerId": "file-banner"})"}),
+    testsupport::ByName{});
 
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileFaults.h"
+#include "tests/support/ParamName.h"
 
 namespace engine {
 namespace {
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedFile{"a fraction", R"({"LifTim": 0.5, "LastOpen": "1"})"},
                     DamagedFile{"beyond 32 bits", R"({"LifTim": 4294967296, "LastOpen": "1"})"},
                     DamagedFile{"a nested object", R"({"LifTim": 0, "LastOpen": {"ticks": 1}})"},
-                    DamagedFile{"a null value", R"({"LifTim": null, "LastOpen": "1"})"}));
+                    DamagedFile{"a null value", R"({"LifTim": null, "LastOpen": "1"})"}),
+    testsupport::ByField<&DamagedFile::what>{});
 
 TEST_F(PreferencesTest, AFailedWriteIsReportedAndKeptForTheNextSave) {
     // A data folder that cannot be created: its parent is a plain file.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/MainThreadDispatcher.h"
+#include "tests/support/ParamName.h"
 
 namespace engine {
 namespace {
@@ -111,6 +112,7 @@ TEST_F(TestAdProviderTest, EventsComeFromTheProviderThreadAndReachTheMainThreadT
 }
 
 struct LoadCase {
+    const char* name;
     AdKind kind;
     double delaySeconds;
 };
@@ -171,7 +173,8 @@ TEST_P(TestAdProviderLoad, LoadsAfterTheConfiguredDelay) {
 }
 
 TEST_P(TestAdProviderLoad, FailingModeReportsTheMessageAndLoadsNothing) {
-    TestAdProvider provider;
+    const TestAdOptions defaults;
+    TestAdProvider provider(defaults);
     provider.SetFailLoads(true, "Internal error");
     EventLog log;
     AnyAd ad(provider, GetParam().kind);
@@ -193,9 +196,11 @@ TEST_P(TestAdProviderLoad, FailingModeReportsTheMessageAndLoadsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TestAdProviderLoad,
-                         testing::Values(LoadCase{AdKind::Banner, 0.5}, LoadCase{AdKind::Interstitial, 0.5},
-                                         LoadCase{AdKind::RewardedVideo, 0.5},
-                                         LoadCase{AdKind::Interstitial, 2.25}));
+                         testing::Values(LoadCase{"Banner", AdKind::Banner, 0.5},
+                                         LoadCase{"Interstitial", AdKind::Interstitial, 0.5},
+                                         LoadCase{"RewardedVideo", AdKind::RewardedVideo, 0.5},
+                                         LoadCase{"SlowInterstitial", AdKind::Interstitial, 2.25}),
+                         testsupport::ByName{});
 
 TEST_F(TestAdProviderTest, AnEmptyAdUnitFailsToLoad) {
     EventLog log;
@@ -440,7 +445,8 @@ TEST(TestAdProviderLifetime, StopsCleanlyWithWorkPendingAndHandlesLeftOver) {
     EventLog log;
     std::vector<AdSubscription> subscriptions;
     {
-        TestAdProvider provider;
+        const TestAdOptions defaults;
+        TestAdProvider provider(defaults);
         leftOver = provider.CreateInterstitial(kUnit);
         subscriptions = Record(leftOver->Events(), log);
         leftOver->LoadAd(AdRequest());

@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
+
+#include "tests/support/ParamName.h"
 
 namespace engine {
 namespace {
@@ -14,6 +18,15 @@ struct KnownDate {
     CivilDateTime civil;
     std::int64_t ticks;  // worked out independently of this code
 };
+
+// 2024_12_31_235959_1234567: the date, the time of day and the sub-second ticks.
+std::string DateName(const CivilDateTime& c) {
+    std::ostringstream name;
+    name << std::setfill('0') << std::setw(4) << c.year << '_' << std::setw(2) << c.month << '_'
+         << std::setw(2) << c.day << '_' << std::setw(2) << c.hour << std::setw(2) << c.minute << std::setw(2)
+         << c.second << '_' << std::setw(7) << c.subsecondTicks;
+    return name.str();
+}
 
 class WallClockKnownDates : public testing::TestWithParam<KnownDate> {};
 
@@ -34,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KnownDate{{2024, 12, 31, 23, 59, 59, 1234567}, 638'712'863'991'234'567},
                     // 739972 days from 0001-01-01 to 2026-12-23, times the ticks of a day
                     KnownDate{{2026, 12, 23, 0, 0, 0, 0}, 739'972LL * 864'000'000'000LL},
-                    KnownDate{{9999, 12, 31, 23, 59, 59, 9'999'999}, kMaxTicks}));
+                    KnownDate{{9999, 12, 31, 23, 59, 59, 9'999'999}, kMaxTicks}),
+    [](const testing::TestParamInfo<KnownDate>& c) { return DateName(c.param.civil); });
 
 TEST(WallClock, ShortFormMatchesTheFullForm) {
     EXPECT_EQ(TicksFromCivil(1985, 1, 1), 626'089'824'000'000'000);
@@ -60,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDate{"29 Feb of a common year", {1900, 2, 29, 0, 0, 0, 0}},
         BadDate{"31 April", {2026, 4, 31, 0, 0, 0, 0}}, BadDate{"hour 24", {2026, 1, 1, 24, 0, 0, 0}},
         BadDate{"minute 60", {2026, 1, 1, 0, 60, 0, 0}}, BadDate{"second -1", {2026, 1, 1, 0, 0, -1, 0}},
-        BadDate{"a whole second of sub-ticks", {2026, 1, 1, 0, 0, 0, 10'000'000}}));
+        BadDate{"a whole second of sub-ticks", {2026, 1, 1, 0, 0, 0, 10'000'000}}),
+    testsupport::ByField<&BadDate::what>{});
 
 TEST(WallClock, TicksOutsideTheCalendarHaveNoDate) {
     EXPECT_EQ(CivilFromTicks(-1), std::nullopt);

@@ -27,6 +27,7 @@
 #include "engine/data/Sha256.h"
 #include "engine/platform/FileFaults.h"
 #include "game/state/SaveLimits.h"
+#include "tests/support/ParamName.h"
 #include "tests/support/ReadFile.h"
 
 namespace game {
@@ -673,6 +674,7 @@ TEST_F(SaveLoadTest, UnboundStoreTouchesNothing) {
 }
 
 struct DigestCase {
+    const char* name;
     const char* input;
     const char* hex;
 };
@@ -689,9 +691,11 @@ TEST_P(HashGeneratorTest, GivesLowerCaseHexSha256) {
 
 INSTANTIATE_TEST_SUITE_P(
     KnownDigests, HashGeneratorTest,
-    ::testing::Values(DigestCase{"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-                      DigestCase{"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-                      DigestCase{"Zoë", "c6a12698582fc1104ea24107a2d7268145ff06ef859707729d01fd060897f067"}));
+    ::testing::Values(
+        DigestCase{"Empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        DigestCase{"Ascii", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        DigestCase{"Utf8", "Zoë", "c6a12698582fc1104ea24107a2d7268145ff06ef859707729d01fd060897f067"}),
+    testsupport::ByName{});
 
 }  // namespace
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +26,20 @@ inline std::filesystem::path TempRoot() {
     };
     static const Root root;
     return root.path;
+}
+
+// An empty folder of the running test's own below TempRoot(): the prefix, then the test's suite
+// and name (parameterised cases included), so no two tests share one. Anything a test before
+// left there goes first.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '-';
+    std::filesystem::path folder = TempRoot() / (prefix + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 // second visit.
 
 #include "engine/core/Log.h"
+#include "tests/support/ParamName.h"
 #include "tests/tutorial/TutorialSceneFixture.h"
 
 namespace tutorialtest {
@@ -76,7 +77,8 @@ TEST_P(TutorialSkipTest, SkipOpensPlayOnlyWithEnergyElseTheMenu) {
 INSTANTIATE_TEST_SUITE_P(Energy, TutorialSkipTest,
                          ::testing::Values(SkipCase{0, scenes::kMainMenuSceneIndex},
                                            SkipCase{-1, scenes::kMainMenuSceneIndex},
-                                           SkipCase{1, scenes::kPlaySceneIndex}));
+                                           SkipCase{1, scenes::kPlaySceneIndex}),
+                         testsupport::ByField<&SkipCase::energy>{"Energy"});
 
 TEST_F(TutorialGuideTest, AVisitStartsCleanWhateverTheLastOneOrThePlaySceneLeftRaised) {
     game::GameManager& manager = Manager();

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -24,17 +21,17 @@
 #include "game/tutorial/GameTutorial.h"
 #include "game/tutorial/Tutorial.h"
 #include "scenes/GameSession.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/Must.h"
+#include "tests/support/SessionFixture.h"
 
 namespace tutorialtest {
 
-inline constexpr std::int64_t kFrameUs = 20000;  // one fixed step per frame
+inline constexpr std::int64_t kFrameUs = testsupport::kSessionFrameUs;
 
 // The scene object or component a test needs; a test without it fails here.
 template <class T>
 T& Must(T* p) {
-    if (!p) throw std::runtime_error("a scene object or component is missing");
-    return *p;
+    return testsupport::Must(p, "a scene object or component");
 }
 template <class T>
 T& Comp(const engine::GameObject& object) {
@@ -44,22 +41,13 @@ inline engine::GameObject& Of(const engine::ObjectRef& ref) {
     return Must(ref.Get());
 }
 
-class TutorialSceneTest : public ::testing::Test {
+class TutorialSceneTest : public testsupport::SessionTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        folder_ = testsupport::TempRoot() / ("hookfall-tutorial-h12-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), 3});
-    }
+    TutorialSceneTest() : SessionTest("hookfall-tutorial-h12-") {}
 
-    void TearDown() override {
-        session_.reset();
-        std::filesystem::remove_all(folder_);
+    void SetUp() override {
+        SessionTest::SetUp();
+        StartSession(3);
     }
 
     // The tutorial scene and one frame, so that its objects have started.
@@ -73,16 +61,9 @@ protected:
     game::GameTutorial& Tut() { return Must(game::GameTutorial::instance.Get()); }
     engine::GameObject& Obj(const std::string& name) { return Must(Object(name)); }
 
-    engine::Engine& Engine() { return session_->Engine(); }
     game::GameTutorial* Controller() { return game::GameTutorial::instance.Get(); }
     game::Tutorial* Guide() { return game::Tutorial::instance.Get(); }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
-    engine::InputService& Input() { return Engine().Service<engine::InputService>(); }
-
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) Engine().RunFrame(kFrameUs);
-    }
-    void RunSeconds(double seconds) { Frame(static_cast<int>(seconds * 1e6 / kFrameUs + 0.5)); }
 
     engine::GameObject* Object(const std::string& name) { return Engine().Objects().Find(name); }
     engine::Vec2 At(const std::string& name) {
@@ -134,9 +115,6 @@ protected:
         }
         return false;
     }
-
-    std::filesystem::path folder_;
-    std::unique_ptr<scenes::GameSession> session_;
 };
 
 }  // namespace tutorialtest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenService.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -72,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{"easeInOutBack", 0.0f, 0.0f}, EaseCase{"easeInOutBack", 0.25f, -0.0996818f},
                       EaseCase{"easeInOutBack", 0.5f, 0.5f}, EaseCase{"easeInOutBack", 1.0f, 1.0f},
                       EaseCase{"easeInOutSine", 0.5f, 0.5f}, EaseCase{"easeInQuad", 0.5f, 0.25f},
-                      EaseCase{"easeOutCubic", 0.5f, 0.875f}, EaseCase{"easeInExpo", 0.5f, 0.03125f}));
+                      EaseCase{"easeOutCubic", 0.5f, 0.875f}, EaseCase{"easeInExpo", 0.5f, 0.03125f}),
+    [](const ::testing::TestParamInfo<EaseCase>& c) {
+        std::ostringstream at;
+        at << c.param.t;
+        return testsupport::CaseName(std::string(c.param.name) + "_at_" + at.str());
+    });
 
 TEST(EaseNames, AcceptTheCommonSpellings) {
     const std::vector<std::pair<const char*, EaseFunction>> cases = {

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -52,8 +53,8 @@ TEST(RenderData, AMissedBallTakesTheNextMaterialAndACopyKeepsIt) {
     EXPECT_EQ(renderer->FinalColor(), (Color{0, 1, 0, 0.5f}));
 
     GameObject& copy = engine.Objects().Instantiate(ball);
-    EXPECT_EQ(copy.GetComponent<Renderer>()->material.name, "green");
-    EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, "ball");
+    EXPECT_EQ(testsupport::MustHave<Renderer>(copy, "copy's Renderer").material.name, "green");
+    EXPECT_EQ(testsupport::MustHave<SpriteRenderer>(copy, "copy's SpriteRenderer").sprite, "ball");
 }
 
 TEST(RenderData, LooksSurviveCopying) {
@@ -83,13 +84,15 @@ TEST(RenderData, LooksSurviveCopying) {
     button.key = Key::Return;
 
     GameObject& fireCopy = engine.Objects().Instantiate(fire);
-    EXPECT_EQ(fireCopy.GetComponent<Renderer>()->sprite, "fireball");
-    EXPECT_EQ(fireCopy.GetComponent<Renderer>()->look, renderer.look);
-    EXPECT_EQ(fireCopy.GetComponent<ParticleEmitter>()->look, ParticleLook::Spark);
+    EXPECT_EQ(testsupport::MustHave<Renderer>(fireCopy, "fireCopy's Renderer").sprite, "fireball");
+    EXPECT_EQ(testsupport::MustHave<Renderer>(fireCopy, "fireCopy's Renderer").look, renderer.look);
+    EXPECT_EQ(testsupport::MustHave<ParticleEmitter>(fireCopy, "fireCopy's ParticleEmitter").look,
+              ParticleLook::Spark);
     GameObject& labelCopy = engine.Objects().Instantiate(label, &canvas);
-    EXPECT_EQ(labelCopy.GetComponent<Text>()->look, text.look);
-    EXPECT_EQ(labelCopy.GetComponent<Text>()->look.clock, LookClock::Real);  // UI follows real time
-    EXPECT_EQ(labelCopy.GetComponent<Button>()->key, Key::Return);
+    EXPECT_EQ(testsupport::MustHave<Text>(labelCopy, "labelCopy's Text").look, text.look);
+    EXPECT_EQ(testsupport::MustHave<Text>(labelCopy, "labelCopy's Text").look.clock,
+              LookClock::Real);  // UI follows real time
+    EXPECT_EQ(testsupport::MustHave<Button>(labelCopy, "labelCopy's Button").key, Key::Return);
     EXPECT_EQ(renderer.look.clock, LookClock::Game);  // field objects, game time
 }
 

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiService.h"
+#include "tests/support/Must.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -68,19 +70,21 @@ TEST_F(UiTest, AChildIsAboveItsParentAndPassesHitsToItsButton) {
 
 TEST_F(UiTest, AHigherCanvasSortingOrderIsOnTopWhateverTheCreationOrder) {
     GameObject& dialogCanvas = CreateCanvas(engine, "Dialog");
-    dialogCanvas.GetComponent<Canvas>()->sortingOrder = -1;
+    testsupport::MustHave<Canvas>(dialogCanvas, "dialogCanvas's Canvas").sortingOrder = -1;
     AddButton("behind", {0, 0}, {200, 200}, &dialogCanvas);
     AddButton("front", {0, 0}, {200, 200});
     EXPECT_EQ(HitAt({0, 0}), "front");
-    dialogCanvas.GetComponent<Canvas>()->sortingOrder = 1;
+    testsupport::MustHave<Canvas>(dialogCanvas, "dialogCanvas's Canvas").sortingOrder = 1;
     EXPECT_EQ(HitAt({0, 0}), "behind");
 }
 
 TEST_F(UiTest, HiddenDisabledAndCollapsedElementsAreNotHit) {
     Button& under = AddButton("under", {0, 0}, {400, 400});
     AddButton("hidden", {0, 0}, {200, 200}).Owner().SetActive(false);
-    AddButton("graphicOff", {0, 0}, {200, 200}).Owner().GetComponent<Image>()->enabled = false;
-    AddButton("noRaycast", {0, 0}, {200, 200}).Owner().GetComponent<Image>()->raycastTarget = false;
+    testsupport::MustHave<Image>(AddButton("graphicOff", {0, 0}, {200, 200}).Owner(), "graphicOff's Image")
+        .enabled = false;
+    testsupport::MustHave<Image>(AddButton("noRaycast", {0, 0}, {200, 200}).Owner(), "noRaycast's Image")
+        .raycastTarget = false;
     AddButton("collapsed", {0, 0}, {200, 200}).Owner().transform().localScale = {0, 1,
                                                                                  1};  // a highlight at x 0
     EXPECT_EQ(HitAt({0, 0}), "under");
@@ -111,6 +115,7 @@ TEST_F(UiTest, ElementsAreVisitedBackToFront) {
 }
 
 struct SliderCase {
+    const char* name;
     float min, max, set, value, normalized;
 };
 
@@ -127,12 +132,14 @@ TEST_P(SliderTest, ValueStaysInRangeAndFillsProportionally) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SliderTest,
-                         ::testing::Values(SliderCase{0, 1, 0, 0, 0},  // a level's start
-                                           SliderCase{0, 1, 2.0f / 3, 2.0f / 3, 2.0f / 3},
-                                           SliderCase{0, 1, 1, 1, 1},     // completion
-                                           SliderCase{0, 1, 1.5f, 1, 1},  // past the end
-                                           SliderCase{0, 1, -1, 0, 0}, SliderCase{10, 20, 15, 15, 0.5f},
-                                           SliderCase{5, 5, 7, 5, 0}));  // empty range
+                         ::testing::Values(SliderCase{"LevelStart", 0, 1, 0, 0, 0},
+                                           SliderCase{"TwoThirds", 0, 1, 2.0f / 3, 2.0f / 3, 2.0f / 3},
+                                           SliderCase{"Completion", 0, 1, 1, 1, 1},
+                                           SliderCase{"PastTheEnd", 0, 1, 1.5f, 1, 1},
+                                           SliderCase{"BeforeTheStart", 0, 1, -1, 0, 0},
+                                           SliderCase{"MidRangeAwayFromZero", 10, 20, 15, 15, 0.5f},
+                                           SliderCase{"EmptyRange", 5, 5, 7, 5, 0}),
+                         testsupport::ByName{});
 
 TEST(Image, FillAmountStaysWithinZeroAndOne) {
     Engine engine(EngineOptions{"/tmp/hookfall-ui-test", 2});
@@ -151,7 +158,7 @@ TEST_F(UiTest, UiSlidesRunInRealTimeWhileFieldObjectsWaitForTheGame) {
     GameObject& net = AddImage("net", {0, 0}, {100, 100});
     net.AddComponent<BoxCollider>(Vec2{100, 10});
     GameObject& banner = AddImage("banner", {0, 0}, {100, 100});
-    banner.GetComponent<Image>()->realTimeTweens = false;
+    testsupport::MustHave<Image>(banner, "banner's Image").realTimeTweens = false;
     GameObject& rod = engine.Objects().Create("rod", canvas);  // no UI element up to the root
 
     engine.Time().timeScale = 0;  // the game is paused
@@ -189,7 +196,7 @@ TEST_F(UiTest, ACopiedButtonKeepsItsListeners) {
     Button& original = AddButton("retry", {0, 0}, {100, 100});
     original.onClick.Add([&clicks] { ++clicks; });
     GameObject& copy = engine.Objects().Instantiate(original.Owner(), canvas);
-    copy.GetComponent<Button>()->onClick.Invoke();
+    testsupport::MustHave<Button>(copy, "copy's Button").onClick.Invoke();
     EXPECT_EQ(clicks, 1);
 }
 

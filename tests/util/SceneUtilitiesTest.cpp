@@ -23,6 +23,7 @@
 #include "game/util/FinalScene.h"
 #include "game/util/ObjectRotator.h"
 #include "game/util/ReverseNormals.h"
+#include "tests/support/ParamName.h"
 
 namespace utiltest {
 namespace {
@@ -55,6 +56,7 @@ protected:
 };
 
 struct RotatorCase {
+    const char* name;
     game::ObjectRotator::Axis axis;
     float speed;
     double seconds;
@@ -85,14 +87,16 @@ TEST_P(ObjectRotatorTest, SpinsAboutItsAxisAndKeepsTheOtherTwoAngles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Axes, ObjectRotatorTest,
-    ::testing::Values(RotatorCase{game::ObjectRotator::Axis::Y, 90, 4, {10, 0, 30}},
-                      RotatorCase{game::ObjectRotator::Axis::Y, 90, 1, {10, 90, 30}},
-                      RotatorCase{game::ObjectRotator::Axis::Z, 90, 5, {10, 20, 90}},
-                      RotatorCase{game::ObjectRotator::Axis::X, 45, 2, {90, 20, 30}},
-                      // The angle keeps the sign of the turn.
-                      RotatorCase{game::ObjectRotator::Axis::Z, -90, 5, {10, 20, -90}},
-                      // A value outside the three spins about x.
-                      RotatorCase{static_cast<game::ObjectRotator::Axis>(7), 90, 1, {90, 20, 30}}));
+    ::testing::Values(
+        RotatorCase{"YWholeTurn", game::ObjectRotator::Axis::Y, 90, 4, {10, 0, 30}},
+        RotatorCase{"YQuarterTurn", game::ObjectRotator::Axis::Y, 90, 1, {10, 90, 30}},
+        RotatorCase{"ZPastAWholeTurn", game::ObjectRotator::Axis::Z, 90, 5, {10, 20, 90}},
+        RotatorCase{"XSlower", game::ObjectRotator::Axis::X, 45, 2, {90, 20, 30}},
+        // The angle keeps the sign of the turn.
+        RotatorCase{"ZBackwards", game::ObjectRotator::Axis::Z, -90, 5, {10, 20, -90}},
+        // A value outside the three spins about x.
+        RotatorCase{"UnknownAxisSpinsX", static_cast<game::ObjectRotator::Axis>(7), 90, 1, {90, 20, 30}}),
+    testsupport::ByName{});
 
 TEST_F(UtilityTest, ReverseNormalsTurnsACubeInsideOutAndTwiceGivesItBack) {
     const engine::Mesh cube = engine::Mesh::Cube();
@@ -167,6 +171,7 @@ protected:
 };
 
 struct MaskCase {
+    const char* name;
     float x, y;
     bool inside;
 };
@@ -184,9 +189,13 @@ TEST_P(AddMaskPointTest, StampsOnlyStrictlyInsideTheRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, AddMaskPointTest,
-                         ::testing::Values(MaskCase{0, -1, true}, MaskCase{-2.39f, -1.9f, true},
-                                           MaskCase{0, 0, false}, MaskCase{2.4f, -1, false},
-                                           MaskCase{-2.4f, -1, false}, MaskCase{0, -1.91f, false}));
+                         ::testing::Values(MaskCase{"Middle", 0, -1, true},
+                                           MaskCase{"JustInsideTheLowerLeftCorner", -2.39f, -1.9f, true},
+                                           MaskCase{"OnTheTopEdge", 0, 0, false},
+                                           MaskCase{"OnTheRightEdge", 2.4f, -1, false},
+                                           MaskCase{"OnTheLeftEdge", -2.4f, -1, false},
+                                           MaskCase{"OnTheBottomEdge", 0, -1.91f, false}),
+                         testsupport::ByName{});
 
 TEST_F(AddMaskTest, TheStampSitsAtTheTapPointUnrotated) {
     game::FinalScene(engine_).AddMask(0, -1);
