@@ -9,6 +9,7 @@
 #include "app/desktop/SceneDrawer.h"
 #include "engine/ui/Canvas.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/support/Must.h"
 
 namespace desktoptest {
 
@@ -23,8 +24,12 @@ inline bool Inside(const desktop::ScreenRect& a, const desktop::ScreenRect& b, f
 }
 
 inline std::string Describe(const desktop::ScreenRect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.w)) + " x " + std::to_string(static_cast<int>(r.h));
+    std::string text(1, '(');
+    text.append(std::to_string(static_cast<int>(r.x)))
+        .append(", ")
+        .append(std::to_string(static_cast<int>(r.y)));
+    text.append(") ").append(std::to_string(static_cast<int>(r.w))).append(" x ");
+    return text.append(std::to_string(static_cast<int>(r.h)));
 }
 
 class LayoutTest : public DesktopTest {
@@ -52,8 +57,7 @@ protected:
         Engine().Objects().ForEachObject([&](engine::GameObject& o) {
             if (!found && o.name == name) found = &o;
         });
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
+        return testsupport::Must(found, name.c_str());
     }
     desktop::ScreenRect View() const {
         return {0, 0, static_cast<float>(desktop::kDefaultWidth),

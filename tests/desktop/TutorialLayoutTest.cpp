@@ -39,7 +39,7 @@ protected:
         return BoxOf(image->Owner(), image->size);
     }
     engine::Text& Caption(const std::string& name) {
-        return *Object(name).Child(0)->GetComponent<engine::Text>();
+        return testsupport::MustHave<engine::Text>(Object(name).Child(0), "caption");
     }
     // The pixels of a rectangle as drawn now.
     std::vector<Uint32> Pixels(const desktop::ScreenRect& r) {
@@ -67,9 +67,7 @@ TEST_F(TutorialLayoutTest, TheHandNeverCoversTheCaptionItPointsAt) {
             << "point (" << point.x << ", " << point.y << ") button " << Describe(box);
 
         Draw();
-        const auto* drawn = Drawn(Caption(step.button));
-        ASSERT_NE(drawn, nullptr);
-        const desktop::ScreenRect ink = drawn->ink;
+        const desktop::ScreenRect ink = testsupport::Must(Drawn(Caption(step.button)), "caption").ink;
         const std::vector<Uint32> withHand = Pixels(ink);
         hand.SetActive(false);
         Draw();
@@ -90,10 +88,9 @@ TEST_F(TutorialLayoutTest, GuideButtonsAreInsideTheViewAndClearOfEachOther) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const desktop::ScreenRect a = ButtonBox(names[i]);
         EXPECT_TRUE(Inside(a, View(), 1)) << names[i] << " " << Describe(a);
-        const auto* drawn = Drawn(Caption(names[i]));
-        ASSERT_NE(drawn, nullptr);
-        EXPECT_TRUE(Inside(drawn->ink, a))
-            << names[i] << " caption " << Describe(drawn->ink) << " leaves " << Describe(a);
+        const auto& drawn = testsupport::Must(Drawn(Caption(names[i])), "caption");
+        EXPECT_TRUE(Inside(drawn.ink, a))
+            << names[i] << " caption " << Describe(drawn.ink) << " leaves " << Describe(a);
         for (std::size_t j = i + 1; j < names.size(); ++j) {
             const desktop::ScreenRect b = ButtonBox(names[j]);
             EXPECT_FALSE(Overlap(a, b))
@@ -112,7 +109,8 @@ TEST_F(TutorialLayoutTest, ExplanationsAtRestLeaveTheControlsClear) {
     for (const Rest rest : {Rest{208, false}, Rest{0, false}, Rest{-189, true}}) {
         engine::GameObject& dialogue = AnyObject("DescriptionDialogue1");
         dialogue.transform().localPosition = {rest.x, game::GameTutorial::kDialogueIn, 0};
-        const desktop::ScreenRect box = BoxOf(dialogue, dialogue.GetComponent<engine::Image>()->size);
+        const desktop::ScreenRect box =
+            BoxOf(dialogue, testsupport::MustHave<engine::Image>(dialogue, "dialogue image").size);
         std::vector<std::string> controls = {"PushButton", "HookButton"};
         if (rest.gunMode) controls.push_back("UseHookBtn");
         for (const std::string& name : controls)
