@@ -24,13 +24,7 @@ namespace {
 
 class AutoPlayerFrontEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = testsupport::TempRoot() /
-                  ("hookfall-bot-frontend-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::FreshTestFolder("hookfall-bot-frontend-"); }
     void TearDown() override {
         bot_.reset();
         session_.reset();

@@ -106,13 +106,7 @@ TEST(AutoPlayerHazardRun, FromANewGameTheBotReachesLevelTwentyFiveThroughEveryHa
 // The bot with the scene, frame by frame, as the hosts drive it.
 class AutoPlayerHazardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = testsupport::TempRoot() /
-                  ("hookfall-autoplay-hazard-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::FreshTestFolder("hookfall-autoplay-hazard-"); }
     void TearDown() override {
         bot_.reset();
         session_.reset();

@@ -23,13 +23,7 @@ namespace {
 
 class AutoPlayerKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = testsupport::TempRoot() /
-                  ("hookfall-bot-keys-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::FreshTestFolder("hookfall-bot-keys-"); }
     void TearDown() override {
         bot_.reset();
         session_.reset();
