@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/DesktopRunner.h"
 #include "app/desktop/Offscreen.h"
@@ -86,6 +87,16 @@ inline SDL_Event Window(Uint8 what, int w = 0, int h = 0) {
 
 }  // namespace events
 
+inline int Red(Uint32 p) {
+    return static_cast<int>((p >> 16) & 0xff);
+}
+inline int Green(Uint32 p) {
+    return static_cast<int>((p >> 8) & 0xff);
+}
+inline int Blue(Uint32 p) {
+    return static_cast<int>(p & 0xff);
+}
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -136,6 +147,25 @@ protected:
         return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
     Uint32 Pixel(SDL_Point p) const { return target_->Pixel(p.x, p.y); }
+    // The pixels of a square of side 2 * half around a screen point, as drawn now.
+    std::vector<Uint32> Square(SDL_Point c, int half) {
+        Draw();
+        std::vector<Uint32> pixels;
+        for (int y = c.y - half; y < c.y + half; ++y)
+            for (int x = c.x - half; x < c.x + half; ++x) pixels.push_back(target_->Pixel(x, y));
+        return pixels;
+    }
+    // How many pixels of two runs of the same length clearly differ (their channels by more than
+    // 30 in all).
+    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int d = std::abs(Red(a[i]) - Red(b[i])) + std::abs(Green(a[i]) - Green(b[i])) +
+                          std::abs(Blue(a[i]) - Blue(b[i]));
+            if (d > 30) ++n;
+        }
+        return n;
+    }
 
     // The hook is held while its head's catching collider is on; the push bar while its head's is.
     template <class C>
@@ -152,15 +182,5 @@ protected:
     std::unique_ptr<scenes::GameSession> session_;
     std::unique_ptr<desktop::DesktopHost> host_;
 };
-
-inline int Red(Uint32 p) {
-    return static_cast<int>((p >> 16) & 0xff);
-}
-inline int Green(Uint32 p) {
-    return static_cast<int>((p >> 8) & 0xff);
-}
-inline int Blue(Uint32 p) {
-    return static_cast<int>(p & 0xff);
-}
 
 }  // namespace desktoptest

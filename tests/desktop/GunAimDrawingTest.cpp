@@ -37,22 +37,6 @@ protected:
             {static_cast<float>(desktop::kDefaultWidth), static_cast<float>(desktop::kDefaultHeight)});
         return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
-    std::vector<Uint32> Square(SDL_Point c, int half) {
-        Draw();
-        std::vector<Uint32> pixels;
-        for (int y = c.y - half; y < c.y + half; ++y)
-            for (int x = c.x - half; x < c.x + half; ++x) pixels.push_back(target_->Pixel(x, y));
-        return pixels;
-    }
-    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        int n = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const int d = std::abs(Red(a[i]) - Red(b[i])) + std::abs(Green(a[i]) - Green(b[i])) +
-                          std::abs(Blue(a[i]) - Blue(b[i]));
-            if (d > 30) ++n;
-        }
-        return n;
-    }
 };
 
 TEST_F(GunAimDrawingTest, TheMarkerShowsWhereTheKeysAimAndFollowsThem) {

@@ -35,25 +35,6 @@ protected:
         return scenes::Picture(renderer, sprite, engine::LookShading::Hue, true);
     }
 
-    // The pixels of a square of side 2 * half around a screen point, as drawn now.
-    std::vector<Uint32> Square(SDL_Point c, int half) {
-        Draw();
-        std::vector<Uint32> pixels;
-        for (int y = c.y - half; y < c.y + half; ++y)
-            for (int x = c.x - half; x < c.x + half; ++x) pixels.push_back(target_->Pixel(x, y));
-        return pixels;
-    }
-
-    static int Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        int n = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            int d = std::abs(Red(a[i]) - Red(b[i])) + std::abs(Green(a[i]) - Green(b[i])) +
-                    std::abs(Blue(a[i]) - Blue(b[i]));
-            if (d > 30) ++n;
-        }
-        return n;
-    }
-
     int CountWarnings(std::string_view part) {
         return static_cast<int>(std::count_if(Engine().Logger().Lines().begin(),
                                               Engine().Logger().Lines().end(), [&](const engine::LogLine& l) {
