@@ -380,11 +380,15 @@ void TestAdProvider::Advance(double seconds) {
 
 void TestAdProvider::AdvanceMicroseconds(std::int64_t microseconds) {
     if (microseconds <= 0) return;
+    bool due = false;
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->nowMicros += std::min(microseconds, detail::kMaxAdvanceMicros);
+        due = state_->HasDueLocked();
     }
-    state_->wake.notify_one();
+    // The worker sleeps until a step is due: waking it every frame for nothing costs two thread
+    // switches a frame.
+    if (due) state_->wake.notify_one();
 }
 
 void TestAdProvider::WaitUntilIdle() {
