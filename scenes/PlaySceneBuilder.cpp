@@ -26,6 +26,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/FieldRig.h"
 #include "scenes/Looks.h"
 #include "scenes/PlaySceneHazards.h"
 
@@ -46,21 +47,14 @@ using namespace kit;  // the builders' shared pieces
 namespace {
 
 // Places in canvas units (1080 x 1920 reference screen, origin at the centre).
-constexpr Vec3 kHookTarget{135, -385, 0};    // lowered: the head in the middle of the fall lanes
-constexpr Vec3 kHookOriginal{365, -175, 0};  // raised: tucked up towards the right edge
-constexpr float kHookHeadRadius = 90;
-constexpr float kPushRodLength = 330;
-constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};  // the rod drawn back behind its body
-constexpr Vec3 kPushTarget{0, 0, 0};                  // the rod out across the left lanes
-// The panels sit in the upper field, between the heads-up rows and the raised hook, so the hook
-// stays in sight under them.
 // The start and level-complete panels sit under the banners, which stack below the heads-up
 // row, so none covers another when they show together; the game-over panel keeps its place.
 constexpr Vec3 kPanelPlace{0, 105, 0};
 constexpr Vec2 kPanelSize{760, 440};
 constexpr Vec3 kGameOverPlace{0, 170, 0};
-constexpr Vec3 kSideBarPlaces[3] = {{505, 250, 0}, {505, 100, 0}, {505, 400, 0}};
-constexpr Vec3 kPushBarPlaces[3] = {{-505, 150, 0}, {-505, 260, 0}, {-505, 40, 0}};
+// The bars' three preset places; a scene starts with them at the first.
+constexpr Vec3 kSideBarPlaces[3] = {kSideBarPlace, {505, 100, 0}, {505, 400, 0}};
+constexpr Vec3 kPushBarPlaces[3] = {kPushBarPlace, {-505, 260, 0}, {-505, 40, 0}};
 
 // Drop points of the hazard waves and of the ball's placement, just below the top edge.
 constexpr float kStoneSpawnX[9] = {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f};
@@ -214,28 +208,9 @@ void BuildPlayScene(Engine& engine) {
     // ---- Canvas: bars, hook and net (canvas units) -------------------------------------------
     GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
 
-    GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlaces[0]);
-    FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
-    sidebar.AddComponent<engine::BoxCollider>(Vec2{36, 420}).SetBounciness(0.4f);
-
-    GameObject& pushbar = Node(engine, "PushBar", &canvas, kPushBarPlaces[0]);
-    FieldImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
-    pushbar.AddComponent<engine::BoxCollider>(Vec2{70, 170});
-    // The rod slides out of its body to the right; its whole length pushes, so a ball anywhere
-    // over the left lanes is shoved towards the hook.
-    GameObject& pushRod = Node(engine, "PushRod", &pushbar, kPushOriginal);
-    GameObject& pushArm = Node(engine, "PushArm", &pushRod, {kPushRodLength / 2, 0, 0});
-    FieldImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
-    GameObject& pushHead = Node(engine, "PushHead", &pushArm, {});
-    pushHead.tag = "pushbar";
-    pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40}).SetEnabled(false);
-    GameObject& pushOriginal = Node(engine, "PushOriginal", &pushbar, kPushOriginal);
-    GameObject& pushTarget = Node(engine, "PushTarget", &pushbar, kPushTarget);
-
-    // Balls cannot roll, so a flat bar top beside a bound would hold one for good: each bar
-    // wears a smooth roof sloping into the field, from the bound down to the bar's inner edge.
-    SlopedRoof(engine, "SideBarRoof", sidebar, {-18, 210}, {34, 262});
-    SlopedRoof(engine, "PushBarRoof", pushbar, {35, 85}, {-34, 137});
+    const kit::FieldBars bars = kit::MakeFieldBars(engine, canvas, kSideBarPlaces[0], kPushBarPlaces[0],
+                                                   kit::HeadColliders::SwitchedByControls);
+    auto& [sidebar, pushbar, pushRod, pushOriginal, pushTarget] = bars;
 
     for (int i = 0; i < 3; ++i) {
         gc.SideBarPosition.push_back(
@@ -244,28 +219,16 @@ void BuildPlayScene(Engine& engine) {
             &Node(engine, "PushBarPosition" + std::to_string(i), &canvas, kPushBarPlaces[i]));
     }
 
-    GameObject& hookTarget = Node(engine, "HookTarget", &canvas, kHookTarget);
-    GameObject& hookOriginal = Node(engine, "HookOriginal", &canvas, kHookOriginal);
-    GameObject& hook = Node(engine, "Hook", &canvas, kHookOriginal);
-    GameObject& hookArm = Node(engine, "HookArm", &hook, {230, 0, 0});
-    FieldImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
-    // The head: the sphere that catches (on only while the hook control is held) and the
-    // image that shows the damage.
-    GameObject& hookRound = Node(engine, "HookRound", &hook, {});
-    hookRound.tag = "hook";
-    FieldImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
-    hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius).SetEnabled(false);
-    GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
+    const kit::FieldHook fieldHook =
+        kit::MakeFieldHook(engine, canvas, kit::HeadColliders::SwitchedByControls);
+    auto& [hookTarget, hookOriginal, hook, hookRound, ballSeat] = fieldHook;
     GameObject& crack = Node(engine, "Crack", &hookRound, {});
     // The crack's scale is the saved damage size (up to 1.2 after five hits): at its largest it
     // covers the hook's head, not the panels and controls around it.
     FieldImage(crack, {150, 150}, "crack", Color::White(), false);
     crack.transform().localScale = {0, 0, 0};
 
-    GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
-    net.tag = "net";
-    FieldImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
-    net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
+    GameObject& net = kit::MakeNet(engine, canvas);
 
     GameObject& ballSlower = Node(engine, "BallSlower", &canvas, {1000, 300, 0});
     FieldImage(ballSlower, {260, 90}, "ballslower", {0.6f, 0.3f, 0.9f, 1}, false);

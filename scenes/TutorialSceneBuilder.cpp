@@ -16,6 +16,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
+#include "scenes/FieldRig.h"
 #include "scenes/GunKeyAimKit.h"
 #include "scenes/Looks.h"
 
@@ -37,16 +38,6 @@ namespace {
 // Canvas units per world unit: the guide's layer is scaled by this so that the hand's places
 // are in world units, as the guide's steps give them.
 constexpr float kWorldToCanvas = 1.0f / engine::Canvas::kUnitScale;
-
-// Places in canvas units, as in the play scene.
-constexpr Vec3 kHookTarget{135, -385, 0};
-constexpr Vec3 kHookOriginal{365, -175, 0};
-constexpr float kHookHeadRadius = 90;
-constexpr float kPushRodLength = 330;
-constexpr Vec3 kPushOriginal{-kPushRodLength, 0, 0};
-constexpr Vec3 kPushTarget{0, 0, 0};
-constexpr Vec3 kSideBarPlace{505, 250, 0};
-constexpr Vec3 kPushBarPlace{-505, 150, 0};
 
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
 constexpr float kBallSpawnY = 4.4f;
@@ -163,41 +154,14 @@ void BuildTutorialScene(Engine& engine) {
     aim.Keys = engine::Ref<engine::KeyAim>(
         &AddGunKeyAim(engine, Node(engine, "GunKeyAim", nullptr, {0, 0, kFieldZ}), &gunArea));
 
-    GameObject& sidebar = Node(engine, "SideBar", &canvas, kSideBarPlace);
-    FieldImage(sidebar, {36, 420}, "sidebar", {0.6f, 0.6f, 0.7f, 1}, false);
-    sidebar.AddComponent<engine::BoxCollider>(Vec2{36, 420}).SetBounciness(0.4f);
-
-    GameObject& pushbar = Node(engine, "PushBar", &canvas, kPushBarPlace);
-    FieldImage(pushbar, {70, 170}, "pushbar", {0.6f, 0.6f, 0.7f, 1}, false);
-    pushbar.AddComponent<engine::BoxCollider>(Vec2{70, 170});
-    GameObject& pushRod = Node(engine, "PushRod", &pushbar, kPushOriginal);
-    GameObject& pushArm = Node(engine, "PushArm", &pushRod, {kPushRodLength / 2, 0, 0});
-    FieldImage(pushArm, {kPushRodLength, 24}, "pushrod", {0.75f, 0.75f, 0.8f, 1}, false);
-    // The tutorial's push control switches no collider: the rod always pushes.
-    GameObject& pushHead = Node(engine, "PushHead", &pushArm, {});
-    pushHead.tag = "pushbar";
-    pushHead.AddComponent<engine::BoxCollider>(Vec2{kPushRodLength, 40});
-    GameObject& pushOriginal = Node(engine, "PushOriginal", &pushbar, kPushOriginal);
-    GameObject& pushTarget = Node(engine, "PushTarget", &pushbar, kPushTarget);
-    SlopedRoof(engine, "SideBarRoof", sidebar, {-18, 210}, {34, 262});
-    SlopedRoof(engine, "PushBarRoof", pushbar, {35, 85}, {-34, 137});
-
-    GameObject& hookTarget = Node(engine, "HookTarget", &canvas, kHookTarget);
-    GameObject& hookOriginal = Node(engine, "HookOriginal", &canvas, kHookOriginal);
-    GameObject& hook = Node(engine, "Hook", &canvas, kHookOriginal);
-    GameObject& hookArm = Node(engine, "HookArm", &hook, {230, 0, 0});
-    FieldImage(hookArm, {400, 16}, "hookarm", {0.7f, 0.7f, 0.75f, 1}, false);
-    // Armed from the start: a catch disarms it and the caught ball's release re-arms it.
-    GameObject& hookRound = Node(engine, "HookRound", &hook, {});
-    hookRound.tag = "hook";
-    FieldImage(hookRound, {2 * kHookHeadRadius, 2 * kHookHeadRadius}, "hook", Color::White(), false);
-    hookRound.AddComponent<engine::SphereCollider>(kHookHeadRadius);
-    GameObject& ballSeat = Node(engine, "BallSeat", &hookRound, {0, -20, 0});
-
-    GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
-    net.tag = "net";
-    FieldImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
-    net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);
+    // The tutorial's controls switch no collider: the rod always pushes and the hook is armed
+    // from the start (a catch disarms it and the caught ball's release re-arms it).
+    const kit::FieldBars bars = kit::MakeFieldBars(engine, canvas, kit::kSideBarPlace, kit::kPushBarPlace,
+                                                   kit::HeadColliders::AlwaysOn);
+    auto& [sidebar, pushbar, pushRod, pushOriginal, pushTarget] = bars;
+    const kit::FieldHook fieldHook = kit::MakeFieldHook(engine, canvas, kit::HeadColliders::AlwaysOn);
+    auto& [hookTarget, hookOriginal, hook, hookRound, ballSeat] = fieldHook;
+    GameObject& net = kit::MakeNet(engine, canvas);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
     engine::Text& coinPopupText = Label(engine, "CoinPopupText", &coinPopup, {}, "FREE", {200, 60}, 40);
