@@ -1,7 +1,6 @@
 #include "game/frontend/MainMenu.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
@@ -147,11 +146,7 @@ void MainMenu::ResetSaveData() {
     manager.Over = false;
     manager.SpecialballCount = false;
     // Hooks bought in the shop were paid with the coins that went with the progress.
-    engine::Preferences& preferences = GetEngine().Service<engine::PreferenceService>().Store();
-    std::vector<std::string> unlocks;
-    for (const auto& [key, value] : preferences.Values().items())
-        if (key.starts_with(PlayerSelection::kUnlockKeyPrefix)) unlocks.push_back(key);
-    for (const std::string& key : unlocks) preferences.DeleteKey(key);
+    PlayerSelection::ForgetUnlocks(GetEngine().Service<engine::PreferenceService>().Store());
     RefreshTexts();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioService.h"
 #include "engine/core/Clock.h"
@@ -27,6 +28,13 @@ void Fill(const engine::Ref<engine::Image>& bar, float amount) {
 }
 
 }  // namespace
+
+void PlayerSelection::ForgetUnlocks(engine::Preferences& preferences) {
+    std::vector<std::string> unlocks;
+    for (const auto& [key, value] : preferences.Values().items())
+        if (key.starts_with(kUnlockKeyPrefix)) unlocks.push_back(key);
+    for (const std::string& key : unlocks) preferences.DeleteKey(key);
+}
 
 engine::Preferences& PlayerSelection::Prefs() const {
     return GetEngine().Service<engine::PreferenceService>().Store();

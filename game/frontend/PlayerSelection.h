@@ -49,6 +49,9 @@ public:
     static constexpr double kLoadingSeconds = 3.0;
     static constexpr const char* kUnlockKeyPrefix = "Unlocked.";
 
+    // Locks every bought entry again (the menu's progress reset: they were paid with its coins).
+    static void ForgetUnlocks(engine::Preferences& preferences);
+
     Scenes PreviousScene = Scenes::MainMenu;
     Selection_Elements Selection_UI;
     std::vector<PlayerAttributes> Players;
