@@ -566,7 +566,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, const CanvasParts& canvas,
                       const HeadsUpParts& headsUp, const ControlParts& controls, const PanelParts& panels) {
     for (GameObject* b : {field.ball, field.smallBall}) {
-        auto* work = b->GetComponent<game::BallWork>();
+        auto* work = b ? b->GetComponent<game::BallWork>() : nullptr;
+        if (!work) continue;
         work->ballPosition = canvas.ballSeat;
         work->Coin = canvas.coinPopup;
     }

@@ -50,8 +50,11 @@ TEST(Gallery, DISABLED_DrawsEveryScreenStateAndOnePageOfThem) {
             const std::string picture = screen.name + ".png";
             ASSERT_EQ(desktop::SaveScreenshot(run.Engine(), (out / picture).string()), 0) << screen.name;
             std::string notes;
-            for (const layouttest::Finding& f : layouttest::CheckScreen(layouttest::SeeScreen(run.Engine())))
-                notes += "<li>" + Escaped(f.rule + ": " + f.message) + "</li>";
+            const std::vector<layouttest::Seen> seen = layouttest::SeeScreen(run.Engine());
+            std::vector<layouttest::Finding> findings = layouttest::CheckScreen(seen);
+            for (layouttest::Finding& f : layouttest::CheckNotices(seen, layouttest::Notices()))
+                findings.push_back(std::move(f));
+            for (const layouttest::Finding& f : findings) notes += "<li>" + Escaped(f.rule + ": " + f.message) + "</li>";
             figures += "<figure><a href=\"" + picture + "\"><img src=\"" + picture + "\" alt=\"" + screen.name +
                        "\" width=\"240\" height=\"427\"></a><figcaption>" + screen.name + "</figcaption>" +
                        (notes.empty() ? std::string() : "<ul>" + notes + "</ul>") + "</figure>\n";

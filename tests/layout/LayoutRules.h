@@ -190,8 +190,10 @@ inline std::string Named(const Seen& s) {
 inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
     std::vector<Finding> findings;
     auto add = [&](std::string rule, const Seen& a, const Seen* b, std::string what) {
-        findings.push_back({std::move(rule), a.name, b ? b->name : std::string(),
-                            Named(a) + " " + what + (b ? " " + Named(*b) : std::string())});
+        std::string message = Named(a);
+        message.append(1, ' ').append(what);
+        if (b) message.append(1, ' ').append(Named(*b));
+        findings.push_back({std::move(rule), a.name, b ? b->name : std::string(), std::move(message)});
     };
     std::vector<const Seen*> visible;  // in sight, behind a veil or not
     for (const Seen& s : seen)

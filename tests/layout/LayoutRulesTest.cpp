@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/layout/LayoutRules.h"
+#include "tests/support/Must.h"
 
 namespace layouttest {
 namespace {
@@ -41,7 +42,8 @@ public:
     engine::GameObject& Control(const std::string& name, engine::Vec3 at, engine::Vec2 size, const std::string& caption) {
         engine::GameObject& o = Image(name, at, size, 1);
         o.AddComponent<engine::Button>();
-        if (!caption.empty()) Text(name + "Label", {0, 0, 0}, caption, 40, &o).GetComponent<engine::Text>()->size = size;
+        if (!caption.empty())
+            testsupport::MustHave<engine::Text>(Text(name + "Label", {0, 0, 0}, caption, 40, &o), "label").size = size;
         return o;
     }
     engine::GameObject& Image(const std::string& name, engine::Vec3 at, engine::Vec2 size, float alpha,
@@ -121,14 +123,14 @@ const Case kCases[] = {
     {"TextSeenThroughADimVeil",
      [](Screen& s) {
          s.Text("Name", {0, 0, 0}, "HOOK NAME");
-         s.Control("Veil", {0, 0, 0}, {2160, 3840}, "").GetComponent<engine::Image>()->color.a = 0.6f;
+         testsupport::MustHave<engine::Image>(s.Control("Veil", {0, 0, 0}, {2160, 3840}, ""), "veil").color.a = 0.6f;
          s.Text("Loading", {0, 10, 0}, "LOADING...");
      },
      {}, "text-over-text", "Name", "Loading"},
     {"ControlBehindAVeilIsNotJudged",
      [](Screen& s) {
          s.Control("Tiny", {0, 0, 0}, {120, 120}, "");
-         s.Control("Veil", {0, 0, 0}, {2160, 3840}, "").GetComponent<engine::Image>()->color.a = 0.6f;
+         testsupport::MustHave<engine::Image>(s.Control("Veil", {0, 0, 0}, {2160, 3840}, ""), "veil").color.a = 0.6f;
      },
      {}, "", "", ""},
     {"NoticeOverItsValue",

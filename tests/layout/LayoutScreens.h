@@ -23,6 +23,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
+#include "tests/layout/LayoutRules.h"
 
 namespace layouttest {
 
@@ -222,6 +223,18 @@ inline const std::vector<Screen>& Screens() {
         return s;
     }();
     return screens;
+}
+
+// The values each notice speaks of, on any screen that has them.
+inline const std::vector<NoticeRule>& Notices() {
+    static const std::vector<NoticeRule> notices = {
+        {"EnergyPanel", {"EnergyText", "TimerText", "PlayButton", "CoinsText", "SelectionPlayButton"}},
+        {"SorryNotice", {"CoinsText", "Pack1Button", "Pack3Button", "Pack5Button"}},
+        {"CongratsNotice", {"EnergyText", "CoinsText"}},
+        {"Warning", {"CoinsText", "FreezeButton", "DeaccelerateButton", "NetButton", "GunButton"}},
+        {"HookWarning", {"HealthBar", "HookRepairBtn"}},
+    };
+    return notices;
 }
 
 }  // namespace layouttest

@@ -93,15 +93,6 @@ const KnownOpen* KnownFor(const std::string& screen, const Finding& f) {
     return nullptr;
 }
 
-// The values each notice speaks of.
-const std::vector<NoticeRule> kNotices = {
-    {"EnergyPanel", {"EnergyText", "TimerText", "PlayButton", "CoinsText", "SelectionPlayButton"}},
-    {"SorryNotice", {"CoinsText", "Pack1Button", "Pack3Button", "Pack5Button"}},
-    {"CongratsNotice", {"EnergyText", "CoinsText"}},
-    {"Warning", {"CoinsText", "FreezeButton", "DeaccelerateButton", "NetButton", "GunButton"}},
-    {"HookWarning", {"HealthBar", "HookRepairBtn"}},
-};
-
 }  // namespace
 
 void PrintTo(const Screen& screen, std::ostream* out) {
@@ -131,7 +122,7 @@ TEST_P(LayoutSweepTest, WhatThePlayerSeesKeepsThePhoneLayoutRules) {
     const std::vector<Seen> seen = SeeScreen(run_->Engine());
     ASSERT_FALSE(seen.empty());
     std::vector<Finding> findings = CheckScreen(seen);
-    for (Finding& f : CheckNotices(seen, kNotices)) findings.push_back(std::move(f));
+    for (Finding& f : CheckNotices(seen, Notices())) findings.push_back(std::move(f));
     for (const Finding& f : findings) {
         if (const KnownOpen* known = KnownFor(screen.name, f)) {
             std::cout << "[ known open ] " << screen.name << " " << f.rule << ": " << f.message << " (waits for "
