@@ -124,6 +124,7 @@ struct HeadsUpParts {
     engine::Slider* slider = nullptr;
     engine::Text* ballShowText = nullptr;
     engine::Image* healthBarImage = nullptr;
+    GameObject* homeButton = nullptr;
 };
 
 struct ControlParts {
@@ -387,6 +388,7 @@ HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controller
     auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU");
     homeButton.key = engine::Key::Back;
     Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
+    parts.homeButton = &homeButton.Owner();
     GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {640, 28};
@@ -564,7 +566,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, const CanvasParts& canvas,
                       const HeadsUpParts& headsUp, const ControlParts& controls, const PanelParts& panels) {
     for (GameObject* b : {field.ball, field.smallBall}) {
-        auto* work = b->GetComponent<game::BallWork>();
+        auto* work = b ? b->GetComponent<game::BallWork>() : nullptr;
+        if (!work) continue;
         work->ballPosition = canvas.ballSeat;
         work->Coin = canvas.coinPopup;
     }
@@ -577,6 +580,7 @@ void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, con
     hookHealth.RepairParticle = canvas.repairParticle;
     hookHealth.retry = panels.retry;
     hookHealth.Menubtn = panels.menuBtn;
+    hookHealth.HomeBtn = headsUp.homeButton;
     hookHealth.specialball = hazards.specialBall;
     hookHealth.originalhook = canvas.hook;
     hookHealth.Mainslider = headsUp.sliderObject;

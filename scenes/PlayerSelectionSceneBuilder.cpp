@@ -118,7 +118,9 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Bind(play, screen, [](PlayerSelection& s) { s.PlayLevel(); });
     screen.Selection_UI.PlayBtn = &play;
 
-    screen.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
+    // Shown only for a hook already owned, so BUY and the price are away: it takes their place
+    // between the ratings and PLAY, clear of the hook's name.
+    screen.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, -500, 0}, {980, 200},
                                  "Out of energy! Wait or watch a video", kWarnColor);
 
     // The loading screen covers everything while the play scene is on its way.

@@ -136,6 +136,7 @@ void Hook_Health::GameOver() {
         gun->SetActive(false);
     }
     if (engine::GameObject* menu = Menubtn.Get()) tweens.MoveTo(*menu, {-5, 0, 0}, 0.5f, Slide(kElastic));
+    if (engine::GameObject* home = HomeBtn.Get()) home->SetActive(false);
     SetLocalPosition(specialball, {1.44f, 6.36f, 100});
     Sounds::PlayLoseSound(Logger());
 

@@ -29,6 +29,8 @@ public:
     engine::ObjectRef RepairParticle;
     engine::ObjectRef retry;
     engine::ObjectRef Menubtn;
+    // The heads-up row's MENU: the game-over panel brings its own, so it goes while that shows.
+    engine::ObjectRef HomeBtn;
     engine::ObjectRef specialball;
     // Set in the scene; nothing here reads them.
     engine::ObjectRef FlameParticle;
