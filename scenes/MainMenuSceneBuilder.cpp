@@ -118,6 +118,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
     Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
          [](MainMenu& m) { m.ShowExitDialogue(); });
+    // Between them, in a thumb's reach: the sound on or off (M in a window).
+    kit::SoundControl(engine, &canvas, {0, -860, 0});
 
     // Notices over the menu.
     menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},

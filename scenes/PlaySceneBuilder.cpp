@@ -375,6 +375,8 @@ void BuildPlayScene(Engine& engine) {
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
     gc.playOnlyControls = {&toolPauseBtn.Owner(), &hookRepairBtn.Owner(), &extinguisher.Owner()};
+    // The tool pause offers the sound too (a phone has no M key), shown and hidden with RESUME.
+    SoundControl(engine, &unpauseBtn.Owner(), {0, -200, 0});
     unpauseBtn.Owner().SetActive(false);
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
