@@ -2,8 +2,8 @@
 # dpkg-shlibdeps over the executable and the desktop module, plus the fonts the texts are
 # drawn in, which the game reads as files.
 
-# The project names no maintainer and no licence of its own: a packager sets these three (see
-# the README). The defaults are placeholders Debian's tools accept (example.org is reserved
+# The project names no maintainer and no licence of its own: a packager sets these (see the
+# README). The defaults are placeholders Debian's tools accept (example.org is reserved
 # and never delivers mail).
 set(HOOKFALL_PACKAGE_MAINTAINER "The Hookfall developers <hookfall@example.org>" CACHE STRING
     "Maintainer field of the Debian package and its changelog: Name <address>")
@@ -96,3 +96,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
+
+if(HOOKFALL_TESTS)
+  add_test(NAME PackageDocs COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/package_docs_test.sh
+           ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_VERSION} ${HOOKFALL_PACKAGE_MAINTAINER}
+           ${CMAKE_CURRENT_SOURCE_DIR}/packaging/release-notes.txt)
+endif()
