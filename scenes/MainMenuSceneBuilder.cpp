@@ -121,6 +121,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
     Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
     // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
     if (!engine.Host().canQuit) exit.Owner().SetActive(false);
+    // Between them, in a thumb's reach: the sound on or off (M in a window).
+    kit::SoundControl(engine, &canvas, {0, -860, 0});
 
     // Notices over the menu.
     menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},

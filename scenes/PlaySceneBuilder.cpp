@@ -519,6 +519,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
     gc.playOnlyControls = {&toolPauseBtn.Owner(), controls.hookRepairBtn, controls.extinguisher};
+    // The tool pause offers the sound too (a phone has no M key), shown and hidden with RESUME.
+    SoundControl(engine, &unpauseBtn.Owner(), {0, -200, 0});
     unpauseBtn.Owner().SetActive(false);
     parts.unpauseBtn = &unpauseBtn.Owner();
 

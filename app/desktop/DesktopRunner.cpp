@@ -24,6 +24,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
+#include "game/frontend/SoundSwitch.h"
 #include "scenes/GameSession.h"
 
 namespace desktop {
@@ -42,14 +43,16 @@ void DesktopHost::SetWindowSize(engine::Vec2 points, engine::Vec2 pixels) {
 
 HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
-    if (action == HostAction::ToggleMute) {
-        muted_ = !muted_;
-        if (!muted_) soundOnAt_ = engine_.Time().RealTime();
-        if (mixer_) mixer_->SetMuted(muted_);
-        engine_.Logger().Info(muted_ ? "Desktop: sound muted" : "Desktop: sound on");
-    }
+    // The same toggle as the speaker control: the engine's mute reaches the mixer, and the
+    // choice is kept for the next run.
+    if (action == HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
     return action;
+}
+
+bool DesktopHost::Muted() const {
+    const auto* audio = engine_.FindService<engine::AudioService>();
+    return audio && audio->Muted();
 }
 
 void DesktopHost::Step(std::int64_t measuredMicros) {
@@ -65,10 +68,14 @@ void DesktopHost::Draw() {
     DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
-    extras.muted = muted_;
+    // Turned by the key or the control alike: the chip follows the engine's mute.
+    const bool muted = Muted();
+    if (mutedShown_ && !muted) soundOnAt_ = engine_.Time().RealTime();
+    mutedShown_ = muted;
+    extras.muted = muted;
     // Muted: the chip stays. Back on: it says so for a moment, then fades.
     double since = engine_.Time().RealTime() - soundOnAt_;
-    extras.soundChip = muted_ ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
+    extras.soundChip = muted ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 

@@ -650,12 +650,23 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
-        // On the button's face: above its price, or left of it on a wide button.
+        // On the button's face: above its price, or left of it on a wide button; alone on a
+        // face without a caption (the speaker), large and in the middle.
         float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
         bool wide = quad.width > 1.5f * quad.height;
+        bool captioned = false;
+        const engine::Transform& t = image.Owner().transform();
+        for (std::size_t i = 0; i < t.ChildCount() && !captioned; ++i) {
+            const auto* caption = t.GetChild(i)->Owner().GetComponent<engine::Text>();
+            captioned = caption && !caption->text.empty();
+        }
         float s = wide ? quad.height * 0.55f : std::min(quad.width, quad.height) * 0.42f;
         Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
         if (wide) q.centre = {quad.centre.x - quad.width * 0.28f, quad.centre.y - lift};
+        if (!captioned && !wide) {
+            s = std::min(quad.width, quad.height) * 0.6f;
+            q = Quad{{quad.centre.x, quad.centre.y - lift}, s, s};
+        }
         DrawSprite(d.icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
     }
 }

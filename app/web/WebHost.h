@@ -46,7 +46,6 @@ private:
     desktop::InputMapper input_;
     desktop::SceneDrawer drawer_;
     desktop::MixerAudioBackend* mixer_;
-    bool muted_ = false;
 };
 
 }  // namespace web

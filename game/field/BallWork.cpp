@@ -40,6 +40,7 @@ void BallWork::Start() {
 }
 
 void BallWork::Update() {
+    KeepTouchReach();
     GameManager& manager = GameManager::Instance();
     if (!manager.net) return;
     // Every ball polls; the first to see the flag hands the whole net back.

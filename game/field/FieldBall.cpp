@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
+#include "game/state/GameManager.h"
 
 namespace game {
 
@@ -27,6 +28,13 @@ void FieldBall::Start() {
         marker->transform().localPosition = transform().localPosition;
     FreezeRotation(gameObject());
     AcurateSize = transform().localScale.x >= kCatchableScale;
+    KeepTouchReach();
+}
+
+void FieldBall::KeepTouchReach() {
+    const bool reach = !AcurateSize && !GameManager::Instance().UseGun;
+    for (const auto& component : gameObject().Components())
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->SetTouchTarget(reach);
 }
 
 void FieldBall::FixedUpdate() {
@@ -83,6 +91,7 @@ void FieldBall::GrowToCatchableSize() {
     }
     SetKinematic(gameObject(), true);
     AcurateSize = true;
+    KeepTouchReach();
     engine::TweenOptions grow;
     grow.axes = engine::TweenAxis::XY;
     grow.ease = "linear";
