@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ViewLayout.h"
 #include "tests/support/ReadFile.h"
 
 namespace host {
@@ -212,6 +214,54 @@ TEST_F(HeadlessSessionTest, HiddenObjectsAreLeftOutOfTheDump) {
     EXPECT_NE(FindObject(dump, "Canvas/StartGame/StartButton"), nullptr);
     EXPECT_EQ(FindObject(dump, "Canvas/LevelUp"), nullptr);  // shown only when a level is won
     EXPECT_EQ(FindObject(dump, "Canvas/LevelUp/ContinueButton"), nullptr);
+}
+
+// Each drawn object's place in the 720 x 1280 view: a control and its caption inside it, a text's
+// drawn size, and a text made fully transparent listed but not shown.
+TEST_F(HeadlessSessionTest, DumpPlacesEachDrawnObjectInTheView) {
+    HostOptions options = Options();
+    options.scene = "MainMenu";
+    options.frames = 3;
+    options.dumpStateFile = PathOf("dump.json");
+    ASSERT_EQ(Run(options,
+                  [](engine::Engine& engine, std::int64_t frame) {
+                      if (frame != 2) return;
+                      engine::GameObject* level = engine.Objects().Find("LevelText");
+                      if (auto* text = level ? level->GetComponent<engine::Text>() : nullptr) text->color.a = 0;
+                  }),
+              0)
+        << errors;
+    const engine::Json dump = ReadJson(options.dumpStateFile);
+    auto rect = [](const engine::Json& entry) {
+        std::vector<float> r = entry.at("rect").get<std::vector<float>>();
+        return engine::ViewRect{r.at(0), r.at(1), r.at(2), r.at(3)};
+    };
+    const engine::Json* play = FindObject(dump, "Canvas/PlayButton");
+    const engine::Json* label = FindObject(dump, "Canvas/PlayButton/PlayButtonLabel");
+    ASSERT_TRUE(play && label);
+    const engine::ViewRect button = rect(*play), caption = rect(*label);
+    EXPECT_TRUE((*play)["shown"].get<bool>());
+    EXPECT_TRUE(button.Inside(engine::WholeView())) << button.Describe();
+    EXPECT_GT(button.Width(), 100) << button.Describe();
+    EXPECT_TRUE(caption.Inside(button)) << caption.Describe() << " in " << button.Describe();
+    EXPECT_LT(caption.Width(), button.Width());  // the ink, not the caption's whole box
+    const float fontSize = (*label)["fontSize"].get<float>();
+    EXPECT_GT(fontSize, 20);
+    EXPECT_NEAR(caption.Height(), engine::textmetrics::LineHeight(static_cast<int>(fontSize)), 0.5f);
+    EXPECT_FALSE(play->contains("fontSize"));
+    // Centred in the view: the button's middle is the view's.
+    EXPECT_NEAR((button.left + button.right) / 2, engine::kViewWidth / 2, 1);
+
+    bool transparentListed = false;
+    for (const auto& entry : dump["objects"])
+        if (entry["name"] == "LevelText") {
+            transparentListed = true;
+            EXPECT_FALSE(entry["shown"].get<bool>()) << entry;
+        }
+    EXPECT_TRUE(transparentListed);
+    const engine::Json* camera = FindObject(dump, "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->contains("rect"));
 }
 
 TEST_F(HeadlessSessionTest, ReplayWithAnotherSeedSaysSoInTheLog) {

@@ -355,7 +355,7 @@ def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
     game.wait_scene("MainMenu")
 
 
-# ---- figures for the README (--measure): printed, never pass or fail on their values -------
+# ---- figures for docs/benchmarks.md (--measure): printed, never pass or fail on their values -------
 
 def measure_download_size(game, ctx):
     total = 0
@@ -444,7 +444,7 @@ def main():
     parser.add_argument("--hookfall", help="the desktop build's hookfall, to replay a page's recording")
     parser.add_argument("--work", help="folder for the recording and dumps (default: a new temporary one)")
     parser.add_argument("-k", help="run only the tests whose names contain this")
-    parser.add_argument("--measure", action="store_true", help="measure the README's figures instead of testing")
+    parser.add_argument("--measure", action="store_true", help="measure the figures of docs/benchmarks.md instead of testing")
     args = parser.parse_args()
     for needed in ("hookfall.js", "hookfall.wasm", "index.html"):
         if not os.path.exists(os.path.join(args.web_build, needed)):
