@@ -25,6 +25,11 @@
 namespace desktop {
 
 namespace {
+// The smallest text a phone shows legibly: 24 view pixels, in canvas units.
+constexpr float kLegiblePx = 36;
+}  // namespace
+
+namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // New sprite pixels baked in one frame before sizes that change every frame (a scale
@@ -48,6 +53,15 @@ Rgba HueOf(Rgba c) {
 bool UnderCanvas(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
         if (t->Owner().GetComponent<engine::Canvas>()) return true;
+    return false;
+}
+
+// A control whose own caption or price is a price out of reach shows a dimmed face.
+bool CaptionsLockedPrice(const engine::GameObject& control) {
+    for (const engine::Transform* child : control.transform().Children()) {
+        const auto* text = child->Owner().GetComponent<engine::Text>();
+        if (text && text->look.locked && child->Owner().ActiveInHierarchy()) return true;
+    }
     return false;
 }
 
@@ -328,8 +342,12 @@ ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, floa
     if (multiline) {
         wrap = maxWidth;
     } else {
-        int fitted = text_.FitSize(text, px, bold, maxWidth,
-                                   std::max(6, static_cast<int>(static_cast<float>(px) * minShrink)));
+        int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
+        // A line never shrinks below what a phone shows legibly (24 view pixels): it takes two
+        // lines instead when its box has room for them.
+        if (minShrink >= 0.55f)
+            smallest = std::max(smallest, std::min(px, static_cast<int>(kLegiblePx * unitPx_)));
+        int fitted = text_.FitSize(text, px, bold, maxWidth, smallest);
         if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;
         else
@@ -629,6 +647,8 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     int variant = 0;
     if (look.disabled) {
         tint = Darker(Desaturate(tint, 0.8f), 0.3f);
+    } else if (isButton && CaptionsLockedPrice(image.Owner())) {
+        tint = Darker(Desaturate(tint, 0.7f), 0.35f);
     } else if (look.pressed) {
         if (isButton)
             variant = 1;
@@ -742,6 +762,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
     if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
+    if (text.look.locked) DrawLockPlate(text, quad, pxPerUnit, colour);
     if (const engine::Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, which sits above its lip until pressed.
         if (const auto* face = button->Owner().GetComponent<engine::Image>();
@@ -756,6 +777,24 @@ void SceneDrawer::DrawText(engine::Text& text) {
     ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
                                 text.fontSize >= 30, true, minShrink);
     if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
+}
+
+void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour) {
+    // A dark plate behind the ink with a lock at its left; the ink turns light and moves right
+    // of the lock, so the text keeps its place and the state reads without colour.
+    colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
+    if (!text_.Ready() || collecting_) return;
+    int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
+    const float lock = static_cast<float>(px) * 1.05f;
+    const float room = std::max(1.0f, quad.width - lock);
+    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
+    const float pad = static_cast<float>(px) * 0.3f;
+    Quad plate{quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * 1.35f};
+    DrawSprite("chip", plate, Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
+    const float left = plate.centre.x - plate.width * 0.5f + pad;
+    DrawSprite("lock", {{left + lock * 0.5f, plate.centre.y}, lock, lock}, Rgba{1, 1, 1, colour.a});
+    quad.centre.x = left + lock + pad + ink * 0.5f;
+    quad.width = ink + 2;
 }
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {

@@ -116,6 +116,8 @@ private:
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void DrawSlider(engine::Slider& slider);
+    // A locked price (Look::locked): its plate and lock; moves the ink's box and lightens it.
+    void DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour);
     // Returns the rectangle of the decoration's icon, if it drew one.
     ScreenRect DrawDecoration(const engine::UiElement& element, const Quad& quad);
     // The part of the view no advertising banner covers, in pixels.

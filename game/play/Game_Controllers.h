@@ -185,8 +185,8 @@ private:
     bool netRunning_ = false;
     bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
     bool wasInPlay_ = false;
-    // Price labels with the colour the scene gave them; an unaffordable price shows in warning
-    // colour instead.
+    // Price labels with the colour the scene gave them; an unaffordable price keeps it and
+    // shows its lock (the look's `locked`).
     struct PriceLabel {
         engine::Ref<engine::Text> text;
         engine::Color colour;

@@ -125,10 +125,12 @@ void Game_Controllers::LevelStep() {
 }
 
 void Game_Controllers::ShowPrices() {
-    static constexpr engine::Color kWarning{1.0f, 0.35f, 0.25f, 1.0f};
     const int coinsNow = SaveData::Instance.Coins;
     for (const PriceLabel& label : priceLabels_)
-        if (engine::Text* t = label.text.Get()) t->color = coinsNow < *label.price ? kWarning : label.colour;
+        if (engine::Text* t = label.text.Get()) {
+            t->color = label.colour;
+            t->look.locked = coinsNow < *label.price;
+        }
 }
 
 void Game_Controllers::ShowHeadsUp() {

@@ -179,6 +179,17 @@ engine::Sequence GameTutorial::GunDelay() {
     GunModeOn = true;
     Unlock(&Tutorial::Hookbtn);
     SetActive(UseHookBtn, true);
+    SetHoldControls(false);
+}
+
+void GameTutorial::SetHoldControls(bool usable) {
+    // A control held as it goes out of use would never see its release.
+    if (!usable) {
+        HookCatcherUp();
+        PushBarUp();
+    }
+    for (const engine::Ref<engine::Button>& control : HoldControls)
+        if (engine::Button* b = control.Get()) b->interactable = usable;
 }
 
 void GameTutorial::UseHook() {
@@ -191,6 +202,7 @@ void GameTutorial::UseHook() {
     manager.UseGun = false;
     GunModeOn = false;
     SetActive(UseHookBtn, false);
+    SetHoldControls(true);
     manager.BallSize = true;
     StartSequence("HookDelay");
 }

@@ -488,14 +488,20 @@ TEST_F(ToolsTest, AHookHeldAsTheLevelEndsGoesBackUp) {
     Frame();
 }
 
-TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsInWarningColour) {
+// A price out of reach shows its lock and keeps its colour: red on the green tools was all it
+// had, unreadable to a red-green colour-blind player.
+TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsItsLockNotAnotherColour) {
     PlayWith(100);
     Game_Controllers& gc = *Controller();
-    const engine::Color affordable = Must(gc.FreezeText, "freeze price").color;
-    EXPECT_NE(Must(gc.GunText, "gun price").color, affordable);
+    const engine::Text& freeze = Must(gc.FreezeText, "freeze price");
+    const engine::Text& gun = Must(gc.GunText, "gun price");
+    EXPECT_FALSE(freeze.look.locked);
+    EXPECT_TRUE(gun.look.locked);
+    EXPECT_EQ(gun.color, freeze.color);
     Save().Coins = 500;
     Frame();
-    EXPECT_EQ(Must(gc.GunText, "gun price").color, affordable);
+    EXPECT_FALSE(gun.look.locked);
+    EXPECT_EQ(gun.color, freeze.color);
 }
 
 TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
