@@ -53,7 +53,6 @@ protected:
     // Holds the ball still under its pop-up while it grows to catchable size, then lets it fall.
     void GrowToCatchableSize();
 
-    static void SetKinematic(engine::GameObject& object, bool kinematic);
     static void FreezeRotation(engine::GameObject& object);
 
 private:
