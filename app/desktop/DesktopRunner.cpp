@@ -213,7 +213,7 @@ int RunDesktop(const host::HostOptions& options) {
         if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
         if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
         std::optional<host::AutoPlayer> bot;
-        if (options.autoplay) bot.emplace(seed);
+        if (options.autoplay) bot.emplace(seed, options.careless);
 
         if (exitCode == 0) {
             auto atlas = std::make_shared<const SpriteAtlas>(atlasJob.get());

@@ -86,7 +86,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         frames = replayer->Source().Length();  // as long as the recorded run
     // The bot's fingers come last, right before the frame that handles them.
     std::optional<AutoPlayer> bot;
-    if (options.autoplay) bot.emplace(seed);
+    if (options.autoplay) bot.emplace(seed, options.careless);
     std::int64_t framesRun = 0;
     for (; framesRun < frames && !engine.QuitRequested(); ++framesRun) {
         if (replayer) replayer->QueueDue(engine);

@@ -57,7 +57,6 @@ protected:
     // every frame, as the gun comes and goes.
     void KeepTouchReach();
 
-    static void SetKinematic(engine::GameObject& object, bool kinematic);
     static void FreezeRotation(engine::GameObject& object);
 
 private:

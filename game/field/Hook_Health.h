@@ -54,7 +54,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // The game-over steps: panel, controls, parked balls; one energy spent and the game
-    // stopped 0.49 s later.
+    // stopped 0.49 s later. Run by the level controller's one game-over path
+    // (Game_Controllers::LoseAttempt), for a broken hook as for too many misses.
     void GameOver();
 
 protected:

@@ -145,9 +145,7 @@ void MainMenu::ResetSaveData() {
     SaveLoad::LoadProgress();
     // The level's counters go with the progress, or level 1 would start half won or lost.
     GameManager& manager = GameManager::Instance();
-    manager.BallCounter = 0;
-    manager.BallMissed = 0;
-    manager.Over = false;
+    manager.ClearAttempt();
     manager.SpecialballCount = false;
     // Hooks bought in the shop were paid with the coins that went with the progress.
     PlayerSelection::ForgetUnlocks(GetEngine().Service<engine::PreferenceService>().Store());

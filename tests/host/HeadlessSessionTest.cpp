@@ -460,6 +460,16 @@ TEST(HostCommandLine, ReadsTheRecordingAndInspectionOptions) {
     EXPECT_EQ(parsed.options->seed, 9u);
     EXPECT_TRUE(parsed.options->seedGiven);
 
+    EXPECT_FALSE(parsed.options->careless);
+
+    parsed = ParseCommandLine({"--headless", "--autoplay", "--careless"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->careless);
+    // Careless play is the bot's: without it there is no one to be careless.
+    parsed = ParseCommandLine({"--headless", "--careless"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 2);
+
     parsed = ParseCommandLine({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_FALSE(parsed.options->autoplay);
