@@ -94,6 +94,11 @@ BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, floa
         out.margin = params.margin;
         return out;
     }
+    // A picture drawn larger than it is painted (a background filling a phone's screen) gains
+    // nothing from being enlarged here: it is kept at its own size on that side and the
+    // renderer stretches it, which spares the first frame millions of pixels.
+    w = std::min(w, entry->width);
+    h = std::min(h, entry->height);
     Rgba multiply = def.tinted ? tint : Rgba{1, 1, 1, tint.a};
     out.pixels = Resample(Pixels(def.id), 0, 0, entry->width, entry->height, w, h, multiply);
     if (!def.overlay.empty()) {

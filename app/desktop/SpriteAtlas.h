@@ -52,7 +52,8 @@ public:
     std::size_t Pending() const { return slots_.size() - painted_.load(); }
 
     // The sprite at w x h pixels: frames are painted afresh at that size, pictures are scaled
-    // from the atlas, tinted and given their untinted overlay. unitPx is pixels per reference
+    // from the atlas (down only: never past their painted size on either side, the renderer
+    // stretches them further), tinted and given their untinted overlay. unitPx is pixels per reference
     // canvas unit (frame borders and corners are measured in those). An unknown id gives the
     // rounded frame in the tint.
     BakedPixels Bake(std::string_view id, int w, int h, Rgba tint, float unitPx, int variant = 0) const;

@@ -137,9 +137,12 @@ public:
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             ReportFirstFrame();
+        } else if (mixer_ && framesDrawn_ == 1) {
+            mixer_->RunDeferredWork();  // the sound, once the first picture is up
         } else if (atlas_->Pending() > 0) {
             atlas_->PaintPending(1);  // one sprite a frame: no frame waits for all of them
         }
+        ++framesDrawn_;
     }
 
     const char* DumpState() {
@@ -226,6 +229,7 @@ private:
     std::int64_t framesRun_ = 0;
     int storageFailures_ = 0;
     bool firstFrameShown_ = false;
+    std::int64_t framesDrawn_ = 0;
     std::string dump_;
     std::string point_;
     static constexpr std::size_t kMeasuredFrames = 120;
