@@ -78,7 +78,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         try:
             fs = os.fstat(f.fileno())
             tag = f'"{fs.st_mtime_ns:x}-{fs.st_size:x}{"-" + coding if coding else ""}"'
-            if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            if self.unchanged(tag, original):
                 self.send_response(HTTPStatus.NOT_MODIFIED)
                 self.send_common(tag)
                 self.end_headers()
@@ -96,6 +96,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except Exception:
             f.close()
             raise
+
+    def unchanged(self, tag, original):
+        """Whether the browser's copy is current: by its ETag, or by its date where it sends no
+        tag (Chromium sends only the date to a server that answers in HTTP/1.0, as this one)."""
+        if "If-None-Match" in self.headers:
+            return tag in [t.strip() for t in self.headers["If-None-Match"].split(",")]
+        try:
+            since = email.utils.parsedate_to_datetime(self.headers.get("If-Modified-Since", ""))
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        if since is None or since.tzinfo is None:
+            return False
+        return int(original.st_mtime) <= since.timestamp()
 
     def send_common(self, tag):
         self.send_header("ETag", tag)

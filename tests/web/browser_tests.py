@@ -260,8 +260,8 @@ def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
     server = serve(folder)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
 
-    def get(name, accept, tag=None):
-        request = urllib.request.Request(base + name, headers={"Accept-Encoding": accept})
+    def get(name, accept, tag=None, extra=None):
+        request = urllib.request.Request(base + name, headers={"Accept-Encoding": accept, **(extra or {})})
         if tag:
             request.add_header("If-None-Match", tag)
         try:
@@ -292,6 +292,12 @@ def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
         assert (again, body) == (304, b""), f"an unchanged file came again: {again}"
         other, _, _ = get("a.js", "gzip", headers["ETag"])
         assert other == 200, "the brotli copy's tag matched the gzip copy"
+        # Chromium revalidates an HTTP/1.0 answer by its date alone.
+        dated = {"If-Modified-Since": headers["Last-Modified"]}
+        assert get("a.js", "br", extra=dated)[0] == 304, "an unchanged file came again for its date"
+        assert get("a.js", "br", extra={"If-Modified-Since": "Mon, 01 Jan 2001 00:00:00 GMT"})[0] == 200, \
+            "a file changed since the browser's date was not sent"
+        assert get("a.js", "br", extra={"If-Modified-Since": "not a date"})[0] == 200, "a bad date counted"
     finally:
         server.shutdown()
         server.server_close()
@@ -482,14 +488,15 @@ def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
 # ---- figures for the README (--measure): printed, never pass or fail on their values -------
 
 def measure_download_size(game, ctx):
+    """What the server sends a browser that takes brotli: each file's brotli copy where it has one."""
     total = 0
     for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest", "sw.js",
                  "icon-192.png", "icon-512.png"):
-        with open(os.path.join(ctx["web_build"], name), "rb") as f:
-            size = len(zlib.compress(f.read(), 9))
-        ctx["figures"][f"gzipped {name} (KB)"] = round(size / 1024)
+        path = os.path.join(ctx["web_build"], name)
+        size = os.path.getsize(path + ".br" if os.path.exists(path + ".br") else path)
+        ctx["figures"][f"served {name} (KB)"] = round(size / 1024)
         total += size
-    ctx["figures"]["gzipped page in all (KB)"] = round(total / 1024)
+    ctx["figures"]["served page in all (KB)"] = round(total / 1024)
 
 
 def measure_first_frame(game, ctx):
