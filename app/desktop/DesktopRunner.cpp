@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -139,8 +140,13 @@ int RunDesktop(const host::HostOptions& options) {
     // host does, so a session recorded here replays the same anywhere.
     const bool steady = replayer || !options.recordFile.empty();
 
-    // The art is painted while the window opens.
-    std::future<SpriteAtlas> atlasJob = std::async(std::launch::async, [] { return SpriteAtlas::Build(); });
+    // The art is painted on a few threads while the window opens; the first frame paints what it
+    // shows itself if the painters have not come to it yet, so it waits for no other sprite.
+    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+    std::vector<std::future<std::size_t>> painters;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
+        painters.push_back(
+            std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -216,7 +222,6 @@ int RunDesktop(const host::HostOptions& options) {
         if (options.autoplay) bot.emplace(seed, options.careless);
 
         if (exitCode == 0) {
-            auto atlas = std::make_shared<const SpriteAtlas>(atlasJob.get());
             DesktopHost host(engine, renderer, atlas, mixer);
             auto updateSize = [&] {
                 int pw = 0, ph = 0, ww = 0, wh = 0;

@@ -171,7 +171,7 @@ const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::strin
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, b.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
+    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size(), b.width, b.height};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
     if (!family.empty()) latestOfFamily_[family] = key;
@@ -267,6 +267,13 @@ void SceneDrawer::DrawSpritePart(std::string_view id, const Quad& quad, Rgba tin
             dst = {left - m * sx, top + (static_cast<float>(y0) - m) * sy, tw * sx,
                    (th - static_cast<float>(y0)) * sy};
         }
+        // In the texture's own pixels (smaller than drawn for an enlarged picture).
+        const float kx = static_cast<float>(c->textureWidth) / tw,
+                    ky = static_cast<float>(c->textureHeight) / th;
+        src = {static_cast<int>(std::lround(static_cast<float>(src.x) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.y) * ky)),
+               static_cast<int>(std::lround(static_cast<float>(src.w) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.h) * ky))};
         SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
         return;
     }

@@ -88,6 +88,7 @@ private:
         int width = 0, height = 0, margin = 0;
         std::uint64_t lastUsed = 0;
         std::size_t pixels = 0;
+        int textureWidth = 0, textureHeight = 0;  // a picture drawn past its painted size is smaller
     };
 
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
