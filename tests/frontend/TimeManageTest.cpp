@@ -266,7 +266,8 @@ TEST_F(TimeManageTest, NoEnergyIsGrantedWhenItsAnchorCannotBeStored) {
         Frame();
         EXPECT_EQ(Save().Energy, 5);
         EXPECT_EQ(SavedRecord().Energy, 5);
-        EXPECT_EQ(LogCount("Energy timer: the new anchor cannot be stored, so no energy is granted this time"), 1);
+        EXPECT_EQ(
+            LogCount("Energy timer: the new anchor cannot be stored, so no energy is granted this time"), 1);
         Frame(3);
         EXPECT_EQ(Save().Energy, 5);
     }
