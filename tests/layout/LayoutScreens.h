@@ -219,7 +219,7 @@ inline const std::vector<Screen>& Screens() {
             s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 1.2));
             s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, 3.6));
         }
-        s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 6.0));
+        s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 4.2));  // done, before the bot skips
         return s;
     }();
     return screens;

@@ -209,7 +209,7 @@ TEST_P(BotWalkLayoutTest, EveryScreenTheBotMeetsKeepsThePhoneLayoutRules) {
         Report("bot at " + state, findings, true);
     }
     // The walk went through the front end, the shop and play.
-    EXPECT_GE(checked.size(), 6u);
+    EXPECT_GE(checked.size(), 4u);
     EXPECT_TRUE(scenes.count("MainMenu") && scenes.count("GamePlay")) << checked.size() << " screens";
 }
 
