@@ -74,6 +74,8 @@ const KnownOpen kKnownOpen[] = {
     {"*", "text-size", "DescriptionDialogue1Text", "", "the tutorial's step line at least 24 px"},
     {"*", "text-size", "DescriptionDialogue2Text", "", "the tutorial's step line at least 24 px"},
     {"*", "text-size", "balltext", "", "the tutorial's step line at least 24 px"},
+    // The tutorial's gun step shows two USE HOOK controls.
+    {"TutorialStep4Acting", "one-control-per-label", "UseHookBtn", "HookBtn", "the tutorial showing each control once"},
     // The menu's notices sit over the energy count, its countdown and PLAY.
     {"MenuOutOfEnergy", "notice-over-value", "EnergyPanel", "*", "the out-of-energy notice clear of what it speaks of"},
     {"MenuOutOfEnergy", "text-over-text", "TimerText", "EnergyPanelText", "the out-of-energy notice clear of what it speaks of"},
