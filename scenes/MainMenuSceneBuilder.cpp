@@ -116,8 +116,11 @@ void BuildMainMenuScene(engine::Engine& engine) {
         MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44);
     reset.key = engine::Key::R;
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
-    Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
-         [](MainMenu& m) { m.ShowExitDialogue(); });
+    engine::Button& exit =
+        MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44);
+    Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
+    // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
+    if (!engine.Host().canQuit) exit.Owner().SetActive(false);
 
     // Notices over the menu.
     menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},

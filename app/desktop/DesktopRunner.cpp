@@ -125,6 +125,8 @@ int RunDesktop(const host::HostOptions& options) {
     const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
     const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
     if (!folder.line.empty()) std::cerr << folder.line << "\n";
+    if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
     if (!folder.run) return 2;
     // Recording and replaying step the game at a steady 60 frames a second, as the headless
     // host does, so a session recorded here replays the same anywhere.
@@ -176,7 +178,7 @@ int RunDesktop(const host::HostOptions& options) {
 
     int exitCode = 0;
     {
-        scenes::GameSession session({options.dataDir, seed, true, folder.saving});
+        scenes::GameSession session({options.dataDir, seed, true});
         engine::Engine& engine = session.Engine();
         std::string error;
         auto fail = [&exitCode](const std::string& line) {
@@ -185,6 +187,7 @@ int RunDesktop(const host::HostOptions& options) {
         };
         if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
             fail("hookfall: cannot write the log file " + options.logFile);
+        if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
         engine.Service<engine::InputService>();  // first, as in headless runs
         // Sound before the first scene, so its music starts on the mixer. The device opens in
         // the background; a game without one plays silently.
@@ -291,6 +294,7 @@ int RunDesktop(const host::HostOptions& options) {
                 !host::WriteStateDump(engine, options.dumpStateFile, &error))
                 fail(error);
         }
+        if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
         // Leaving the scope shuts the engine down: quit calls, then the mixer closes.
     }
     SDL_DestroyRenderer(renderer);

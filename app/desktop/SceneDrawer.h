@@ -107,7 +107,10 @@ private:
     engine::Vec2 ToScreen(engine::Vec3 world) const;
 
     void DrawBackdrop(engine::Engine& engine);
+    const engine::Image* FieldBackground(const std::vector<engine::Canvas*>& canvases) const;
     bool CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const;
+    void DrawBars(engine::Engine& engine, const std::vector<engine::Canvas*>& canvases);
+    void DrawEdgePieces(const engine::GameObject& object);
     void DrawCanvasTree(engine::GameObject& object);
     void DrawElement(engine::UiElement& element);
     void DrawImage(engine::Image& image);

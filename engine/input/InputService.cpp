@@ -251,7 +251,10 @@ void InputService::Release(int id, Vec2 world, bool click) {
     Pointer pointer = *it;
     pointers_.erase(it);
 
-    if (Button* button = pointer.button.Get(); button && button->Receives()) {
+    // The control that took the press always gets its release, even when it was disabled or
+    // hidden while held (else the hook or the push bar would stay down); only a click needs it
+    // to still receive.
+    if (Button* button = pointer.button.Get()) {
         button->onPointerUp.Invoke();
         // A click is a press and a release on the same control.
         if (const auto* ui = engine_.FindService<UiService>();
