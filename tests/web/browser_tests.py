@@ -427,6 +427,26 @@ def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, 
     assert dump["save"]["Coins"] != 99999 and dump["save"]["Level"] == 1, f"kept the damaged save: {dump['save']}"
 
 
+def test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it(game, ctx):
+    def wait_muted(muted):
+        game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).muted === %s"
+                           % ("true" if muted else "false"), what=f"muted {muted}")
+    game.open()
+    game.wait_scene("MainMenu")
+    assert game.dump()["muted"] is False, "the page starts muted"
+    game.tap("SoundButton")
+    wait_muted(True)
+    game.stored()
+    game.reload()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert dump["muted"] is True, "the reloaded page forgot the sound choice"
+    assert dump["preferences"].get("SoundOff") == 1, f"preferences: {dump['preferences']}"
+    game.tap("SoundButton")
+    wait_muted(False)
+    game.stored()
+
+
 def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ctx):
     hookfall = ctx["hookfall"]
     assert hookfall, "needs --hookfall (the desktop build) to replay the recording"
@@ -566,6 +586,7 @@ TESTS = [
     test_a_reload_keeps_coins_and_level,
     test_a_hidden_page_stops_game_time,
     test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
+    test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
