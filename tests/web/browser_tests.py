@@ -499,6 +499,45 @@ def measure_download_size(game, ctx):
     ctx["figures"]["served page in all (KB)"] = round(total / 1024)
 
 
+class CountingHandler(QuietHandler):
+    """Counts the body bytes the server sends (a 304 sends none)."""
+    sent = 0
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        CountingHandler.sent += len(data)
+        outputfile.write(data)
+
+
+def measure_bytes_over_the_wire(game, ctx):
+    """A first visit with nothing cached (the service worker's own install included), then a
+    visit from the cache: the bodies the server sent, as the page's own server compresses them."""
+    handler = functools.partial(CountingHandler, directory=os.path.abspath(ctx["web_build"]))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        CountingHandler.sent = 0
+        page.open()
+        page.page.wait_for("navigator.serviceWorker.controller !== null", what="the service worker")
+        deadline = time.monotonic() + 30
+        while page.page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)",
+                                 await_promise=True) < 8:
+            assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+            time.sleep(0.1)
+        time.sleep(1)
+        ctx["figures"]["first visit over the wire, worker's install included (KB)"] = round(CountingHandler.sent / 1024)
+        CountingHandler.sent = 0
+        page.page.send("Page.navigate", url="about:blank")
+        time.sleep(0.3)
+        page.open()
+        time.sleep(1)
+        ctx["figures"]["second visit over the wire (KB)"] = round(CountingHandler.sent / 1024, 1)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def measure_first_frame(game, ctx):
     game.clear_storage()
     times = sorted(game.open() for _ in range(5))
@@ -569,7 +608,7 @@ TESTS = [
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
-MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
+MEASURES = [measure_download_size, measure_bytes_over_the_wire, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
 
 def main():
