@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import traceback
+import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -239,6 +240,25 @@ def test_the_page_arrives_compressed(game, ctx):
         assert coding in ("br", "gzip"), f"{name} came as {coding!r}"
         size = os.path.getsize(os.path.join(ctx["web_build"], name))
         assert wire is not None and wire < size * 0.8, f"{name}: {wire} bytes over the wire for {size}"
+
+
+def test_a_first_visit_sends_each_file_once(game, ctx):
+    """The page and its service worker's install together take each file from the server once
+    (a new address: nothing of it is cached yet); the start address is index.html's copy."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(0.5)
+        sent = ["/index.html" if path == "/" else path for path in CountingHandler.bodies]
+        twice = sorted({path for path in sent if sent.count(path) > 1})
+        assert not twice, f"sent more than once: {twice} (all: {sent})"
+        assert "/hookfall.wasm" in sent and "/icon-512.png" in sent, sent
+    finally:
+        server.shutdown()
+        server.server_close()
+    game.page.send("Page.navigate", url="about:blank")
 
 
 def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
@@ -519,6 +539,56 @@ def measure_download_size(game, ctx):
     ctx["figures"]["served page in all (KB)"] = round(total / 1024)
 
 
+class CountingHandler(QuietHandler):
+    """Counts the body bytes the server sends (a 304 sends none) and which paths it sent whole."""
+    sent = 0
+    bodies = []
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        CountingHandler.sent += len(data)
+        CountingHandler.bodies.append(urllib.parse.urlsplit(self.path).path)
+        outputfile.write(data)
+
+
+def counting_server(folder):
+    CountingHandler.sent, CountingHandler.bodies = 0, []
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(CountingHandler, directory=os.path.abspath(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_until_installed(page):
+    """The service worker controls the page and holds every file of it."""
+    page.wait_for("navigator.serviceWorker.controller !== null", what="the service worker")
+    deadline = time.monotonic() + 30
+    while page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)", await_promise=True) < 8:
+        assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+        time.sleep(0.1)
+
+
+def measure_bytes_over_the_wire(game, ctx):
+    """A first visit with nothing cached (the service worker's own install included), then a
+    visit from the cache: the bodies the server sent, as the page's own server compresses them."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(1)
+        ctx["figures"]["first visit over the wire, worker's install included (KB)"] = round(CountingHandler.sent / 1024)
+        CountingHandler.sent = 0
+        page.page.send("Page.navigate", url="about:blank")
+        time.sleep(0.3)
+        page.open()
+        time.sleep(1)
+        ctx["figures"]["second visit over the wire (KB)"] = round(CountingHandler.sent / 1024, 1)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def measure_first_frame(game, ctx):
     game.clear_storage()
     times = sorted(game.open() for _ in range(5))
@@ -574,6 +644,7 @@ def decode_png(data):
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
     test_the_server_sends_the_coding_the_browser_accepts,
+    test_a_first_visit_sends_each_file_once,
     test_the_page_arrives_compressed,
     test_page_loads_and_draws_the_menu,
     test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
@@ -590,7 +661,7 @@ TESTS = [
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
-MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
+MEASURES = [measure_download_size, measure_bytes_over_the_wire, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
 
 def main():
