@@ -147,7 +147,9 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
         const int limit = SaveData::Instance.Level + 1;
         log.Info("Level Miss" + std::to_string(limit) + "Ball Missed" + std::to_string(gm.BallMissed));
     }
-    gm.BallMissed = 0;
+    // The lost attempt leaves nothing behind for the next one (whichever way it is reached:
+    // retry, the menu, a closed game), and it stays lost until then.
+    gm.ClearAttempt();
     gm.Over = true;
     if (cause == Loss::ByMisses) log.Info("Level Down");
     // The game-over steps belong to the hook; a scene without one still ends the level quietly.
@@ -161,12 +163,10 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
 void Game_Controllers::LeaveAttempt() {
     SettleHookCatches();
     GameManager& gm = GameManager::Instance();
+    gm.ClearVisitModes();
     // A level left while it is still being played keeps its catches and misses for the next
     // visit, so a trip through the menu cannot undo a level about to be lost.
-    if (gm.Over)
-        gm.ClearAttempt();
-    else
-        gm.ClearVisitModes();
+    if (gm.Over) gm.ClearAttempt();
 }
 
 }  // namespace game

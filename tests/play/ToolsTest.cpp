@@ -571,6 +571,18 @@ INSTANTIATE_TEST_SUITE_P(
                                         true}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The frost is the hold's look: a ball let go by anything else than the freeze's end loses it.
+TEST_F(ToolsTest, AFrozenBallLetGoLosesItsFrost) {
+    PlayWith(100);
+    Game_Controllers& gc = *Controller();
+    Press("FreezeButton");
+    RunSeconds(0.6);
+    ASSERT_TRUE(Frosted(gc.ball));
+    MustHave<engine::RigidBody>(gc.ball, "ball's body").SetKinematic(false);
+    Frame();
+    EXPECT_FALSE(Frosted(gc.ball));
+}
+
 TEST_F(ToolsTest, ARefusedPressDuringTheToolPauseKeepsThePause) {
     PlayWith(0);
     Game_Controllers& gc = *Controller();
