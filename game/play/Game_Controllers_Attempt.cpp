@@ -60,8 +60,9 @@ bool Game_Controllers::TakeHookCatch(engine::GameObject& caught) {
 }
 
 bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
-    const auto owed = std::find_if(seatedCatches_.begin(), seatedCatches_.end(),
-                                   [&caught](const engine::ObjectRef& seated) { return seated.Get() == &caught; });
+    const auto owed =
+        std::find_if(seatedCatches_.begin(), seatedCatches_.end(),
+                     [&caught](const engine::ObjectRef& seated) { return seated.Get() == &caught; });
     if (owed == seatedCatches_.end()) return false;
     seatedCatches_.erase(owed);
     if (seatedCatches_.empty()) GameManager::Instance().BallCatch = false;
