@@ -510,7 +510,8 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
 }
 
 // ---- Overlays and panels ------------------------------------------------------------------
-PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc, const ControlParts& controls) {
+PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
+                       const ControlParts& controls) {
     PanelParts parts;
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
     unpauseBtn.key = engine::Key::Return;
@@ -668,7 +669,8 @@ void BuildPlayScene(Engine& engine) {
 
     WireBallsAndHook(field, hazards, canvas, headsUp, controls, panels);
     WireController(gc, field, hazards, canvas, headsUp, controls, banners, panels);
-    AddHazardBehaviours(engine, {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
+    AddHazardBehaviours(engine,
+                        {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
 }
 
 }  // namespace scenes

@@ -100,7 +100,8 @@ void Game_Controllers::Update() {
     // would be refused.
     for (std::size_t i = 0; i < tools.size(); ++i)
         if (engine::GameObject* c = tools[i].Get())
-            if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay && !ToolRunning(i);
+            if (auto* button = c->GetComponent<engine::Button>())
+                button->interactable = inPlay && !ToolRunning(i);
     for (const engine::ObjectRef& control : playOnlyControls)
         if (engine::GameObject* c = control.Get())
             if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
