@@ -30,15 +30,18 @@ public:
 
     // Handles every event waiting; false once the game asked to quit.
     bool HandleEvents();
-    // Paused while the page is hidden or the phone is locked: no game time, no sound.
-    bool Paused() const { return input_.Paused(); }
+    // Paused while the page is hidden or the phone is locked, or while the page holds the game
+    // under a notice (a phone held sideways): no game time, no sound.
+    bool Paused() const { return input_.Paused() || held_; }
+    void SetHeld(bool held) { held_ = held; }
     // One engine frame of exactly this much real time (0 while paused).
     void Step(std::int64_t micros);
     void Draw();
     desktop::InputMapper& Input() { return input_; }
+    // Reads the canvas's size and the page's safe-area insets again.
+    void UpdateSize();
 
 private:
-    void UpdateSize();
 
     engine::Engine& engine_;
     SDL_Window* window_;
@@ -47,6 +50,7 @@ private:
     desktop::SceneDrawer drawer_;
     desktop::MixerAudioBackend* mixer_;
     bool muted_ = false;
+    bool held_ = false;
 };
 
 }  // namespace web
