@@ -494,6 +494,29 @@ def test_a_failing_indexeddb_write_is_kept_retried_and_lands_once_it_works(game,
         [line["text"] for line in dump["log"] if line["text"].startswith("Web:")]
 
 
+def test_a_page_being_hidden_writes_the_save_that_waits(game, ctx):
+    game.stored()
+    game.page.evaluate("window.realCommit = IDBTransaction.prototype.commit;"
+                       " IDBTransaction.prototype.commit = function () { this.abort(); };")
+    try:
+        buy_energy(game)
+        game.page.wait_for("Module.hookfallStorage.failures >= 1 && Module.hookfallStorage.pending.size > 0",
+                           what="the save to fail")
+    finally:
+        game.page.evaluate("IDBTransaction.prototype.commit = window.realCommit;")
+    wanted = game.dump()["save"]
+    # No retry is due: only the page going to the background may write it now.
+    game.page.evaluate("clearTimeout(Module.hookfallStorage.retryTimer); Module.hookfallStorage.retryTimer = 0;")
+    assert game.page.evaluate("Module.hookfallStorage.pending.size") > 0
+    game.page.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+                       "document.dispatchEvent(new Event('visibilitychange'));")
+    try:
+        game.stored()
+    finally:
+        game.page.evaluate("delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'));")
+    assert game.stored_save() == wanted
+
+
 def test_a_tab_closed_right_after_a_catch_keeps_the_catch_on_reopening(game, ctx):
     game.open("?seed=6")
     game.start_level()
@@ -724,6 +747,7 @@ TESTS = [
     test_a_damaged_stored_save_is_kept_aside_in_the_browser,
     test_a_foreign_stored_entry_is_kept_aside_and_warned_about,
     test_a_failing_indexeddb_write_is_kept_retried_and_lands_once_it_works,
+    test_a_page_being_hidden_writes_the_save_that_waits,
     test_a_tab_closed_right_after_a_catch_keeps_the_catch_on_reopening,
     test_two_tabs_never_mix_or_lose_progress,
     test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots,

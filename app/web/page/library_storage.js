@@ -64,12 +64,28 @@ mergeInto(LibraryManager.library, {
         begin();
         return;
       }
+      // A lock that cannot be asked for at all (a page the browser keeps apart) plays alone.
+      var refused = function (error) {
+        if (error && error.name === "AbortError") {
+          lost(error);
+          return;
+        }
+        if (started) return;
+        HookfallStorage.note(true, "Web: cannot tell other tabs that the game is open here (" +
+                                       String(error && (error.name || error)) + ")");
+        begin();
+      };
       var grant = function (options) {
-        return locks.request(HookfallStorage.LOCK, options, function (lock) {
-          if (!lock) return null;
-          begin();
-          return hold();
-        }).catch(lost);
+        try {
+          return locks.request(HookfallStorage.LOCK, options, function (lock) {
+            if (!lock) return null;
+            begin();
+            return hold();
+          }).catch(refused);
+        } catch (e) {
+          refused(e);
+          return null;
+        }
       };
       var takeOver = false;
       try {
@@ -80,7 +96,7 @@ mergeInto(LibraryManager.library, {
         grant({steal: true});
         return;
       }
-      locks.request(HookfallStorage.LOCK, {ifAvailable: true}, function (lock) {
+      var first = function (lock) {
         if (lock) {
           begin();
           return hold();
@@ -93,7 +109,12 @@ mergeInto(LibraryManager.library, {
           grant({steal: true});
         });
         return null;
-      }).catch(lost);
+      };
+      try {
+        locks.request(HookfallStorage.LOCK, {ifAvailable: true}, first).catch(refused);
+      } catch (e) {
+        refused(e);
+      }
     },
 
     load: function (done) {
@@ -240,7 +261,6 @@ mergeInto(LibraryManager.library, {
         s.failing = false;
         HookfallStorage.note(false, "Web: the save is stored in the browser's IndexedDB again");
       }
-      if (s.pending.size > 0 && !s.retryTimer) HookfallStorage.flush();
       if (s.persistAsked) return;
       s.persistAsked = true;
       var storage = navigator.storage;
@@ -269,7 +289,7 @@ mergeInto(LibraryManager.library, {
       if (document.visibilityState === "hidden") flush();
     });
     window.addEventListener("pagehide", flush);
-    window.addEventListener("freeze", flush);
+    document.addEventListener("freeze", flush);
   },
 
   hookfall_storage_store__deps: ["$HookfallStorage"],
