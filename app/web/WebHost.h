@@ -42,7 +42,6 @@ public:
     void UpdateSize();
 
 private:
-
     engine::Engine& engine_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -106,7 +106,7 @@ public:
             std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
         engine::Engine& engine = session_->Engine();
         engine::platform::SetFileChangedHook(StoreFile);
-        engine.Host().canQuit = false;  // a page is left, never closed by the game
+        engine.Host().canQuit = false;           // a page is left, never closed by the game
         engine.Service<engine::InputService>();  // first, as in headless runs
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(
