@@ -580,6 +580,52 @@ def test_two_tabs_never_mix_or_lose_progress(game, ctx):
     assert game.dump()["save"] == second, "the first tab brought its older progress back"
 
 
+def press_play_here(game):
+    x, y = game.page.evaluate("(function(){var r = document.getElementById('play-here').getBoundingClientRect();"
+                              " return [r.left + r.width / 2, r.top + r.height / 2];})()")
+    game.touch("touchStart", [(0, (x, y))])
+    game.touch("touchEnd", [])
+
+
+def test_the_tab_that_lost_the_game_takes_it_back_with_the_newer_progress(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    other = Game(ctx["browser"].new_page(), game.base_url)
+    try:
+        other.page.send("Page.navigate", url=game.base_url)
+        other.page.wait_for("document.getElementById('elsewhere') && document.getElementById('elsewhere')"
+                            ".classList.contains('shown')", what="the second tab's notice")
+        press_play_here(other)
+        other.page.wait_for("window.hookfallFirstFrameMs !== undefined", what="the second tab's game")
+        other.wait_scene("MainMenu")
+        buy_energy(other)
+        other.stored()
+        newer = other.dump()["save"]
+        # Back in the first tab, which shows the notice now: PLAY HERE starts it again, from the
+        # second tab's progress, and the second tab gives up.
+        game.page.send("Page.bringToFront")
+        game.page.wait_for("document.getElementById('elsewhere').classList.contains('shown')",
+                           what="the first tab's notice")
+        game.page.evaluate("window.hookfallFirstFrameMs = undefined")
+        press_play_here(game)
+        # The tab reloads itself: the old page may vanish under an evaluation.
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                if game.page.evaluate("window.hookfallFirstFrameMs !== undefined && Module.hookfallStorage.owner"):
+                    break
+            except BrowserError:
+                pass
+            assert time.monotonic() < deadline, "the first tab did not play again"
+            time.sleep(0.05)
+        game.wait_scene("MainMenu")
+        assert game.dump()["save"] == newer, "the first tab came back with its own older progress"
+        other.page.wait_for("!Module.hookfallStorage.owner && document.getElementById('elsewhere').classList"
+                            ".contains('shown')", what="the second tab to give up")
+    finally:
+        ctx["browser"].close_page(other.page)
+
+
 def test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots(game, ctx):
     with open(os.path.join(ctx["web_build"], "manifest.webmanifest")) as f:
         manifest = json.load(f)
@@ -750,6 +796,7 @@ TESTS = [
     test_a_page_being_hidden_writes_the_save_that_waits,
     test_a_tab_closed_right_after_a_catch_keeps_the_catch_on_reopening,
     test_two_tabs_never_mix_or_lose_progress,
+    test_the_tab_that_lost_the_game_takes_it_back_with_the_newer_progress,
     test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
