@@ -522,7 +522,8 @@ const engine::Image* SceneDrawer::FieldBackground(const std::vector<engine::Canv
         if (id.rfind("bg", 0) != 0 && id != "backdrop") return nullptr;
         if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return nullptr;
         Quad q = ElementQuad(image->Owner(), image->size);
-        const bool covers = q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
+        const bool covers = q.angle == 0 && q.width >= viewport_.width - 1 &&
+                            q.height >= viewport_.height - 1 &&
                             std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
                             std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
         return covers ? image : nullptr;
@@ -582,7 +583,8 @@ void SceneDrawer::DrawEdgePieces(const engine::GameObject& object) {
     if (!object.ActiveSelf() || object.PendingDestroy()) return;
     for (const auto& component : object.Components()) {
         const auto* image = dynamic_cast<const engine::Image*>(component.get());
-        if (!image || !image->enabled || image->color.a < 1 || image->fillMethod != engine::FillMethod::None) continue;
+        if (!image || !image->enabled || image->color.a < 1 || image->fillMethod != engine::FillMethod::None)
+            continue;
         if (OwningButton(object)) continue;
         const Quad q = ElementQuad(object, image->size);
         const float top = q.centre.y - q.height * 0.5f, bottom = q.centre.y + q.height * 0.5f;

@@ -103,9 +103,9 @@ std::int64_t Recording::Length() const {
     return events.empty() ? 0 : events.back().frame + 1;
 }
 
-std::string FormatRecordingHeader(std::uint64_t seed) {
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit) {
     return std::string(kMagic) + " " + std::to_string(kRecordingFormatVersion) + " seed " +
-           std::to_string(seed);
+           std::to_string(seed) + (hostCanQuit ? "" : " noquit");
 }
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
@@ -130,7 +130,7 @@ std::string FormatEndLine(std::int64_t frames) {
 }
 
 std::string FormatRecording(const Recording& recording) {
-    std::string text = FormatRecordingHeader(recording.seed) + "\n";
+    std::string text = FormatRecordingHeader(recording.seed, recording.hostCanQuit) + "\n";
     for (const RecordedEvent& event : recording.events) text += FormatRecordedEvent(event) + "\n";
     if (recording.endFrame) text += FormatEndLine(*recording.endFrame) + "\n";
     return text;
@@ -160,7 +160,9 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
         if (!haveHeader) {
             const std::string expected = "expected the header '" + std::string(kMagic) + " " +
                                          std::to_string(kRecordingFormatVersion) + " seed N'";
-            if (words.size() != 4 || words[0] != kMagic || words[2] != "seed") return fail(expected);
+            const bool noQuit = words.size() == 5 && words[4] == "noquit";
+            if ((words.size() != 4 && !noQuit) || words[0] != kMagic || words[2] != "seed")
+                return fail(expected);
             auto version = ParseNumber<int>(words[1]);
             if (!version) return fail(expected);
             if (*version != kRecordingFormatVersion)
@@ -170,6 +172,7 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
             auto seed = ParseNumber<std::uint64_t>(words[3]);
             if (!seed) return fail(expected);
             recording.seed = *seed;
+            recording.hostCanQuit = !noQuit;
             haveHeader = true;
             continue;
         }
@@ -291,7 +294,7 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     out_.clear();
     path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    out_ << FormatRecordingHeader(seed) << '\n';
+    out_ << FormatRecordingHeader(seed, engine.Host().canQuit) << '\n';
     out_.flush();
     if (!out_) {
         if (error) *error = "hookfall: cannot write the recording file " + path;
@@ -364,6 +367,7 @@ void InputRecorder::Detach() {
 void InputReplayer::Prepare(engine::Engine& engine) {
     if (prepared_) return;
     prepared_ = true;
+    engine.Host().canQuit = recording_.hostCanQuit;
     // A recording made before the clock was recorded replays on the device's clock.
     const auto& events = recording_.events;
     if (std::none_of(events.begin(), events.end(),
