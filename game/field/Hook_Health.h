@@ -29,6 +29,9 @@ public:
     engine::ObjectRef RepairParticle;
     engine::ObjectRef retry;
     engine::ObjectRef Menubtn;
+    // Shown on the game-over panel when no energy is left for a retry; the menu control then
+    // takes the retry's row.
+    engine::ObjectRef OutOfEnergyNote;
     engine::ObjectRef specialball;
     // Set in the scene; nothing here reads them.
     engine::ObjectRef FlameParticle;
