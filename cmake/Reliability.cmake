@@ -14,4 +14,5 @@ target_compile_definitions(hookfall_reliability_tests PRIVATE
   HOOKFALL_EXECUTABLE="$<TARGET_FILE:hookfall>" HOOKFALL_KILL_LIBRARY="$<TARGET_FILE:hookfall_kill_at_call>")
 target_link_libraries(hookfall_reliability_tests PRIVATE hookfall_host GTest::gtest GTest::gmock GTest::gtest_main)
 add_dependencies(hookfall_reliability_tests hookfall hookfall_kill_at_call)
-gtest_discover_tests(hookfall_reliability_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS reliability TIMEOUT 600)
+gtest_discover_tests(hookfall_reliability_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  PROPERTIES LABELS reliability TIMEOUT 600 ENVIRONMENT "${HOOKFALL_TEST_ENV}")

@@ -125,8 +125,13 @@ void BuildMainMenuScene(engine::Engine& engine) {
         MakeButton(engine, "ResetButton", &canvas, {-300, -872, 0}, {380, 140}, "RESET", kQuietColor, 44);
     reset.key = engine::Key::R;
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
-    Bind(MakeButton(engine, "ExitButton", &canvas, {300, -872, 0}, {380, 140}, "EXIT", kQuietColor, 44), menu,
-         [](MainMenu& m) { m.ShowExitDialogue(); });
+    engine::Button& exit =
+        MakeButton(engine, "ExitButton", &canvas, {300, -872, 0}, {380, 140}, "EXIT", kQuietColor, 44);
+    Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
+    // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
+    if (!engine.Host().canQuit) exit.Owner().SetActive(false);
+    // Between them, in a thumb's reach: the sound on or off (M in a window).
+    kit::SoundControl(engine, &canvas, {0, -872, 0});
 
     // Notices in the tagline's place; the newest stands alone at once.
     const engine::Vec3 noticeAt{0, 455, 0};

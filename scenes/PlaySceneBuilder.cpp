@@ -21,6 +21,7 @@
 #include "game/field/BallWork.h"
 #include "game/field/BgSoundScript.h"
 #include "game/field/Hook_Health.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
@@ -138,6 +139,7 @@ struct HeadsUpParts {
     engine::Text* ballShowText = nullptr;
     engine::Text* missesLeftText = nullptr;
     engine::Image* healthBarImage = nullptr;
+    GameObject* homeButton = nullptr;
 };
 
 struct ControlParts {
@@ -190,9 +192,9 @@ FieldParts BuildFieldStart(Engine& engine, Game_Controllers& gc) {
     FieldBounds(engine);
 
     // The balls hang kinematic until the count-in releases them.
-    GameObject& ball = RoundBody(engine, "Ball", "ball", {1.25f, 5.33f, kFieldZ}, {0.5f, 0.5f, 0.5f},
+    GameObject& ball = RoundBody(engine, "Ball", "ball", game::parking::kBall, {0.5f, 0.5f, 0.5f},
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
-    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", {0.5f, 6.25f, kFieldZ},
+    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", game::parking::kSmallBall,
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
     smallBall.SetActive(false);
     for (GameObject* b : {&ball, &smallBall}) {
@@ -210,23 +212,23 @@ FieldParts BuildFieldStart(Engine& engine, Game_Controllers& gc) {
 // Objects of the hazards and tools wait hidden at their parking places, colliders off.
 HazardObjects BuildHazardObjects(Engine& engine) {
     HazardObjects parts;
-    GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", {1.44f, 6.36f, kFieldZ},
+    GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", game::parking::kSpecialBall,
                                         {0.5f, 0.5f, 0.5f}, {1, 0.85f, 0.1f, 1}, true, false);
     specialBall.SetActive(false);
     Picture(ShapeOf(specialBall), "ballspecial", LookShading::Hue, true)
         .look.animations.push_back(LookAnimation::Halo("glow", 1.8f, {1, 0.85f, 0.3f, 0.3f}, 4, 0.25f));
-    GameObject& stone = RoundBody(engine, "Stone", "stone", {-0.32f, 6.32f, kFieldZ}, {0.35f, 0.35f, 0.5f},
+    GameObject& stone = RoundBody(engine, "Stone", "stone", game::parking::kStone, {0.35f, 0.35f, 0.5f},
                                   {0.45f, 0.4f, 0.35f, 1}, true, false);
     stone.SetActive(false);
     Picture(ShapeOf(stone), "stone", LookShading::Hue);
-    GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", {0.64f, 6.35f, kFieldZ},
+    GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", game::parking::kFireBall,
                                      {0.35f, 0.35f, 0.5f}, {1, 0.45f, 0.05f, 1}, true, false);
     fireBall.SetActive(false);
     // A flickering flame behind the way it flies, its two frames in turn.
     Picture(ShapeOf(fireBall), "fireball", LookShading::AlphaOnly, true).look.animations = {
         LookAnimation::VelocityTrail("flame", {1.05f, 1.75f}, 0.55f, 31, 0.06f),
         LookAnimation::AlternateFrame("flamealt", 12)};
-    GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
+    GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", game::parking::kSawBall,
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
     // The saw turns its own transform, and so do its copies; its picture follows that turn.
     sawBall.AddComponent<game::ObjectRotator>().RotarSpeed = 420;
@@ -402,6 +404,7 @@ HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controller
     auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-466, 740, 0}, {140, 132}, "MENU");
     homeButton.key = engine::Key::Back;
     Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
+    parts.homeButton = &homeButton.Owner();
     // The level's two bars, each named: the catches towards the target with the misses left
     // beside them (misses decide the loss), and the hook's health.
     Label(engine, "ProgressCaption", &canvas, {-440, 640, 0}, "CATCH", {180, 56}, 36);
@@ -544,6 +547,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
     gc.playOnlyControls = {&toolPauseBtn.Owner(), controls.hookRepairBtn, controls.extinguisher};
+    // The tool pause offers the sound too (a phone has no M key), shown and hidden with RESUME.
+    SoundControl(engine, &unpauseBtn.Owner(), {0, -200, 0});
     unpauseBtn.Owner().SetActive(false);
     parts.unpauseBtn = &unpauseBtn.Owner();
 
@@ -600,7 +605,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, const CanvasParts& canvas,
                       const HeadsUpParts& headsUp, const ControlParts& controls, const PanelParts& panels) {
     for (GameObject* b : {field.ball, field.smallBall}) {
-        auto* work = b->GetComponent<game::BallWork>();
+        auto* work = b ? b->GetComponent<game::BallWork>() : nullptr;
+        if (!work) continue;
         work->ballPosition = canvas.ballSeat;
         work->Coin = canvas.coinPopup;
     }
@@ -614,6 +620,7 @@ void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, con
     hookHealth.retry = panels.retry;
     hookHealth.Menubtn = panels.menuBtn;
     hookHealth.OutOfEnergyNote = panels.outOfEnergyNote;
+    hookHealth.HomeBtn = headsUp.homeButton;
     hookHealth.specialball = hazards.specialBall;
     hookHealth.originalhook = canvas.hook;
     hookHealth.Mainslider = headsUp.sliderObject;

@@ -26,7 +26,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFail
     if constexpr (engine::platform::kThreadsAvailable)
         backend->worker_ = std::thread([self] { self->Work(); });
     else
-        self->Work();  // a page without threads: its audio opens at once, without waiting
+        self->workPending_ = true;  // a page without threads: RunDeferredWork, after its first frame
 
     return backend;
 }
@@ -208,12 +208,20 @@ void MixerAudioBackend::LoadMusicIfReady() {
         }
 }
 
+void MixerAudioBackend::RunDeferredWork() {
+    if (!workPending_) return;
+    workPending_ = false;
+    Work();
+}
+
 void MixerAudioBackend::WaitForDevice() {
+    RunDeferredWork();
     while (!deviceDone_.load(std::memory_order_acquire)) SDL_Delay(1);
     FinishOpening();
 }
 
 void MixerAudioBackend::WaitForMusic() {
+    RunDeferredWork();
     if (worker_.joinable()) worker_.join();
     FinishOpening();
     LoadMusicIfReady();

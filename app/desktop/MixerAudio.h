@@ -51,7 +51,7 @@ public:
     // game's pause says, and only the voices the game has not paused go on afterwards.
     void SetHostPaused(bool paused);
     bool HostPaused() const { return hostPaused_; }
-    void SetMuted(bool muted);
+    void SetMuted(bool muted) override;
     bool Muted() const { return muted_; }
 
     enum class State { Opening, Ready, Silent };
@@ -59,6 +59,10 @@ public:
     bool MusicReady() const { return musicChunk_ != nullptr; }
     // The voice's channel holds its place (paused by the game or by the host).
     bool Held(engine::AudioVoice voice) const;
+    // Without threads (the page) the device opens and the clips are made only when this is
+    // called: the host calls it after its first frame, so the first picture waits for no sound.
+    // Does nothing with threads or once done.
+    void RunDeferredWork();
     // Blocks until the device is open (or known to be missing), then until the music is loaded.
     void WaitForDevice();
     void WaitForMusic();
@@ -97,6 +101,7 @@ private:
     State state_ = State::Opening;
     FailureReport onFailure_;
     std::thread worker_;
+    bool workPending_ = false;
     Opened opened_;  // written by the worker until the flags below say otherwise
     std::atomic<bool> deviceDone_{false};
     std::atomic<bool> musicDone_{false};

@@ -171,7 +171,7 @@ const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::strin
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, b.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
+    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size(), b.width, b.height};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
     if (!family.empty()) latestOfFamily_[family] = key;
@@ -267,6 +267,13 @@ void SceneDrawer::DrawSpritePart(std::string_view id, const Quad& quad, Rgba tin
             dst = {left - m * sx, top + (static_cast<float>(y0) - m) * sy, tw * sx,
                    (th - static_cast<float>(y0)) * sy};
         }
+        // In the texture's own pixels (smaller than drawn for an enlarged picture).
+        const float kx = static_cast<float>(c->textureWidth) / tw,
+                    ky = static_cast<float>(c->textureHeight) / th;
+        src = {static_cast<int>(std::lround(static_cast<float>(src.x) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.y) * ky)),
+               static_cast<int>(std::lround(static_cast<float>(src.w) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.h) * ky))};
         SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
         return;
     }
@@ -428,11 +435,9 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (viewport_.Empty()) return;
-    // Bars beside (or above) the field: the backdrop, dimmed, rather than a flat colour.
-    if (viewport_.width < output_.x - 1 || viewport_.height < output_.y - 1) {
-        DrawSprite("backdrop", {{output_.x * 0.5f, output_.y * 0.5f}, output_.x, output_.y},
-                   Rgba{0.32f, 0.32f, 0.38f, 1});
-    }
+    std::vector<engine::Canvas*> canvases;
+    if (ui) canvases = ui->Canvases();
+    DrawBars(engine, canvases);
     SDL_Rect clip{static_cast<int>(std::lround(viewport_.x)), static_cast<int>(std::lround(viewport_.y)),
                   static_cast<int>(std::lround(viewport_.width)),
                   static_cast<int>(std::lround(viewport_.height))};
@@ -459,8 +464,6 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
         return;
     }
 
-    std::vector<engine::Canvas*> canvases;
-    if (ui) canvases = ui->Canvases();
     if (!CoveredByBackground(canvases)) DrawBackdrop(engine);
     std::size_t backdrop = drawnThings_;
 
@@ -500,22 +503,100 @@ const engine::Image* FirstImage(const engine::GameObject& object) {
 
 }  // namespace
 
-bool SceneDrawer::CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const {
-    // A background picture over the whole field as the very first thing drawn hides the backdrop.
-    for (const engine::Canvas* canvas : canvases) {
+const engine::Image* SceneDrawer::FieldBackground(const std::vector<engine::Canvas*>& canvases) const {
+    // A background picture over the whole field as the very first thing drawn: the canvases
+    // behind the field (negative sorting order) are drawn first.
+    std::vector<const engine::Canvas*> inOrder;
+    for (const bool front : {false, true})
+        for (const engine::Canvas* canvas : canvases)
+            if ((canvas->sortingOrder >= 0) == front) inOrder.push_back(canvas);
+    for (const engine::Canvas* canvas : inOrder) {
         const engine::GameObject& root = canvas->Owner();
         if (!root.ActiveInHierarchy() || root.PendingDestroy()) continue;
         const engine::Image* image = FirstImage(root);
         if (!image) continue;
         std::string id = NormaliseSpriteId(image->sprite);
-        if (id.rfind("bg", 0) != 0 && id != "backdrop") return false;
-        if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return false;
+        if (id.rfind("bg", 0) != 0 && id != "backdrop") return nullptr;
+        if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return nullptr;
         Quad q = ElementQuad(image->Owner(), image->size);
-        return q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
-               std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
-               std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
+        const bool covers = q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
+                            std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
+                            std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
+        return covers ? image : nullptr;
     }
-    return false;
+    return nullptr;
+}
+
+bool SceneDrawer::CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const {
+    return FieldBackground(canvases) != nullptr;  // it hides the backdrop
+}
+
+void SceneDrawer::DrawBars(engine::Engine& engine, const std::vector<engine::Canvas*>& canvases) {
+    const bool above = viewport_.height < output_.y - 1, beside = viewport_.width < output_.x - 1;
+    // Beside the field (a wide window): the backdrop, dimmed, so the field stays a column.
+    if (beside || !above) {
+        if (beside)
+            DrawSprite("backdrop", {{output_.x * 0.5f, output_.y * 0.5f}, output_.x, output_.y},
+                       Rgba{0.32f, 0.32f, 0.38f, 1});
+        if (!above) return;
+    }
+    // Above and below it (a tall phone): the field's own background goes on, mirrored at its
+    // edges so that it meets them without a seam; the field and its layout stay as they are.
+    const engine::Camera* camera = engine.Service<engine::CameraService>().Main();
+    const engine::Image* image = FieldBackground(canvases);
+    if (!image && camera && !(camera->backgroundColor == engine::Color::Black())) {
+        const Rgba c = ToRgba(camera->backgroundColor);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+        const SDL_FRect bars[] = {{viewport_.x, 0, viewport_.width, viewport_.y},
+                                  {viewport_.x, viewport_.y + viewport_.height, viewport_.width,
+                                   output_.y - viewport_.y - viewport_.height}};
+        SDL_RenderFillRectsF(renderer_, bars, 2);
+        return;
+    }
+    const std::string id = image ? image->sprite : std::string("backdrop");
+    const Rgba tint = image ? ToRgba(image->color) : Rgba{1, 1, 1, 1};
+    Quad field = image ? ElementQuad(image->Owner(), image->size)
+                       : Quad{{viewport_.x + viewport_.width * 0.5f, viewport_.y + viewport_.height * 0.5f},
+                              viewport_.width,
+                              viewport_.height};
+    DrawSprite(id, field, tint);  // what reaches past the field's edges
+    for (const float side : {-1.0f, 1.0f}) {
+        Quad mirrored = field;
+        mirrored.centre.y += side * field.height;
+        mirrored.angle = 180;  // turned and flipped: upside down, left and right kept
+        mirrored.flip = true;
+        DrawSprite(id, mirrored, tint);
+    }
+    // The field's own pieces along its top and bottom edge (the heads-up bar, which hides what
+    // waits above the field) reach on to the screen's edge.
+    for (const engine::Canvas* canvas : canvases) {
+        const engine::GameObject& root = canvas->Owner();
+        if (root.ActiveInHierarchy() && !root.PendingDestroy()) DrawEdgePieces(root);
+    }
+}
+
+void SceneDrawer::DrawEdgePieces(const engine::GameObject& object) {
+    if (!object.ActiveSelf() || object.PendingDestroy()) return;
+    for (const auto& component : object.Components()) {
+        const auto* image = dynamic_cast<const engine::Image*>(component.get());
+        if (!image || !image->enabled || image->color.a < 1 || image->fillMethod != engine::FillMethod::None) continue;
+        if (OwningButton(object)) continue;
+        const Quad q = ElementQuad(object, image->size);
+        const float top = q.centre.y - q.height * 0.5f, bottom = q.centre.y + q.height * 0.5f;
+        const bool fullWidth = q.angle == 0 && q.width >= viewport_.width - 1 &&
+                               std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1;
+        const bool atTop = std::fabs(top - viewport_.y) < 1 && q.height < viewport_.height * 0.5f;
+        const bool atBottom =
+            std::fabs(bottom - (viewport_.y + viewport_.height)) < 1 && q.height < viewport_.height * 0.5f;
+        if (!fullWidth || !(atTop || atBottom)) continue;
+        const std::string id = image->sprite.empty() ? std::string("solid") : image->sprite;
+        Quad reach = q;
+        reach.height = atTop ? bottom : output_.y - top;
+        reach.centre.y = atTop ? bottom * 0.5f : top + reach.height * 0.5f;
+        DrawSprite(id, reach, ToRgba(image->color));
+    }
+    const engine::Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) DrawEdgePieces(t.GetChild(i)->Owner());
 }
 
 void SceneDrawer::DrawBackdrop(engine::Engine& engine) {
@@ -593,12 +674,23 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
-        // On the button's face: above its price, or left of it on a wide button.
+        // On the button's face: above its price, or left of it on a wide button; alone on a
+        // face without a caption (the speaker), large and in the middle.
         float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
         bool wide = quad.width > 1.5f * quad.height;
+        bool captioned = false;
+        const engine::Transform& t = image.Owner().transform();
+        for (std::size_t i = 0; i < t.ChildCount() && !captioned; ++i) {
+            const auto* caption = t.GetChild(i)->Owner().GetComponent<engine::Text>();
+            captioned = caption && !caption->text.empty();
+        }
         float s = wide ? quad.height * 0.55f : std::min(quad.width, quad.height) * 0.42f;
         Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
         if (wide) q.centre = {quad.centre.x - quad.width * 0.28f, quad.centre.y - lift};
+        if (!captioned && !wide) {
+            s = std::min(quad.width, quad.height) * 0.6f;
+            q = Quad{{quad.centre.x, quad.centre.y - lift}, s, s};
+        }
         DrawSprite(d.icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
     }
 }

@@ -49,13 +49,13 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
 
     // Each run is a launch: process-wide game state starts fresh (it matters when tests run
     // several games in one process).
-    scenes::GameSession session({options.dataDir, seed, true, folder.saving});
+    scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
     if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
         errors << "hookfall: cannot write the log file " << options.logFile << "\n";
         return 2;
     }
-    if (!folder.saving) engine.Logger().Warning("Saving is off: the data folder cannot be written");
+    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
     // Made before the scene so that the order of the services is the same with and without
     // a recording or a replay.
     engine.Service<engine::InputService>();
@@ -86,7 +86,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         frames = replayer->Source().Length();  // as long as the recorded run
     // The bot's fingers come last, right before the frame that handles them.
     std::optional<AutoPlayer> bot;
-    if (options.autoplay) bot.emplace(seed);
+    if (options.autoplay) bot.emplace(seed, options.careless);
     std::int64_t framesRun = 0;
     for (; framesRun < frames && !engine.QuitRequested(); ++framesRun) {
         if (replayer) replayer->QueueDue(engine);
@@ -101,6 +101,10 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         exitCode = 2;
     }
     if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
+        errors << error << "\n";
+        exitCode = 2;
+    }
+    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
         errors << error << "\n";
         exitCode = 2;
     }

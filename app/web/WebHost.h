@@ -36,6 +36,8 @@ public:
     void Step(std::int64_t micros);
     void Draw();
     desktop::InputMapper& Input() { return input_; }
+    // The ads as last drawn, in canvas pixels.
+    const desktop::AdLayout& Ads() const { return drawer_.Ads(); }
 
 private:
     void UpdateSize();
@@ -46,7 +48,6 @@ private:
     desktop::InputMapper input_;
     desktop::SceneDrawer drawer_;
     desktop::MixerAudioBackend* mixer_;
-    bool muted_ = false;
 };
 
 }  // namespace web

@@ -10,6 +10,10 @@ int Clock::BeginFrame(std::int64_t realDeltaUs) {
     float scale = std::max(0.0f, timeScale);
     frameRealUs_ = realDeltaUs;
     frameGameUs_ = scale == 1.0f ? realDeltaUs : std::llround(static_cast<double>(realDeltaUs) * scale);
+    // The most game time whose steps still fit in this frame (the accumulator stays below a step).
+    const std::int64_t room =
+        static_cast<std::int64_t>(kMaxFixedStepsPerFrame + 1) * kFixedStepUs - 1 - fixedAccumulatorUs_;
+    frameGameUs_ = std::min(frameGameUs_, room);
     realUs_ += frameRealUs_;
     gameUs_ += frameGameUs_;
     ++frames_;
@@ -17,7 +21,6 @@ int Clock::BeginFrame(std::int64_t realDeltaUs) {
     fixedAccumulatorUs_ += frameGameUs_;
     int steps = static_cast<int>(fixedAccumulatorUs_ / kFixedStepUs);
     fixedAccumulatorUs_ -= static_cast<std::int64_t>(steps) * kFixedStepUs;
-    if (steps > kMaxFixedStepsPerFrame) steps = kMaxFixedStepsPerFrame;  // drop the rest rather than spiral
     return steps;
 }
 

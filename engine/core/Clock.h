@@ -9,7 +9,12 @@ namespace engine {
 class Clock {
 public:
     static constexpr std::int64_t kFixedStepUs = 20000;  // 0.02 s
-    static constexpr std::int64_t kMaxFrameUs = 250000;  // a stalled frame catches up at most this much
+    // A longer gap between two frames (a stall, a window in the background) counts as this much
+    // real time.
+    static constexpr std::int64_t kMaxFrameUs = 250000;
+    // A frame runs at most this many fixed steps, and its game time stops where they stop, so
+    // game time (waits, tweens, Time()) never runs ahead of physics after long frames or at a
+    // high time scale.
     static constexpr int kMaxFixedStepsPerFrame = 12;
 
     float timeScale = 1.0f;

@@ -79,8 +79,8 @@ void SceneManager::SwitchNowIfSafe() {
     if (engine_.Objects().InCalls()) {
         engine_.Logger().Warning(
             "LoadImmediately of scene " + std::to_string(*pending_) +
-            (engine_.Objects().InFrame() ? " inside a frame" : " while a scene is built") +
-            ": it switches at the end of the frame");
+            (engine_.Objects().InFrame() ? " inside a frame: it switches at the end of the frame"
+                                         : " while a scene is built: it switches at the end of the next frame"));
         return;
     }
     ApplyPending();

@@ -24,8 +24,9 @@ public:
     // Requests a switch at the end of the frame. False, with a warning, for an unknown scene.
     bool Load(int index);
     bool Load(std::string_view name);
-    // Switches now (boot, tests). Inside a frame it waits for the end of the frame instead,
-    // with a warning: the old scene's objects are still being called.
+    // Switches now (boot, tests). While the engine calls the old scene's objects (inside a
+    // frame, or a wake-up of a scene being built) it waits instead, with a warning, for the end
+    // of the frame: the one under way, or the next one when no frame is running.
     bool LoadImmediately(int index);
     bool LoadImmediately(std::string_view name);
 

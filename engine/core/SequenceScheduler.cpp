@@ -53,6 +53,21 @@ SequenceScheduler::Timed SequenceScheduler::PopTimed() {
     return t;
 }
 
+void SequenceScheduler::DropCancelledWakeUps() {
+    // A stopped wait's entry would otherwise stay until its time comes (never at time scale 0):
+    // once they outnumber the live ones, they go, so a cancelled wait frees its memory.
+    if (passOrder_ != UINT64_MAX || cancelledWakeUps_ < 64 || cancelledWakeUps_ * 2 < HeldWakeUps()) return;
+    auto cancelled = [this](const Timed& t) { return !IsLive(t); };
+    run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(runHead_));
+    runHead_ = 0;
+    run_.erase(std::remove_if(run_.begin(), run_.end(), cancelled), run_.end());
+    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), cancelled), heap_.end());
+    std::make_heap(heap_.begin(), heap_.end(), [](const Timed& a, const Timed& b) { return Later(a, b); });
+    cancelledWakeUps_ = 0;
+    if (run_.capacity() > 2 * run_.size() + 64) run_.shrink_to_fit();
+    if (heap_.capacity() > 2 * heap_.size() + 64) heap_.shrink_to_fit();
+}
+
 void SequenceScheduler::Start(Behaviour& owner, Sequence sequence, std::string_view name) {
     Sequence::Handle handle = sequence.Release();
     if (!handle) return;
@@ -73,6 +88,7 @@ void SequenceScheduler::Start(Behaviour& owner, Sequence sequence, std::string_v
     e.serial = ++serial_;
     e.running = false;
     e.cancelled = false;
+    e.timed = false;
     ++liveCount_;
     Resume(slot);
 }
@@ -98,6 +114,7 @@ void SequenceScheduler::Reschedule(std::uint32_t slot) {
         double us = std::max(0.0, promise.waitSeconds) * 1e6;
         std::int64_t wake = clock_.GameMicros() + static_cast<std::int64_t>(std::llround(us));
         PushTimed({wake, ++order_, slot, e.serial});
+        e.timed = true;
     } else {
         // A frame wait, or a plain co_await of something else: next frame.
         nextFrame_.emplace_back(slot, e.serial);
@@ -115,16 +132,21 @@ void SequenceScheduler::ResumeDue() {
     nextFrameSwap_.clear();
     while (HasTimed() && EarliestTimed().wakeUs <= now) {
         Timed t = PopTimed();
-        if (entries_[t.slot].serial != t.serial || !entries_[t.slot].handle) continue;
+        if (!IsLive(t)) {
+            if (cancelledWakeUps_ > 0) --cancelledWakeUps_;
+            continue;
+        }
         if (t.order > passOrder_) {  // queued during this pass (a zero wait): next frame
             deferred_.push_back(t);
             continue;
         }
+        entries_[t.slot].timed = false;
         Resume(t.slot);
     }
     for (const Timed& t : deferred_) PushTimed(t);
     deferred_.clear();
     passOrder_ = UINT64_MAX;
+    DropCancelledWakeUps();
 }
 
 void SequenceScheduler::Cancel(std::uint32_t slot) {
@@ -143,6 +165,8 @@ void SequenceScheduler::Cancel(std::uint32_t slot) {
 void SequenceScheduler::Free(std::uint32_t slot) {
     Entry& e = entries_[slot];
     Sequence::Handle h = std::exchange(e.handle, {});
+    if (e.timed) ++cancelledWakeUps_;
+    e.timed = false;
     if (e.object) --e.object->liveSequences_;
     e.owner = nullptr;
     e.object = nullptr;
@@ -151,6 +175,7 @@ void SequenceScheduler::Free(std::uint32_t slot) {
     freeSlots_.push_back(slot);
     --liveCount_;
     if (h) h.destroy();
+    DropCancelledWakeUps();
 }
 
 void SequenceScheduler::StopOwnedBy(const Behaviour& owner, std::string_view name, bool anyName) {

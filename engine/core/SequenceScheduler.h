@@ -35,6 +35,8 @@ public:
     void StopAll();
 
     std::size_t LiveCount() const { return liveCount_; }
+    // Wake-up entries held for game-time waits, live or cancelled but not yet dropped.
+    std::size_t HeldWakeUps() const { return run_.size() - runHead_ + heap_.size(); }
 
 private:
     struct Entry {
@@ -45,6 +47,7 @@ private:
         std::uint32_t serial = 0;  // tells a live entry from a stale heap item
         bool running = false;
         bool cancelled = false;
+        bool timed = false;  // waiting in game time: a wake-up entry points at it
     };
     struct Timed {
         std::int64_t wakeUs;
@@ -61,6 +64,8 @@ private:
     bool HasTimed() const { return runHead_ < run_.size() || !heap_.empty(); }
     const Timed& EarliestTimed() const;
     Timed PopTimed();
+    bool IsLive(const Timed& t) const { return entries_[t.slot].serial == t.serial && entries_[t.slot].handle; }
+    void DropCancelledWakeUps();
 
     const Clock& clock_;
     std::vector<Entry> entries_;
@@ -74,6 +79,7 @@ private:
     std::uint64_t passOrder_ = UINT64_MAX;  // items queued during a pass wait for the next frame
     std::uint32_t serial_ = 0;
     std::size_t liveCount_ = 0;
+    std::size_t cancelledWakeUps_ = 0;  // wake-up entries of sequences stopped while they waited
 };
 
 }  // namespace engine

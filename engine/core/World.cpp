@@ -272,7 +272,10 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::DestroyImmediate(GameObject& object) {
-    if (object.pendingDestroy_ && callDepth_ > 0) return;
+    if (object.pendingDestroy_ && callDepth_ > 0) {
+        immediateDeferred_ = true;  // marked before: it still goes as the calls return
+        return;
+    }
     MarkDestroy(object);
     if (callDepth_ == 0) {
         FlushDestroys();
@@ -284,7 +287,7 @@ void World::DestroyImmediate(GameObject& object) {
                                  " inside a frame: it goes at the end of the frame");
 }
 
-void World::Free(GameObject& object) {
+void World::Detach(GameObject& object) {
     engine_.Sequences().StopOwnedBy(object);
     for (auto& c : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -295,6 +298,9 @@ void World::Free(GameObject& object) {
         }
         c->OnDetached();
     }
+}
+
+void World::Free(GameObject& object) {
     Transform& t = object.transform_;
     if (t.parent_) {
         auto& siblings = t.parent_->children_;
@@ -315,7 +321,16 @@ void World::FlushDestroys() {
     while (!pendingDestroy_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(pendingDestroy_);
-        // Detach-time hooks run while every object of the batch still exists.
+        // An object goes with the children it has now, also those made under it after it was
+        // marked (else they would outlive it as roots, their local place taken as a world one).
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            for (Transform* child : batch[i]->transform_.children_)
+                if (GameObject& c = child->Owner(); !c.pendingDestroy_) {
+                    c.pendingDestroy_ = true;
+                    batch.push_back(&c);
+                }
+        // Detach-time hooks run while every object of the batch still exists; then they go.
+        for (GameObject* o : batch) Detach(*o);
         for (GameObject* o : batch) Free(*o);
     }
     if (behavioursHaveHoles_) {

@@ -99,6 +99,7 @@ private:
     void RegisterBehaviour(Behaviour& behaviour);
     void OnActiveChanged(GameObject& object, bool active);
     void MarkDestroy(GameObject& object);
+    void Detach(GameObject& object);  // its sequences stop, its components' detach hooks run
     void Free(GameObject& object);
 
     Engine& engine_;

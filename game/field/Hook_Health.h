@@ -32,6 +32,8 @@ public:
     // Shown on the game-over panel when no energy is left for a retry; the menu control then
     // takes the retry's row.
     engine::ObjectRef OutOfEnergyNote;
+    // The heads-up row's MENU: the game-over panel brings its own, so it goes while that shows.
+    engine::ObjectRef HomeBtn;
     engine::ObjectRef specialball;
     // Set in the scene; nothing here reads them.
     engine::ObjectRef FlameParticle;
@@ -55,7 +57,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // The game-over steps: panel, controls, parked balls; one energy spent and the game
-    // stopped 0.49 s later.
+    // stopped 0.49 s later. Run by the level controller's one game-over path
+    // (Game_Controllers::LoseAttempt), for a broken hook as for too many misses.
     void GameOver();
 
 protected:

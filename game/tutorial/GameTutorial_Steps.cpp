@@ -30,12 +30,6 @@ constexpr float kSlide = 1.0f;
 constexpr float kNetIn = -686.0f;
 constexpr float kNetOut = -1484.0f;
 
-template <class C>
-void SetColliderEnabled(const engine::ObjectRef& object, bool enabled) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* collider = o->GetComponent<C>()) collider->SetEnabled(enabled);
-}
-
 void SetInteractable(engine::Ref<engine::Button> Tutorial::*button, bool interactable) {
     Tutorial* guide = Tutorial::instance.Get();
     if (!guide) return;
@@ -50,8 +44,7 @@ void GameTutorial::Awake() {
     GameManager& manager = GameManager::Instance();
     manager.FreezeTutorial = manager.NetTutorial = manager.DeaAccTutorial = manager.GunUse = false;
     manager.HookUse = manager.BallSize = manager.finish = false;
-    manager.UseGun = false;
-    manager.net = false;
+    manager.ClearVisitModes();
 }
 
 void GameTutorial::Start() {

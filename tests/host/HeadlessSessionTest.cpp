@@ -169,7 +169,7 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save",
-                                              "preferences", "log"}));
+                                              "preferences", "muted", "log"}));
     EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
     EXPECT_EQ(dump["frames"], 3);
     EXPECT_EQ(dump["timeScale"], 1);
@@ -343,30 +343,53 @@ TEST_F(HeadlessSessionTest, ADataDirThatCannotBeUsedStopsTheRunWithOneLine) {
     EXPECT_FALSE(std::filesystem::exists(options.logFile));  // nothing ran
 }
 
-TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenPlaysOnWithoutSaving) {
+// A default folder that cannot be written at start is reported, not given up on: every save is
+// tried, the failing spell is logged once, and the first save that can land does.
+TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnceItCan) {
     std::ofstream(PathOf("plain")) << "x";
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string savedValue = saved ? saved : "";
     setenv("XDG_DATA_HOME", PathOf("plain").c_str(), 1);
     HostOptions options = Options();
     options.dataDir.clear();
-    options.frames = 3;
-    options.scene = "GamePlay";
+    options.frames = 900;
+    options.scene = "MainMenu";
+    options.autoplay = true;
     options.logFile = PathOf("log.txt");
-    const int code = Run(options);
+    // The disk mends while the menu is up (space freed, a drive mounted).
+    const int code = Run(options, [this](engine::Engine&, std::int64_t frame) {
+        if (frame != 5) return;
+        std::filesystem::remove(PathOf("plain"));
+        std::filesystem::create_directories(PathOf("plain"));
+    });
     if (saved)
         setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0) << errors;
     EXPECT_EQ(errors.rfind(
                   "hookfall: warning: the data folder " + PathOf("plain/hookfall") + " cannot be written", 0),
               0u)
         << errors;
     const std::string log = ReadText(options.logFile);
-    EXPECT_NE(log.find("Saving is off"), std::string::npos) << log;
-    EXPECT_EQ(log.find("New Game Creation Successful"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Save failed"), std::string::npos) << log;
+    std::size_t failures = 0;
+    for (std::size_t at = log.find("Save failed"); at != std::string::npos;
+         at = log.find("Save failed", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 1u) << log;
+    EXPECT_NE(log.find("cannot be written for now"), std::string::npos) << log;
+    const std::string file = ReadText(PathOf("plain/hookfall/SavedGame.json"));
+    EXPECT_NE(file.find("hashOfSaveData"), std::string::npos)
+        << "no save landed once the folder could be written";
+}
+
+// A log file that takes nothing (a full disk) is reported like any other output file.
+TEST_F(HeadlessSessionTest, ALogFileThatCannotBeWrittenGivesExitCode2) {
+    HostOptions options = Options();
+    options.frames = 3;
+    options.logFile = "/dev/full";
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: cannot write the log file /dev/full: No space left on device\n");
 }
 
 struct BadNumber {
@@ -436,6 +459,16 @@ TEST(HostCommandLine, ReadsTheRecordingAndInspectionOptions) {
     EXPECT_TRUE(parsed.options->autoplay);
     EXPECT_EQ(parsed.options->seed, 9u);
     EXPECT_TRUE(parsed.options->seedGiven);
+
+    EXPECT_FALSE(parsed.options->careless);
+
+    parsed = ParseCommandLine({"--headless", "--autoplay", "--careless"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->careless);
+    // Careless play is the bot's: without it there is no one to be careless.
+    parsed = ParseCommandLine({"--headless", "--careless"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 2);
 
     parsed = ParseCommandLine({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.error;

@@ -166,27 +166,35 @@ TEST_P(MutedButtonTest, ReceivesNothing) {
         EXPECT_TRUE(events.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, MutedButtonTest,
-    ::testing::Values(MuteCase{"Disabled", [](Button& b) { b.enabled = false; }, false},
-                      MuteCase{"NotInteractable", [](Button& b) { b.interactable = false; }, false},
-                      MuteCase{"Hidden", [](Button& b) { b.Owner().SetActive(false); }, true},
-                      MuteCase{"ParentHidden",
-                               [](Button& b) { b.Owner().transform().Parent()->Owner().SetActive(false); },
-                               true}),
-    [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
+const MuteCase kMuteCases[] = {
+    {"Disabled", [](Button& b) { b.enabled = false; }, false},
+    {"NotInteractable", [](Button& b) { b.interactable = false; }, false},
+    {"Hidden", [](Button& b) { b.Owner().SetActive(false); }, true},
+    {"ParentHidden", [](Button& b) { b.Owner().transform().Parent()->Owner().SetActive(false); }, true}};
 
-TEST_F(InputTest, AButtonMadeNonInteractableWhileHeldGetsNoReleaseOrClick) {
+INSTANTIATE_TEST_SUITE_P(Buttons, MutedButtonTest, ::testing::ValuesIn(kMuteCases),
+                         [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
+
+class MutedWhileHeldTest : public InputTest, public ::testing::WithParamInterface<MuteCase> {};
+
+// A held control that stops receiving (greyed out, hidden with its panel) is still let go:
+// the hook or the push bar never stays down. It is no click, though.
+TEST_P(MutedWhileHeldTest, GetsItsReleaseButNoClick) {
     Counts counts;
     Button& button = AddButton("tool", {0, 0}, counts);
     input().PointerDownWorld(1, {0, 0});
     Frame();
-    button.interactable = false;
+    GetParam().mute(button);
     input().PointerUpWorld(1, {0, 0});
     Frame();
     EXPECT_EQ(counts.down, 1);
-    EXPECT_EQ(counts.up + counts.click, 0);
+    EXPECT_EQ(counts.up, 1);
+    EXPECT_EQ(counts.click, 0);
+    EXPECT_EQ(input().PointersDown(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MutedWhileHeldTest, ::testing::ValuesIn(kMuteCases),
+                         [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(InputTest, ATapOnAColliderUnderAControlGoesToTheControl) {
     std::vector<std::string> events;

@@ -18,20 +18,18 @@ import tempfile
 import threading
 import time
 import traceback
+import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
 from cdp import Browser, BrowserError  # noqa: E402
+import web_serve  # noqa: E402  the page's own server (scripts/web): compressed files, revalidation
 
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
-MIME = {".wasm": "application/wasm", ".js": "text/javascript", ".webmanifest": "application/manifest+json",
-        ".data": "application/octet-stream", ".html": "text/html", ".png": "image/png"}
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def guess_type(self, path):
-        return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
-
+class QuietHandler(web_serve.Handler):
     def log_message(self, *args):
         pass
 
@@ -91,12 +89,23 @@ class Game:
         time.sleep(0.08)
         self.touch("touchEnd", [])
 
+    def tap_at(self, x, y):
+        self.touch("touchStart", [(0, (x, y))])
+        time.sleep(0.08)
+        self.touch("touchEnd", [])
+
     def key(self, key, code, key_code):
         """A key pressed and let go, as a keyboard sends it to the page."""
         for kind in ("rawKeyDown", "keyUp"):
             self.page.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                            windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
             time.sleep(0.05)
+
+    def wait_state(self, condition, what, timeout=20):
+        """Waits until the condition holds on the dump `d` (find(d, name) looks an object up)."""
+        return self.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
+                                  " var find = (d, n) => d.objects.find(o => o.name === n) || null;"
+                                  f" return ({condition});}})()", timeout=timeout, what=what)
 
     def frames(self):
         return self.dump()["frames"]
@@ -201,6 +210,146 @@ def test_keys_press_the_front_end_controls_in_the_page(game, ctx):
     game.wait_scene("MainMenu")
 
 
+def test_the_page_arrives_compressed(game, ctx):
+    """A first visit (nothing cached) moves every text-like file compressed, as Chromium takes it."""
+    page = game.page
+    page.send("Network.enable")
+    page.send("Network.setCacheDisabled", cacheDisabled=True)
+    page.events.clear()
+    try:
+        game.open()
+        time.sleep(0.5)  # the last responses' events
+        page.send("Runtime.evaluate", expression="1")
+    finally:
+        page.send("Network.setCacheDisabled", cacheDisabled=False)
+        page.send("Network.disable")
+    responses, finished = {}, {}
+    for event in page.events:
+        params = event["params"]
+        if event["method"] == "Network.responseReceived":
+            headers = {k.lower(): v for k, v in params["response"]["headers"].items()}
+            responses[params["requestId"]] = (params["response"]["url"].rsplit("/", 1)[-1].split("?")[0], headers)
+        elif event["method"] == "Network.loadingFinished":
+            finished[params["requestId"]] = params["encodedDataLength"]
+    seen = {}
+    for request, (name, headers) in responses.items():
+        seen[name] = (headers.get("content-encoding"), finished.get(request))
+    for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data"):
+        assert name in seen, f"{name} was not loaded ({sorted(seen)})"
+        coding, wire = seen[name]
+        assert coding in ("br", "gzip"), f"{name} came as {coding!r}"
+        size = os.path.getsize(os.path.join(ctx["web_build"], name))
+        assert wire is not None and wire < size * 0.8, f"{name}: {wire} bytes over the wire for {size}"
+
+
+def test_a_first_visit_sends_each_file_once(game, ctx):
+    """The page and its service worker's install together take each file from the server once
+    (a new address: nothing of it is cached yet); the start address is index.html's copy."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(0.5)
+        sent = ["/index.html" if path == "/" else path for path in CountingHandler.bodies]
+        twice = sorted({path for path in sent if sent.count(path) > 1})
+        assert not twice, f"sent more than once: {twice} (all: {sent})"
+        assert "/hookfall.wasm" in sent and "/icon-512.png" in sent, sent
+    finally:
+        server.shutdown()
+        server.server_close()
+    game.page.send("Page.navigate", url="about:blank")
+
+
+def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
+    """scripts/lib/web_serve.py on a small folder: the best accepted copy, with its headers; a
+    copy older than its file is never sent; an unchanged file costs a 304."""
+    import gzip
+    import urllib.request
+    folder = tempfile.mkdtemp(dir=ctx["work"])
+    text = b"Hookfall " * 400
+    with open(os.path.join(folder, "a.js"), "wb") as f:
+        f.write(text)
+    subprocess.run(["/usr/bin/python3", os.path.join(os.path.dirname(web_serve.__file__), "web_pack.py"), folder],
+                   check=True)
+    with open(os.path.join(folder, "old.js"), "wb") as f:
+        f.write(gzip.compress(b"old"))
+    os.rename(os.path.join(folder, "old.js"), os.path.join(folder, "b.js.gz"))
+    with open(os.path.join(folder, "b.js"), "wb") as f:
+        f.write(b"new")  # newer than its gzip copy
+    server = serve(folder)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def get(name, accept, tag=None, extra=None):
+        request = urllib.request.Request(base + name, headers={"Accept-Encoding": accept, **(extra or {})})
+        if tag:
+            request.add_header("If-None-Match", tag)
+        try:
+            with urllib.request.urlopen(request, timeout=10) as reply:
+                return reply.status, dict(reply.headers), reply.read()
+        except urllib.error.HTTPError as error:
+            return error.code, dict(error.headers), b""
+    try:
+        cases = [  # file, Accept-Encoding, coding expected
+            ("a.js", "gzip, deflate, br", "br"),
+            ("a.js", "gzip", "gzip"),
+            ("a.js", "br;q=0, gzip;q=0.5", "gzip"),
+            ("a.js", "", None),
+            ("a.js", "identity", None),
+            ("b.js", "gzip", None),  # its copy is older than the file
+        ]
+        for name, accept, coding in cases:
+            status, headers, body = get(name, accept)
+            assert status == 200, f"{name} with {accept!r}: {status}"
+            assert headers.get("Content-Encoding") == coding, f"{name} with {accept!r}: {headers.get('Content-Encoding')}"
+            assert headers.get("Content-Type") == "text/javascript", headers
+            assert "Accept-Encoding" in headers.get("Vary", ""), headers
+            assert int(headers["Content-Length"]) == len(body)
+            plain = {"br": lambda b: __import__("brotli").decompress(b), "gzip": gzip.decompress, None: lambda b: b}
+            assert plain[coding](body) == (text if name == "a.js" else b"new"), f"{name} with {accept!r}: wrong body"
+        status, headers, _ = get("a.js", "br")
+        again, _, body = get("a.js", "br", headers["ETag"])
+        assert (again, body) == (304, b""), f"an unchanged file came again: {again}"
+        other, _, _ = get("a.js", "gzip", headers["ETag"])
+        assert other == 200, "the brotli copy's tag matched the gzip copy"
+        # Chromium revalidates an HTTP/1.0 answer by its date alone.
+        dated = {"If-Modified-Since": headers["Last-Modified"]}
+        assert get("a.js", "br", extra=dated)[0] == 304, "an unchanged file came again for its date"
+        assert get("a.js", "br", extra={"If-Modified-Since": "Mon, 01 Jan 2001 00:00:00 GMT"})[0] == 200, \
+            "a file changed since the browser's date was not sent"
+        assert get("a.js", "br", extra={"If-Modified-Since": "not a date"})[0] == 200, "a bad date counted"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def test_the_full_screen_ads_close_control_shows_its_cross(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    missing = game.page.evaluate("UTF8ToString(Module._HookfallWebMissingGlyphs())")
+    assert missing == "", f"the page's fonts lack the code points {missing}"
+    game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).log.some("
+                       "l => l.text === 'HandleRewardBasedVideoLoaded event received')", what="a rewarded video to load")
+    game.tap("VideoButton")  # a rewarded video: its close control comes after the countdown
+    box = game.page.wait_for("(function(){var s = UTF8ToString(Module._HookfallWebAdClose()); if (!s) return null;"
+                             " var r = Module.canvas.getBoundingClientRect(); var v = s.split(' ').map(Number);"
+                             " return [r.left + v[0], r.top + v[1], v[2], v[3]];})()", timeout=30,
+                             what="the ad's close control")
+    x, y, w, h = box
+    game.wait_frames(3)  # drawn at least once since it appeared
+    shot = game.page.send("Page.captureScreenshot", format="png",
+                          clip={"x": x + w * 0.3, "y": y + h * 0.3, "width": w * 0.4, "height": h * 0.4, "scale": 1})
+    pixels = decode_png(base64.b64decode(shot["data"]))
+    count = len(pixels) // 3
+    dark = sum(1 for i in range(0, len(pixels), 3) if max(pixels[i:i + 3]) < 120)
+    light = sum(1 for i in range(0, len(pixels), 3) if min(pixels[i:i + 3]) > 200)
+    # The white disc with the dark cross across its middle: neither blank nor missing.
+    assert light > count * 0.1, f"no white disc under the close control ({light} of {count})"
+    assert dark > count * 0.05, f"the close control's cross is blank ({dark} dark pixels of {count})"
+    game.tap_at(x + w / 2, y + h / 2)
+    game.page.wait_for("UTF8ToString(Module._HookfallWebAdClose()) === ''", what="the ad to close")
+
+
 def lowered_head(dump):
     """Where the hook's head is once the hook is down, in world units."""
     hook, head, target = (find(dump, name)["position"] for name in ("Hook", "HookRound", "HookTarget"))
@@ -222,9 +371,7 @@ def catch_a_ball(game, timeout=60):
         ball = find(dump, "Ball")
         if ball and abs(ball["position"][0] - lowered_x) < 0.45 and lowered_y < ball["position"][1] < lowered_y + 3:
             game.touch("touchStart", [(0, (x, y))])
-            time.sleep(0.25)
-            held = find(game.dump(), "Hook")["position"][1]
-            assert held < hook_up, f"the held finger lowers the hook (at {x}, {y}: {hook_up} -> {held})"
+            game.wait_state(f"find(d, 'Hook').position[1] < {hook_up}", what=f"the held finger at {x}, {y} to lower the hook")
             time.sleep(1.0)
             game.touch("touchEnd", [])
             time.sleep(0.8)
@@ -246,13 +393,16 @@ def test_two_fingers_hold_hook_and_push_together(game, ctx):
     hook = game.point("HookButton")
     push = game.point("PushButton")
     before = game.dump()
+    hook_y, rod = find(before, "Hook")["position"][1], find(before, "PushRod")["position"]
     game.touch("touchStart", [(0, hook)])
     game.touch("touchStart", [(0, hook), (1, push)])
-    time.sleep(0.5)
-    held = game.dump()
-    game.touch("touchEnd", [])
-    assert find(held, "Hook")["position"][1] < find(before, "Hook")["position"][1], "the hook did not drop"
-    assert find(held, "PushRod")["position"] != find(before, "PushRod")["position"], "the push rod did not move"
+    try:
+        # Both move while both fingers are down, however slowly the frames come.
+        game.wait_state(f"find(d, 'Hook').position[1] < {hook_y} &&"
+                        f" ((p) => p[0] !== {rod[0]!r} || p[1] !== {rod[1]!r})(find(d, 'PushRod').position)",
+                        what="the hook to drop and the push rod to move together")
+    finally:
+        game.touch("touchEnd", [])
 
 
 def test_a_reload_keeps_coins_and_level(game, ctx):
@@ -278,10 +428,8 @@ def test_a_hidden_page_stops_game_time(game, ctx):
     time.sleep(1.0)
     during = game.dump()["time"]
     set_hidden(False)
-    time.sleep(0.5)
-    after = game.dump()["time"]
     assert during == before, f"game time ran while hidden: {before} -> {during}"
-    assert after > during, "game time did not go on when shown again"
+    game.wait_state(f"d.time > {during}", what="game time to go on when shown again")
 
 
 def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, ctx):
@@ -297,6 +445,26 @@ def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, 
     dump = game.dump()
     assert logged(dump, "Save file modification detected, Resetting your progress !"), "no warning in the log"
     assert dump["save"]["Coins"] != 99999 and dump["save"]["Level"] == 1, f"kept the damaged save: {dump['save']}"
+
+
+def test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it(game, ctx):
+    def wait_muted(muted):
+        game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).muted === %s"
+                           % ("true" if muted else "false"), what=f"muted {muted}")
+    game.open()
+    game.wait_scene("MainMenu")
+    assert game.dump()["muted"] is False, "the page starts muted"
+    game.tap("SoundButton")
+    wait_muted(True)
+    game.stored()
+    game.reload()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert dump["muted"] is True, "the reloaded page forgot the sound choice"
+    assert dump["preferences"].get("SoundOff") == 1, f"preferences: {dump['preferences']}"
+    game.tap("SoundButton")
+    wait_muted(False)
+    game.stored()
 
 
 def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ctx):
@@ -333,7 +501,9 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
     with open(os.path.join(work, "web-dump.json"), "w") as out:
         json.dump(web_dump, out, indent=1)
     assert recording.count("\nframe ") >= 6, "the recording holds the touches"
-    assert web_dump["save"]["Coins"] == coins, "the session's catch is in its end state"
+    # What the hook does after the first catch depends on when the fingers came: only the
+    # catch itself is certain; the end state is the replay's to match.
+    assert web_dump["save"]["Coins"] >= coins, "the session's catch is in its end state"
     assert replayed["frames"] == web_dump["frames"]
     for key in ("scene", "time", "save", "objects"):
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
@@ -358,14 +528,65 @@ def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
 # ---- figures for docs/benchmarks.md (--measure): printed, never pass or fail on their values -------
 
 def measure_download_size(game, ctx):
+    """What the server sends a browser that takes brotli: each file's brotli copy where it has one."""
     total = 0
     for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest", "sw.js",
                  "icon-192.png", "icon-512.png"):
-        with open(os.path.join(ctx["web_build"], name), "rb") as f:
-            size = len(zlib.compress(f.read(), 9))
-        ctx["figures"][f"gzipped {name} (KB)"] = round(size / 1024)
+        path = os.path.join(ctx["web_build"], name)
+        size = os.path.getsize(path + ".br" if os.path.exists(path + ".br") else path)
+        ctx["figures"][f"served {name} (KB)"] = round(size / 1024)
         total += size
-    ctx["figures"]["gzipped page in all (KB)"] = round(total / 1024)
+    ctx["figures"]["served page in all (KB)"] = round(total / 1024)
+
+
+class CountingHandler(QuietHandler):
+    """Counts the body bytes the server sends (a 304 sends none) and which paths it sent whole."""
+    sent = 0
+    bodies = []
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        CountingHandler.sent += len(data)
+        CountingHandler.bodies.append(urllib.parse.urlsplit(self.path).path)
+        outputfile.write(data)
+
+
+def counting_server(folder):
+    CountingHandler.sent, CountingHandler.bodies = 0, []
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(CountingHandler, directory=os.path.abspath(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_until_installed(page):
+    """The service worker controls the page and holds every file of it."""
+    page.wait_for("navigator.serviceWorker.controller !== null", what="the service worker")
+    deadline = time.monotonic() + 30
+    while page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)", await_promise=True) < 8:
+        assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+        time.sleep(0.1)
+
+
+def measure_bytes_over_the_wire(game, ctx):
+    """A first visit with nothing cached (the service worker's own install included), then a
+    visit from the cache: the bodies the server sent, as the page's own server compresses them."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(1)
+        ctx["figures"]["first visit over the wire, worker's install included (KB)"] = round(CountingHandler.sent / 1024)
+        CountingHandler.sent = 0
+        page.page.send("Page.navigate", url="about:blank")
+        time.sleep(0.3)
+        page.open()
+        time.sleep(1)
+        ctx["figures"]["second visit over the wire (KB)"] = round(CountingHandler.sent / 1024, 1)
+    finally:
+        server.shutdown()
+        server.server_close()
 
 
 def measure_first_frame(game, ctx):
@@ -422,20 +643,25 @@ def decode_png(data):
 
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
+    test_the_server_sends_the_coding_the_browser_accepts,
+    test_a_first_visit_sends_each_file_once,
+    test_the_page_arrives_compressed,
     test_page_loads_and_draws_the_menu,
     test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
     test_keys_press_the_front_end_controls_in_the_page,
+    test_the_full_screen_ads_close_control_shows_its_cross,
     test_a_finger_on_the_hook_catches_a_ball_and_coins_rise,
     test_two_fingers_hold_hook_and_push_together,
     test_a_reload_keeps_coins_and_level,
     test_a_hidden_page_stops_game_time,
     test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
+    test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
-MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
+MEASURES = [measure_download_size, measure_bytes_over_the_wire, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
 
 def main():
