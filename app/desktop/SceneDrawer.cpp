@@ -333,7 +333,7 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
 }
 
 ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
-                                   TextAlign align, bool bold, bool shadow, float minShrink) {
+                                   TextAlign align, bool bold, bool shadow, float minShrink, int legiblePx) {
     if (text.empty() || colour.a <= 0.003f || collecting_) return {};
     if (!text_.Ready()) {
         if (!warnedText_ && engine_)
@@ -350,10 +350,7 @@ ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, floa
         wrap = maxWidth;
     } else {
         int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
-        // A line never shrinks below what a phone shows legibly (24 view pixels): it takes two
-        // lines instead when its box has room for them.
-        if (minShrink >= 0.55f)
-            smallest = std::max(smallest, std::min(px, static_cast<int>(kLegiblePx * unitPx_)));
+        smallest = std::max(smallest, std::min(px, legiblePx));
         int fitted = text_.FitSize(text, px, bold, maxWidth, smallest);
         if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;
@@ -783,8 +780,11 @@ void SceneDrawer::DrawText(engine::Text& text) {
     TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
                       : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
                                                                        : TextAlign::Center;
+    // A scene's line never shrinks below what a phone shows legibly (24 view pixels): it takes
+    // two lines instead when its box has room for them. Chip numbers may shrink further.
+    const int legible = ChipWithIcon(text.look.decoration) ? 0 : static_cast<int>(kLegiblePx * unitPx_);
     ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
-                                text.fontSize >= 30, true, minShrink);
+                                text.fontSize >= 30, true, minShrink, legible);
     if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
 }
 
@@ -795,9 +795,10 @@ void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPe
     if (!text_.Ready() || collecting_) return;
     int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
     const float lock = static_cast<float>(px) * 1.05f;
-    const float room = std::max(1.0f, quad.width - lock);
-    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
     const float pad = static_cast<float>(px) * 0.3f;
+    // The plate stays within the text's box: a long price shrinks to the room the lock leaves.
+    const float room = std::max(1.0f, quad.width - lock - 3 * pad);
+    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
     Quad plate{quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * 1.35f};
     DrawSprite("chip", plate, Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
     const float left = plate.centre.x - plate.width * 0.5f + pad;
@@ -1137,8 +1138,9 @@ void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras
         });
     for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
     // Places in the field's reference units from its centre: beside the progress bar under the
-    // heads-up row, then the corners.
-    constexpr engine::Vec2 kPlaces[] = {{-425, 650}, {425, 560}, {-425, -920}, {425, -920}, {0, 920}};
+    // heads-up row, then beside a panel in the middle (the menu's energy), then the corners.
+    constexpr engine::Vec2 kPlaces[] = {{-425, 650},  {425, 560},  {-430, 300}, {430, 300},
+                                        {-425, -920}, {425, -920}, {0, 920}};
     float u = unitPx_;
     ScreenRect chosen{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {

@@ -218,7 +218,9 @@ inline const std::vector<Screen>& Screens() {
         // hook step has no tool of its own: while its banner shows).
         const double acting[] = {5.5, 5.5, 5.5, 5.5, 2.5};
         for (int step = 1; step <= 5; ++step) {
-            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 1.2));
+            // The bot taps up to a second after it decides and the note slides in over one more:
+            // the caption is looked at once the note has come to rest.
+            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 2.2));
             s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
         }
         s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 4.2));  // done, before the bot skips
