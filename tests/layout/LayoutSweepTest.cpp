@@ -26,84 +26,6 @@
 #include "tests/support/TempFolder.h"
 
 namespace layouttest {
-namespace {
-
-// Faults the sweep finds today that are being mended elsewhere: kept out of the failures until
-// then, each naming what it waits for. Empty this list as those mends arrive; a case that
-// matches nothing any more is simply stale.
-struct KnownOpen {
-    const char* screen;  // "*": every screen
-    const char* rule;
-    const char* first;
-    const char* second;  // "*": any
-    const char* waitsFor;
-};
-const KnownOpen kKnownOpen[] = {
-    // Controls below 88 x 88 and texts below 24 px.
-    {"*", "control-size", "ResetButton", "", "RESET at least 88 x 88"},
-    {"*", "control-size", "ExitButton", "", "EXIT at least 88 x 88"},
-    {"*", "control-size", "BackButton", "", "BACK at least 88 x 88"},
-    {"*", "control-size", "HomeButton", "", "MENU at least 88 x 88"},
-    {"*", "text-size", "HomeButtonLabel", "", "MENU at least 88 x 88"},
-    {"*", "control-size", "ToolPauseButton", "", "II at least 88 x 88"},
-    {"*", "control-size", "HookRepairBtn", "", "the repair control at least 88 x 88"},
-    {"*", "control-size", "UseHookBtn", "", "USE HOOK at least 88 x 88"},
-    {"*", "control-size", "HookBtn", "", "USE HOOK at least 88 x 88"},
-    {"*", "text-size", "HookBtnLabel", "", "USE HOOK at least 88 x 88"},
-    {"*", "control-size", "SkipButton", "", "SKIP at least 88 x 88"},
-    {"*", "control-size", "FreezeBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "NetBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "DeAccBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "GunBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "FreezeBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "NetBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "DeAccBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "GunBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "freezePercent", "", "the tools' \"5%\" at least 24 px"},
-    {"*", "text-size", "deaccPercent", "", "the tools' \"5%\" at least 24 px"},
-    {"*", "text-size", "netPercent", "", "the tools' \"5%\" at least 24 px"},
-    // The tool buttons' captions and prices (23 px) share the buttons being laid out again for "5%".
-    {"*", "text-size", "FreezeButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DeaccelerateButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "NetButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "GunButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "FreezeText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DeaccelerationText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "NetCollectorText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "GunText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DescriptionDialogue1Text", "", "the tutorial's step line at least 24 px"},
-    {"*", "text-size", "DescriptionDialogue2Text", "", "the tutorial's step line at least 24 px"},
-    {"*", "text-size", "balltext", "", "the tutorial's step line at least 24 px"},
-    // The tutorial's gun step shows two USE HOOK controls.
-    {"TutorialStep4Acting", "one-control-per-label", "UseHookBtn", "HookBtn", "the tutorial showing each control once"},
-    // The menu's notices sit over the energy count, its countdown and PLAY.
-    {"MenuOutOfEnergy", "notice-over-value", "EnergyPanel", "*", "the out-of-energy notice clear of what it speaks of"},
-    {"MenuOutOfEnergy", "text-over-text", "TimerText", "EnergyPanelText", "the out-of-energy notice clear of what it speaks of"},
-    {"MenuEnergyAdded", "notice-over-value", "CongratsNotice", "*", "the menu's notices (out of energy, newest at once)"},
-    {"MenuEnergyAdded", "text-over-text", "TimerText", "CongratsNoticeText", "the menu's notices (out of energy, newest at once)"},
-    {"MenuEnergyAdded", "text-over-control", "CongratsNoticeText", "PlayButton", "the menu's notices (out of energy, newest at once)"},
-    {"MenuNotEnoughCoins", "text-over-text", "TimerText", "SorryNoticeText", "the menu's notices (out of energy, newest at once)"},
-    {"MenuNotEnoughCoins", "text-over-control", "SorryNoticeText", "PlayButton", "the menu's notices (out of energy, newest at once)"},
-    // The shop's LOADING over the dimmed hook name; the bought net under PUSH, the shower and HOOK.
-    {"ShopLoading", "text-over-text", "ClassicHookName", "LoadingText", "the shop's LOADING clear of the hook name"},
-    {"*", "net-covered", "Net", "*", "the bought net seen with the balls it holds"},
-    {"*", "net-ball-covered", "*", "*", "the bought net seen with the balls it holds"},
-};
-
-bool Matches(const char* pattern, const std::string& value) {
-    return std::string(pattern) == "*" || value == pattern;
-}
-
-// The bot's walk has no screen names of its own: there a case open on any screen counts.
-const KnownOpen* KnownFor(const std::string& screen, const Finding& f, bool anyScreen = false) {
-    for (const KnownOpen& k : kKnownOpen)
-        if ((anyScreen || Matches(k.screen, screen)) && Matches(k.rule, f.rule) && Matches(k.first, f.first) &&
-            Matches(k.second, f.second))
-            return &k;
-    return nullptr;
-}
-
-}  // namespace
 
 void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
@@ -111,16 +33,9 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 
 namespace {
 
-// Fails on each finding that is not a known open case; the known ones are listed in the output.
-void Report(const std::string& screen, const std::vector<Finding>& findings, bool anyScreen = false) {
-    for (const Finding& f : findings) {
-        if (const KnownOpen* known = KnownFor(screen, f, anyScreen)) {
-            std::cout << "[ known open ] " << screen << " " << f.rule << ": " << f.message << " (waits for "
-                      << known->waitsFor << ")\n";
-            continue;
-        }
-        ADD_FAILURE() << screen << " " << f.rule << ": " << f.message;
-    }
+// Fails on each finding, naming the screen, both objects and their rectangles.
+void Report(const std::string& screen, const std::vector<Finding>& findings) {
+    for (const Finding& f : findings) ADD_FAILURE() << screen << " " << f.rule << ": " << f.message;
 }
 
 class LayoutSweepTest : public ::testing::TestWithParam<Screen> {
@@ -208,7 +123,7 @@ TEST_P(BotWalkLayoutTest, EveryScreenTheBotMeetsKeepsThePhoneLayoutRules) {
         scenes.insert(engine.Scenes().CurrentName());
         std::vector<Finding> findings = CheckScreen(seen);
         for (Finding& f : CheckNotices(seen, Notices())) findings.push_back(std::move(f));
-        Report("bot at " + state, findings, true);
+        Report("bot at " + state, findings);
     }
     // The walk went through the front end, the shop and play.
     EXPECT_GE(checked.size(), 4u);
