@@ -1,7 +1,6 @@
 // The speaker control: a tap mutes or unmutes as the M key does, its face shows which, and the
 // choice is kept for the next run (read before the first scene starts its music).
 
-#include <fstream>
 #include <string>
 
 #include "engine/audio/AudioService.h"
@@ -9,6 +8,7 @@
 #include "game/frontend/SoundSwitch.h"
 #include "tests/frontend/FrontEndFixture.h"
 #include "tests/support/Must.h"
+#include "tests/support/ReadFile.h"
 
 namespace frontendtest {
 namespace {
@@ -21,10 +21,7 @@ protected:
         if (!control) return "<not shown>";
         return testsupport::MustHave<engine::Image>(*control, "speaker face").look.decoration.icon;
     }
-    std::string StoredFile() {
-        std::ifstream in(folder_ / engine::Preferences::kFileName);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string StoredFile() { return testsupport::ReadFile(folder_ / engine::Preferences::kFileName); }
 };
 
 TEST_F(SoundSwitchTest, EachTapTurnsTheSoundTheOtherWayAndTheFaceShowsIt) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/support/Must.h"
 
 using namespace engine;
 
@@ -62,7 +63,7 @@ protected:
 // The view is 10 world units high (1280 view px), so the radius is 44 px = 0.34375 units.
 TEST_F(TouchRadiusTest, TheRadiusIsHalfAThumbOfTheViewInWorldUnits) {
     EXPECT_NEAR(input().TouchRadius(), 10.0f * 44.0f / 1280.0f, 1e-6f);
-    engine.Objects().Find("Main Camera")->GetComponent<Camera>()->orthographicSize = 10;
+    testsupport::MustHave<Camera>(engine.Objects().Find("Main Camera"), "main camera").orthographicSize = 10;
     EXPECT_NEAR(input().TouchRadius(), 20.0f * 44.0f / 1280.0f, 1e-6f);
 }
 
