@@ -4,8 +4,8 @@
 // channel per voice.
 //
 // Opening a sound device can take a tenth of a second (longer where there is none to find), so
-// the device is opened and the clips synthesised on a worker thread while the game starts.
-// Until then voices wait, counted as playing, and start once the device is open if they are
+// the host opens it on the main thread only after its first frame is shown, and the clips are
+// synthesised on a worker thread. Until then voices wait, counted as playing, and start once the device is open if they are
 // still wanted; the music, synthesised last, likewise. Without a device the backend keeps time
 // silently, like the engine's silent backend, so the game runs the same.
 
@@ -31,8 +31,12 @@ public:
     // Called once, on the main thread, when opening the device failed.
     using FailureReport = std::function<void(const std::string& reason)>;
 
-    // Starts opening the device and returns at once.
+    // A backend whose sounds wait (keeping time) until OpenDevice; nothing is opened yet.
     static std::unique_ptr<MixerAudioBackend> Start(FailureReport onFailure = {});
+    // Opens SDL's audio and the mixer on the calling thread, which must be the main one (hosts
+    // call it once their first frame is shown, so that frame never waits for a device), then
+    // makes the clips on a worker. Once only; the waits below call it too.
+    void OpenDevice();
     // Opens the device and waits for it: null with the reason when there is none (tests).
     static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
     ~MixerAudioBackend() override;
@@ -77,7 +81,7 @@ private:
         bool paused = false;
         bool waiting = false;  // for the device or the music
     };
-    // What the worker hands over.
+    // What the opening finds (main thread) and the worker makes.
     struct Opened {
         bool ok = false;
         std::string error;
@@ -87,7 +91,7 @@ private:
         std::vector<float> music;
     };
 
-    void Work();
+    void Synthesize();
     void FinishOpening();
     Clip MakeClip(const std::vector<float>& samples) const;
     void StartVoice(engine::AudioVoice id, Voice& voice);
@@ -101,6 +105,7 @@ private:
     std::atomic<bool> deviceDone_{false};
     std::atomic<bool> musicDone_{false};
     bool deviceOpen_ = false;
+    bool openRequested_ = false;
 
     int rate_ = 44100;
     int channels_ = 2;

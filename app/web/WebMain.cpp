@@ -22,7 +22,7 @@
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/AutoPlayer.h"
-#include "app/host/HeadlessRunner.h"
+#include "app/host/FrameDriver.h"
 #include "app/host/InputRecording.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
@@ -83,19 +83,22 @@ public:
             std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
         engine::Engine& engine = session_->Engine();
         engine::platform::SetFileChangedHook(StoreFile);
-        engine.Service<engine::InputService>();  // first, as in headless runs
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(
             desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
             }));
         std::string error;
-        if (steady_ && !recorder_.Start(engine, kRecordingFile, seed_, &error)) log.Warning(error);
+        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
+            log.Warning(error);
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
             session_->Boot();
         }
         if (PageFlag("autoplay") != 0) bot_.emplace(seed_);
+        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's rate.
+        driver_ = std::make_unique<host::FrameDriver>(engine, steady_);
+        driver_->SetBot(bot_ ? &*bot_ : nullptr);
         host_ = std::make_unique<WebHost>(
             engine, window_, renderer_,
             std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Build()), mixer_);
@@ -115,14 +118,7 @@ public:
             static_cast<std::int64_t>((now - last_) * 1'000'000 / SDL_GetPerformanceFrequency());
         last_ = now;
         const double frameStarted = emscripten_get_now();
-        if (!host_->Paused()) {
-            if (bot_) bot_->BeforeFrame(engine);
-            host_->Step(steady_ ? host::FrameDeltaMicros(framesRun_)
-                                : std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros));
-            ++framesRun_;
-        } else if (!steady_) {
-            host_->Step(0);  // queued work (a released control) keeps flowing
-        }  // a paused steady run runs no frame at all, as on the desktop: its frames are counted
+        driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
         if (const int failures = StorageFailures(); failures != storageFailures_) {
             storageFailures_ = failures;
             engine.Logger().Warning("Web: the save could not be stored in the browser's IndexedDB");
@@ -132,6 +128,7 @@ public:
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             ReportFirstFrame();
+            if (mixer_) mixer_->OpenDevice();  // after the first picture, which never waits for it
         }
     }
 
@@ -167,7 +164,7 @@ public:
 
     const char* FinishRecording() {
         std::string error;
-        if (!steady_ || !recorder_.Finish(framesRun_, &error)) return "";
+        if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
         // The recorded session ends here: the game stands still, so its dump is the end state
         // a replay of the recording reaches.
         emscripten_pause_main_loop();
@@ -189,8 +186,8 @@ private:
     host::InputRecorder recorder_;
     std::optional<host::AutoPlayer> bot_;
     std::unique_ptr<WebHost> host_;
+    std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
-    std::int64_t framesRun_ = 0;
     int storageFailures_ = 0;
     bool firstFrameShown_ = false;
     std::string dump_;

@@ -182,4 +182,43 @@ TEST(Destroy, ImmediateOfAMarkedObjectOutsideAFrameGoesAsTheCallsReturn) {
     EXPECT_FALSE(ref.Alive());
 }
 
+struct FirstService : EngineSystem {
+    explicit FirstService(Engine&) {}
+    void OnInput() override { calls->push_back("first"); }
+    std::vector<std::string>* calls = nullptr;
+};
+struct SecondService : EngineSystem {
+    explicit SecondService(Engine&) {}
+    void OnInput() override { calls->push_back("second"); }
+    std::vector<std::string>* calls = nullptr;
+};
+
+}  // namespace
+
+namespace engine {
+template <>
+struct ServiceOrder<FirstService> {
+    static constexpr int value = 1;
+};
+template <>
+struct ServiceOrder<SecondService> {
+    static constexpr int value = 2;
+};
+}  // namespace engine
+
+namespace {
+
+// The services' order in a phase is the table's, not the order a host happened to make them in.
+TEST(Services, RunInTheTablesOrderWhateverOrderTheyAreMadeIn) {
+    for (const bool firstMadeFirst : {true, false}) {
+        Engine engine = MakeEngine();
+        std::vector<std::string> calls;
+        if (firstMadeFirst) engine.Service<FirstService>().calls = &calls;
+        engine.Service<SecondService>().calls = &calls;
+        engine.Service<FirstService>().calls = &calls;
+        engine.RunFrame(16667);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << firstMadeFirst;
+    }
+}
+
 }  // namespace
