@@ -23,7 +23,8 @@ const std::string& LargeRecording() {
         std::size_t written = 0;
         for (std::int64_t event = 0; written < host::kMaxRecordingBytes - 64; ++event) {
             const std::string line =
-                host::FormatRecordedEvent({event / 3, host::RecordedKind::Move, 1, {0.123456f, -4.56789f}}) + "\n";
+                host::FormatRecordedEvent({event / 3, host::RecordedKind::Move, 1, {0.123456f, -4.56789f}}) +
+                "\n";
             out << line;
             written += line.size();
         }

@@ -19,8 +19,8 @@
 #include "app/host/AutoPlayer.h"
 #include "app/host/DataFolderCheck.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/PrintableLine.h"
 #include "app/host/InputRecording.h"
+#include "app/host/PrintableLine.h"
 #include "app/host/StateDump.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
@@ -248,7 +248,8 @@ int RunDesktop(const host::HostOptions& options) {
                     // The last frame, read back before it is shown.
                     SDL_Surface* shot = ReadPixels(renderer);
                     if (!SavePng(shot, options.screenshotFile, error))
-                        fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
+                        fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " +
+                             error);
                     if (shot) SDL_FreeSurface(shot);
                 }
                 SDL_RenderPresent(renderer);

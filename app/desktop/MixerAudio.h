@@ -3,11 +3,12 @@
 // The engine's audio backend on SDL2_mixer: the synthesised clips on mixer channels, one
 // channel per voice.
 //
-// Opening a sound device can take a tenth of a second (longer where there is none to find), so
-// the host opens it on the main thread only after its first frame is shown, and the clips are
-// synthesised on a worker thread. Until then voices wait, counted as playing, and start once the device is open if they are
-// still wanted; the music, synthesised last, likewise. Without a device the backend keeps time
-// silently, like the engine's silent backend, so the game runs the same.
+// Opening a sound device can take a tenth of a second (longer where there is none to find),
+// so the host opens it on the main thread only after its first frame is shown, and the clips
+// are synthesised on a worker thread. Until then voices wait, counted as playing, and start
+// once the device is open if they are still wanted; the music, synthesised last, likewise.
+// Without a device the backend keeps time silently, like the engine's silent backend, so the
+// game runs the same.
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -21,7 +21,8 @@ std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond) {
     return at(frame + 1) - at(frame);
 }
 
-RunLimits LimitsFor(const HostOptions& options, const InputReplayer* replayer, std::optional<int> framesPerSecond) {
+RunLimits LimitsFor(const HostOptions& options, const InputReplayer* replayer,
+                    std::optional<int> framesPerSecond) {
     RunLimits limits;
     if (options.frames) limits.frames = *options.frames;
     if (options.seconds) {

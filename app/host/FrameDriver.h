@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/host/CommandLine.h"
+#include "app/host/InputRecording.h"
 
 namespace engine {
 class Engine;
@@ -21,8 +22,6 @@ class Engine;
 namespace host {
 
 class AutoPlayer;
-class InputRecorder;
-class InputReplayer;
 
 inline constexpr int kSteadyFramesPerSecond = 60;
 

@@ -215,8 +215,8 @@ private:
             return Fail("frame " + std::string(words[1]) + " is not in the range 0 to " +
                         std::to_string(kMaxRunFrames));
         if (*frame < lastFrame_)
-            return Fail("frame " + std::to_string(*frame) + " comes after frame " + std::to_string(lastFrame_) +
-                        ": frames must not go backwards");
+            return Fail("frame " + std::to_string(*frame) + " comes after frame " +
+                        std::to_string(lastFrame_) + ": frames must not go backwards");
         lastFrame_ = *frame;
         return Outcome::Skip;
     }
@@ -261,7 +261,8 @@ private:
 
     Outcome ParseKey(const std::vector<std::string_view>& words) {
         const std::string_view what = words.size() == 5 ? words[3] : std::string_view();
-        const std::optional<engine::Key> key = words.size() == 5 ? engine::KeyFromName(words[4]) : std::nullopt;
+        const std::optional<engine::Key> key =
+            words.size() == 5 ? engine::KeyFromName(words[4]) : std::nullopt;
         if ((what != "down" && what != "up") || !key || *key == engine::Key::None) return Fail(kKeyLine);
         event_.kind = what == "down" ? RecordedKind::KeyDown : RecordedKind::KeyUp;
         event_.key = *key;
@@ -309,7 +310,8 @@ bool OpenRecordingFile(engine::platform::LineReader& reader, const std::string& 
     std::string why;
     if (reader.Open(path, kMaxRecordingBytes, &why, &missing)) return true;
     error = PrintableLine(missing ? "hookfall: " + path + ": no such replay file"
-                                  : "hookfall: " + path + ": cannot read the replay file (unreadable, or larger than " +
+                                  : "hookfall: " + path +
+                                        ": cannot read the replay file (unreadable, or larger than " +
                                         std::to_string(kMaxRecordingBytes >> 20) + " MB)");
     return false;
 }
@@ -455,7 +457,8 @@ bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
     bool written = static_cast<bool>(out_);
     out_.close();
     if (out_.fail()) written = false;
-    if (!written && error) *error = PrintableLine("hookfall: could not write the whole recording to " + path_);
+    if (!written && error)
+        *error = PrintableLine("hookfall: could not write the whole recording to " + path_);
     return written;
 }
 
@@ -477,7 +480,8 @@ struct InputReplayer::Stream {
 };
 
 InputReplayer::InputReplayer(Recording recording)
-    : ahead_(std::make_move_iterator(recording.events.begin()), std::make_move_iterator(recording.events.end())),
+    : ahead_(std::make_move_iterator(recording.events.begin()),
+             std::make_move_iterator(recording.events.end())),
       seed_(recording.seed),
       length_(recording.Length()),
       hasClock_(std::any_of(ahead_.begin(), ahead_.end(),
@@ -505,7 +509,9 @@ InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
         if (stream.parser.Event().kind == RecordedKind::Clock) replayer.hasClock_ = true;
     }
     replayer.seed_ = stream.parser.Seed();
-    replayer.length_ = stream.parser.EndFrame() ? *stream.parser.EndFrame() : lastEventFrame ? *lastEventFrame + 1 : 0;
+    replayer.length_ = stream.parser.EndFrame() ? *stream.parser.EndFrame()
+                       : lastEventFrame         ? *lastEventFrame + 1
+                                                : 0;
     if (!stream.reader.Rewind()) {
         result.error = PrintableLine("hookfall: " + path + ": cannot read the replay file again");
         return result;
@@ -541,8 +547,8 @@ void InputReplayer::Prepare(engine::Engine& engine) {
     clock.StartReplay();
     // The anchors taken before the first frame hold for what the first scene reads as it is built.
     const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
-    for (ReadAhead(&engine); !ahead_.empty() && ahead_.front().frame <= frame &&
-                             ahead_.front().kind == RecordedKind::Clock;
+    for (ReadAhead(&engine);
+         !ahead_.empty() && ahead_.front().frame <= frame && ahead_.front().kind == RecordedKind::Clock;
          ReadAhead(&engine)) {
         clock.Anchor(ahead_.front().ticks);
         ahead_.pop_front();

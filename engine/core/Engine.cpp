@@ -25,7 +25,8 @@ Engine::~Engine() {
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order) {
-    auto at = std::find_if(systems_.begin(), systems_.end(), [order](const SystemEntry& e) { return e.order > order; });
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [order](const SystemEntry& e) { return e.order > order; });
     systems_.insert(at, SystemEntry{type, std::move(system), order});
 }
 

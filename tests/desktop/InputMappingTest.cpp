@@ -122,7 +122,8 @@ TEST_F(InputMappingTest, AResizeWhileHeldKeepsThePressedPoint) {
 TEST_F(InputMappingTest, AMovedWindowIsADisplayChange) {
     EXPECT_EQ(host_->HandleEvent(Window(SDL_WINDOWEVENT_MOVED, 40, 40)), desktop::HostAction::DisplayChanged);
 #if SDL_VERSION_ATLEAST(2, 0, 18)
-    EXPECT_EQ(host_->HandleEvent(Window(SDL_WINDOWEVENT_DISPLAY_CHANGED, 1)), desktop::HostAction::DisplayChanged);
+    EXPECT_EQ(host_->HandleEvent(Window(SDL_WINDOWEVENT_DISPLAY_CHANGED, 1)),
+              desktop::HostAction::DisplayChanged);
 #endif
 }
 

@@ -41,12 +41,12 @@ TEST_P(ClockStepsTest, GameTimeAndFixedStepsAdvanceTogether) {
     EXPECT_GT(clock.GameMicros(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ClockStepsTest,
-                         ::testing::Values(ClockCase{"Smooth", 16667, 1.0f}, ClockCase{"Stalled", 250000, 1.0f},
-                                           ClockCase{"StalledBeyondTheBound", 900000, 1.0f},
-                                           ClockCase{"DoubleSpeed", 250000, 2.0f},
-                                           ClockCase{"SlowMotion", 16667, 0.3f}),
-                         [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ClockStepsTest,
+    ::testing::Values(ClockCase{"Smooth", 16667, 1.0f}, ClockCase{"Stalled", 250000, 1.0f},
+                      ClockCase{"StalledBeyondTheBound", 900000, 1.0f},
+                      ClockCase{"DoubleSpeed", 250000, 2.0f}, ClockCase{"SlowMotion", 16667, 0.3f}),
+    [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
 
 TEST(ClockSteps, RealTimeOfAStallIsStillCountedUpToItsBound) {
     Clock clock;

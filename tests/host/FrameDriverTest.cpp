@@ -40,10 +40,12 @@ TEST_P(SteadyOnADisplayTest, PlaysSixtyFramesPerRealSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, SteadyOnADisplayTest,
-                         ::testing::Values(DisplayCase{"Hz30", 30}, DisplayCase{"Hz60", 60}, DisplayCase{"Hz75", 75},
-                                           DisplayCase{"Hz120", 120}, DisplayCase{"Hz144", 144},
-                                           DisplayCase{"Hz240", 240}),
-                         [](const ::testing::TestParamInfo<DisplayCase>& p) { return std::string(p.param.name); });
+                         ::testing::Values(DisplayCase{"Hz30", 30}, DisplayCase{"Hz60", 60},
+                                           DisplayCase{"Hz75", 75}, DisplayCase{"Hz120", 120},
+                                           DisplayCase{"Hz144", 144}, DisplayCase{"Hz240", 240}),
+                         [](const ::testing::TestParamInfo<DisplayCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(FrameDriver, ASteadyRunThatStallsSlowsDownRatherThanHurrying) {
     engine::Engine engine = MakeEngine();
@@ -85,7 +87,9 @@ TEST_P(PausedFramesTest, CountsPausedFramesTheSameInEveryHost) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PausedFramesTest,
                          ::testing::Values(PauseCase{"Steady", true, 0}, PauseCase{"Measured", false, 1}),
-                         [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<PauseCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // Before each frame: the replay's events of that frame, then the test hook (which sees them
 // queued), then the bot; the frame number the hook gets is the frame about to run.
@@ -126,7 +130,8 @@ TEST_P(RunLimitsTest, FollowTheCommandLine) {
     Recording recording;
     recording.endFrame = 90;
     InputReplayer replayer(recording);
-    const RunLimits limits = LimitsFor(options, GetParam().replay ? &replayer : nullptr, GetParam().framesPerSecond);
+    const RunLimits limits =
+        LimitsFor(options, GetParam().replay ? &replayer : nullptr, GetParam().framesPerSecond);
     EXPECT_EQ(limits.frames, GetParam().expected.frames);
     EXPECT_EQ(limits.micros, GetParam().expected.micros);
 }

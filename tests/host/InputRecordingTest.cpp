@@ -327,7 +327,8 @@ TEST_F(RecorderTest, AReplayFileIsReadAsTheFramesComeHoldingOneEventAtATime) {
     Recording recording;
     recording.seed = 17;
     for (std::int64_t frame = 0; frame < 30000; ++frame) {
-        recording.events.push_back({frame, RecordedKind::Move, 2, {0.001f * static_cast<float>(frame), -1.0f}});
+        recording.events.push_back(
+            {frame, RecordedKind::Move, 2, {0.001f * static_cast<float>(frame), -1.0f}});
         if (frame % 50 == 0) recording.events.push_back({frame, RecordedKind::Back, 0, {}});
     }
     recording.endFrame = 30000;
@@ -407,21 +408,23 @@ TEST_P(UnusableReplayTest, IsRefusedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableReplayTest,
-    ::testing::Values(
-        UnusableReplay{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                       "cannot read the replay file"},
-        UnusableReplay{"LongLine",
-                       [](const std::string& p) {
-                           ASSERT_TRUE(engine::platform::WriteFileAtomically(
-                               p, FormatRecordingHeader(1) + "\n# " + std::string(5000, 'x') + "\nframe 1 end\n"));
-                       },
-                       "line 2: a line longer than 4096 bytes"},
-        UnusableReplay{"BadLineLate",
-                       [](const std::string& p) {
-                           ASSERT_TRUE(engine::platform::WriteFileAtomically(
-                               p, FormatRecordingHeader(1) + "\nframe 1 back\nframe 2 \x1b[2J\n"));
-                       },
-                       "line 3: expected 'frame N down|move|up ID X Y'"}),
+    ::testing::Values(UnusableReplay{"Fifo",
+                                     [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                     "cannot read the replay file"},
+                      UnusableReplay{"LongLine",
+                                     [](const std::string& p) {
+                                         ASSERT_TRUE(engine::platform::WriteFileAtomically(
+                                             p, FormatRecordingHeader(1) + "\n# " + std::string(5000, 'x') +
+                                                    "\nframe 1 end\n"));
+                                     },
+                                     "line 2: a line longer than 4096 bytes"},
+                      UnusableReplay{"BadLineLate",
+                                     [](const std::string& p) {
+                                         ASSERT_TRUE(engine::platform::WriteFileAtomically(
+                                             p,
+                                             FormatRecordingHeader(1) + "\nframe 1 back\nframe 2 \x1b[2J\n"));
+                                     },
+                                     "line 3: expected 'frame N down|move|up ID X Y'"}),
     [](const ::testing::TestParamInfo<UnusableReplay>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -79,18 +79,24 @@ TEST_P(HeadlessErrorLineTest, IsOnePrintableLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, HeadlessErrorLineTest,
-    ::testing::Values(
-        HeadlessErrorCase{"Scene", [](HostOptions& o, const std::string&) { o.scene = "Menu\n\x1b[2J"; },
-                          "hookfall: unknown scene Menu\\x0a\\x1b[2J"},
-        HeadlessErrorCase{"MissingReplay",
-                          [](HostOptions& o, const std::string& f) { o.replayFile = f + "/no\x1b[31m\nsuch.txt"; },
-                          "hookfall: "},
-        HeadlessErrorCase{"UnwritableRecording",
-                          [](HostOptions& o, const std::string& f) { o.recordFile = f + "/no-dir/\x1b[31m\nr.txt"; },
-                          "hookfall: cannot write the recording file "},
-        HeadlessErrorCase{"UnwritableLog",
-                          [](HostOptions& o, const std::string& f) { o.logFile = f + "/no-dir/\x1b[31m\nlog.txt"; },
-                          "hookfall: cannot write the log file "}),
+    ::testing::Values(HeadlessErrorCase{"Scene",
+                                        [](HostOptions& o, const std::string&) { o.scene = "Menu\n\x1b[2J"; },
+                                        "hookfall: unknown scene Menu\\x0a\\x1b[2J"},
+                      HeadlessErrorCase{"MissingReplay",
+                                        [](HostOptions& o, const std::string& f) {
+                                            o.replayFile = f + "/no\x1b[31m\nsuch.txt";
+                                        },
+                                        "hookfall: "},
+                      HeadlessErrorCase{"UnwritableRecording",
+                                        [](HostOptions& o, const std::string& f) {
+                                            o.recordFile = f + "/no-dir/\x1b[31m\nr.txt";
+                                        },
+                                        "hookfall: cannot write the recording file "},
+                      HeadlessErrorCase{"UnwritableLog",
+                                        [](HostOptions& o, const std::string& f) {
+                                            o.logFile = f + "/no-dir/\x1b[31m\nlog.txt";
+                                        },
+                                        "hookfall: cannot write the log file "}),
     [](const ::testing::TestParamInfo<HeadlessErrorCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
