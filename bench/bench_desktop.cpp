@@ -5,6 +5,8 @@
 //   DesktopStepOnly        the engine frame alone of the same field
 //   DesktopAtlasBuild      painting every sprite at start-up
 //   DesktopFirstDrawnFrame start-up to the first drawn frame: atlas, session, scene, frame, draw
+//   DesktopFirstDrawnFrameLazyAtlas  the same with the window's lazy atlas: the first frame
+//                          paints only the sprites it shows (the others come later)
 //   HeadlessFirstFrame     start-up to the first frame without drawing
 // Run in a Release build without sanitizers (the hookfall_desktop_bench program). Peak memory
 // and the window's own start-up are measured by scripts/measure-desktop.
@@ -122,6 +124,22 @@ void DesktopFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(DesktopFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void DesktopFirstDrawnFrameLazyAtlas(benchmark::State& state) {
+    std::string folder = Folder("first-lazy");
+    for (auto _ : state) {
+        auto atlas = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
+        scenes::GameSession session({folder, 1, true});
+        session.Boot("GamePlay");
+        desktop::OffscreenTarget target(desktop::kDefaultWidth, desktop::kDefaultHeight);
+        desktop::DesktopHost host(session.Engine(), target.Renderer(), atlas, nullptr);
+        host.Step(kFrameUs);
+        host.Draw();
+        SDL_RenderFlush(target.Renderer());
+        state.counters["sprites painted"] = static_cast<double>(atlas->Count() - atlas->Pending());
+    }
+}
+BENCHMARK(DesktopFirstDrawnFrameLazyAtlas)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void HeadlessFirstFrame(benchmark::State& state) {
     std::string folder = Folder("headless");

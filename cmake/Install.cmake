@@ -7,11 +7,18 @@ include(GNUInstallDirs)
 
 set(HOOKFALL_APP_ID org.hookfall.Hookfall)
 set(HOOKFALL_SUMMARY "catch the falling balls with your hook")
-set(HOOKFALL_RELEASE_DATE 2026-12-23)
+include(cmake/ReleaseNotes.cmake)
 set(HOOKFALL_MEDIA_URL "https://hookfall.example/media" CACHE STRING
     "Web folder where share/hookfall/screenshots is published (AppStream wants a web address)")
+# Debian keeps its games in /usr/games, so scripts/package sets "games"; any other install
+# keeps bin/.
+set(HOOKFALL_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING
+    "Folder of the executable under the prefix, relative to it (bin, or games for a Debian package)")
+if(IS_ABSOLUTE "${HOOKFALL_INSTALL_BINDIR}")
+  message(FATAL_ERROR "HOOKFALL_INSTALL_BINDIR must be relative to the prefix, not ${HOOKFALL_INSTALL_BINDIR}")
+endif()
 set(HOOKFALL_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/hookfall)
-file(RELATIVE_PATH HOOKFALL_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+file(RELATIVE_PATH HOOKFALL_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${HOOKFALL_INSTALL_BINDIR}
      ${CMAKE_INSTALL_FULL_LIBDIR}/hookfall)
 set_property(SOURCE app/host/InstallLayout.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              HOOKFALL_MODULE_DIR_FROM_BIN="${HOOKFALL_MODULE_DIR_FROM_BIN}")
@@ -60,12 +67,19 @@ add_custom_command(OUTPUT ${HOOKFALL_MAN_PAGE}.gz
 
 configure_file(packaging/hookfall.metainfo.xml.in ${HOOKFALL_SHARE_OUT}/metainfo/${HOOKFALL_APP_ID}.metainfo.xml
                @ONLY)
-configure_file(packaging/hookfall.desktop ${HOOKFALL_SHARE_OUT}/applications/${HOOKFALL_APP_ID}.desktop COPYONLY)
+# bin/ is on every PATH; a games folder is not (root's and systemd's PATH lack /usr/games),
+# so the entry then names the executable by its full path.
+if(HOOKFALL_INSTALL_BINDIR STREQUAL CMAKE_INSTALL_BINDIR)
+  set(HOOKFALL_DESKTOP_EXEC hookfall)
+else()
+  set(HOOKFALL_DESKTOP_EXEC ${CMAKE_INSTALL_PREFIX}/${HOOKFALL_INSTALL_BINDIR}/hookfall)
+endif()
+configure_file(packaging/hookfall.desktop.in ${HOOKFALL_SHARE_OUT}/applications/${HOOKFALL_APP_ID}.desktop @ONLY)
 
 add_custom_target(hookfall_install_data ALL DEPENDS ${HOOKFALL_ICON_FILES} ${HOOKFALL_SCREENSHOT}
                                                     ${HOOKFALL_MAN_PAGE}.gz)
 
-install(TARGETS hookfall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS hookfall RUNTIME DESTINATION ${HOOKFALL_INSTALL_BINDIR})
 install(TARGETS hookfall_desktop_module LIBRARY DESTINATION ${HOOKFALL_MODULE_INSTALL_DIR})
 install(FILES ${HOOKFALL_SHARE_OUT}/applications/${HOOKFALL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -74,7 +88,6 @@ install(FILES ${HOOKFALL_SHARE_OUT}/metainfo/${HOOKFALL_APP_ID}.metainfo.xml
 install(DIRECTORY ${HOOKFALL_SHARE_OUT}/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
 install(FILES ${HOOKFALL_SCREENSHOT} DESTINATION ${CMAKE_INSTALL_DATADIR}/hookfall/screenshots)
 install(FILES ${HOOKFALL_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(HOOKFALL_TESTS)
   if(TARGET hookfall_desktop_tests)

@@ -60,11 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::Preferences preferences(folder, log);
         Require(scratch.Read(engine::Preferences::kFileName) == bytes, "reading the store changes no byte");
         const bool taken = !fuzz::LogHas(log, "starting with no preferences");
+        const bool rejected = !log.Lines().empty();
         if (!taken) Require(!preferences.HasKey(kProbeKey), "a refused file gives an empty store");
         stored = Snapshot(preferences, bytes);
         preferences.SetInt(kProbeKey, 41);
         Require(preferences.GetInt(kProbeKey) == 41, "a set value reads back");
         Require(scratch.HiddenFiles() == 0, "no temporary file is left behind");
+        if (rejected && bytes.size() <= engine::DataFolder::kMaxReadBytes)
+            Require(scratch.Read(std::string(engine::Preferences::kFileName) +
+                                 engine::Preferences::kRejectedSuffix) == bytes,
+                    "a file not wholly taken is kept aside byte for byte before it is written over");
     }
     engine::Log again;
     const engine::Preferences reopened(folder, again);

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/frontend/SoundSwitch.h"
 #include "scenes/Looks.h"
 
 namespace scenes::kit {
@@ -56,6 +57,20 @@ engine::Button& MakeButton(Engine& engine, const std::string& name, GameObject* 
     AddImage(object, size, "button", color);
     auto& button = object.AddComponent<engine::Button>();
     if (!caption.empty()) Label(engine, name + "Label", &object, {0, 0, 0}, std::move(caption), size, 40);
+    return button;
+}
+
+engine::Button& SoundControl(Engine& engine, GameObject* parent, Vec3 at) {
+    engine::Button& button =
+        MakeButton(engine, "SoundButton", parent, at, {kSoundControlSize, kSoundControlSize}, "", kButtonColor);
+    GameObject& object = button.Owner();
+    auto& sound = object.AddComponent<game::SoundSwitch>();
+    engine::Image* face = object.GetComponent<engine::Image>();
+    if (face) {
+        face->look.decoration = IconOnFaceDecoration(game::SoundSwitch::kOnIcon);
+        sound.face = face;
+    }
+    Bind(button.onClick, sound, &game::SoundSwitch::Press);
     return button;
 }
 

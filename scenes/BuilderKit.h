@@ -47,6 +47,11 @@ engine::Button& MakeButton(engine::Engine& engine, const std::string& name, engi
                            engine::Vec3 at, engine::Vec2 size, std::string caption,
                            engine::Color color = kButtonColor);
 
+// The speaker control (mute and unmute), square and large enough for a thumb, named
+// "SoundButton"; its face shows the sound's state.
+engine::Button& SoundControl(engine::Engine& engine, engine::GameObject* parent, engine::Vec3 at);
+inline constexpr float kSoundControlSize = 150;  // canvas units: 100 px of the 720-px-wide view
+
 engine::Renderer& AddShape(engine::GameObject& object, engine::RenderShape shape, engine::Color color,
                            std::string material, int sortingOrder = 0);
 // A round field body: a ball, the special ball or a hazard template.

@@ -68,7 +68,11 @@ FieldHook MakeFieldHook(Engine& engine, GameObject& canvas, HeadColliders heads)
 }
 
 GameObject& MakeNet(Engine& engine, GameObject& canvas) {
-    GameObject& net = Node(engine, "Net", &canvas, {0, -1484, 0});
+    // The net's places (in at -686, out at -1484) are points of this frame, which lifts them
+    // above the hold controls: at the canvas's own -686 the controls covered the net and the
+    // balls it holds.
+    GameObject& frame = Node(engine, "NetFrame", &canvas, {0, kNetLift, 0});
+    GameObject& net = Node(engine, "Net", &frame, {0, -1484, 0});
     net.tag = "net";
     FieldImage(net, {900, 50}, "net", {0.9f, 0.9f, 0.9f, 0.8f}, false);
     net.AddComponent<engine::BoxCollider>(Vec2{900, 50}).SetEnabled(false);

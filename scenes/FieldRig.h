@@ -39,6 +39,9 @@ FieldBars MakeFieldBars(engine::Engine& engine, engine::GameObject& canvas, engi
 // The hook raised at its resting place, with its lowered place, its head and the seat of a
 // caught ball.
 FieldHook MakeFieldHook(engine::Engine& engine, engine::GameObject& canvas, HeadColliders heads);
+// How far the net's frame lifts its places above the canvas's (canvas units).
+inline constexpr float kNetLift = 200;
+
 // The collecting net, parked below the field with its collider off.
 engine::GameObject& MakeNet(engine::Engine& engine, engine::GameObject& canvas);
 

@@ -26,6 +26,9 @@ inline const engine::Color kQuietColor{0.3f, 0.32f, 0.42f, 1};
 inline const engine::Color kWarnColor{0.8f, 0.25f, 0.2f, 1};
 inline const engine::Color kGold{1.0f, 0.85f, 0.3f, 1};
 
+// Play at no energy: the notice names every way back to play.
+inline constexpr const char* kOutOfEnergyNotice = "Out of energy! Wait, watch a video or buy a pack";
+
 // Named nodes and images are made as in every other scene.
 using kit::AddImage;
 using kit::Node;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/services/WallClockService.h"
+#include "game/frontend/SoundSwitch.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -30,6 +31,8 @@ void GameSession::SetWallClock(std::shared_ptr<const engine::WallClock> clock) {
 }
 
 bool GameSession::Boot(const std::string& scene) {
+    // The player's sound choice of an earlier run, before any scene starts its music.
+    game::SoundSwitch::ApplyStoredChoice(engine_);
     if (scene.empty()) return engine_.Scenes().LoadImmediately(kSplashSceneIndex);
     auto index = engine_.Scenes().IndexOfNumberOrName(scene);
     if (!index) {

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/NoticeStack.h"
+#include "game/frontend/PriceTag.h"
 #include "game/frontend/TimeManage.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Looks.h"
@@ -56,48 +58,51 @@ void BuildMainMenuScene(engine::Engine& engine) {
     timer.msTowait = kEnergyRefillMs;
     menu.TotalLives = 5;
 
-    Label(engine, "Title", &canvas, {0, 720, 0}, "HOOKFALL", {900, 200}, 140, kGold);
-    Label(engine, "Tagline", &canvas, {0, 485, 0}, "Catch the falling balls with your hook", {900, 80}, 44);
+    Label(engine, "Title", &canvas, {0, 722, 0}, "HOOKFALL", {900, 160}, 124, kGold);
+    // The notices take the tagline's place, clear of the coins, the energy and PLAY they speak of.
+    GameObject& tagline = Label(engine, "Tagline", &canvas, {0, 448, 0},
+                                "Catch the falling balls with your hook", {900, 80}, 44)
+                              .Owner();
 
     // Coins and level under the title (the banner ad takes the top of the screen).
     // (Their chips, with the coin and the star, are drawn around the texts.)
-    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-330, 590, 0}, "", {280, 100}, 56, kGold);
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {-330, 582, 0}, "", {280, 100}, 56, kGold);
     coinsText.look.decoration = ChipDecoration("coin");
     timer.CoinsTxt = &coinsText;
-    Label(engine, "LevelCaption", &canvas, {190, 590, 0}, "LEVEL", {200, 90}, 44);
-    engine::Text& levelText = Label(engine, "LevelText", &canvas, {390, 590, 0}, "", {220, 100}, 56, kGold);
+    Label(engine, "LevelCaption", &canvas, {190, 582, 0}, "LEVEL", {200, 90}, 44);
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {390, 582, 0}, "", {220, 100}, 56, kGold);
     levelText.look.decoration = ChipDecoration("star");
     menu.LevelTxt = &levelText;
 
     // Energy with its countdown.
-    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 275, 0});
-    AddImage(energy, {640, 300}, "panel", kPanelColor, false);
-    Label(engine, "EnergyCaption", &energy, {0, 95, 0}, "ENERGY", {400, 60}, 44);
-    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 15, 0}, "", {440, 110}, 88, kGold);
+    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 215, 0});
+    AddImage(energy, {640, 280}, "panel", kPanelColor, false);
+    Label(engine, "EnergyCaption", &energy, {0, 88, 0}, "ENERGY", {400, 60}, 44);
+    engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 10, 0}, "", {440, 100}, 80, kGold);
     energyText.look.decoration = ChipDecoration("energy");
     menu.EnergyTxt = &energyText;
-    timer.timerText = &Label(engine, "TimerText", &energy, {0, -95, 0}, "", {560, 70}, 48);
+    timer.timerText = &Label(engine, "TimerText", &energy, {0, -88, 0}, "", {560, 64}, 46);
 
     // Play in the middle, large; the other choices below it.
     engine::Button& play =
-        MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 210}, "PLAY", kButtonColor, 84);
+        MakeButton(engine, "PlayButton", &canvas, {0, -35, 0}, {600, 190}, "PLAY", kButtonColor, 84);
     play.key = engine::Key::Return;
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
     // Keys by their first letters (T, S, V, R), the packs by their places (1, 2, 3).
     engine::Button& tutorial =
-        MakeButton(engine, "TutorialButton", &canvas, {-255, -250, 0}, {470, 160}, "TUTORIAL", kButtonColor);
+        MakeButton(engine, "TutorialButton", &canvas, {-255, -255, 0}, {470, 160}, "TUTORIAL", kButtonColor);
     tutorial.key = engine::Key::T;
     Bind(tutorial, menu, [](MainMenu& m) { m.Tutorial(); });
     engine::Button& shop =
-        MakeButton(engine, "ShopButton", &canvas, {255, -250, 0}, {470, 160}, "SHOP", kButtonColor);
+        MakeButton(engine, "ShopButton", &canvas, {255, -255, 0}, {470, 160}, "SHOP", kButtonColor);
     shop.key = engine::Key::S;
     Bind(shop, menu, [](MainMenu& m) { m.OpenShop(); });
-    engine::Button& video = MakeButton(engine, "VideoButton", &canvas, {0, -440, 0}, {980, 160},
+    engine::Button& video = MakeButton(engine, "VideoButton", &canvas, {0, -435, 0}, {980, 160},
                                        "WATCH A VIDEO: +1 ENERGY", kButtonColor, 48);
     video.key = engine::Key::V;
     Bind(video, menu, [](MainMenu& m) { m.RewardedShowAd(); });
 
-    Label(engine, "PacksCaption", &canvas, {0, -575, 0}, "ENERGY PACKS", {900, 70}, 44);
+    Label(engine, "PacksCaption", &canvas, {0, -565, 0}, "ENERGY PACKS", {900, 70}, 44);
     const float packX[] = {-340, 0, 340};
     const engine::Key packKey[] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
     for (int i = 0; i < 3; ++i) {
@@ -107,25 +112,39 @@ void BuildMainMenuScene(engine::Engine& engine) {
             .append(" FOR ")
             .append(std::to_string(amount * TimeManage::kCoinsPerEnergy));
         engine::Button& pack = MakeButton(engine, "Pack" + std::to_string(amount) + "Button", &canvas,
-                                          {packX[i], -680, 0}, {310, 140}, caption, kQuietColor, 44);
+                                          {packX[i], -675, 0}, {310, 140}, caption, kQuietColor, 44);
         pack.key = packKey[i];
+        // A pack the coins do not cover shows its lock, not just another colour.
+        auto& tag = pack.Owner().AddComponent<game::PriceTag>();
+        tag.label = pack.Owner().GetComponentInChildren<engine::Text>();
+        tag.price = amount * TimeManage::kCoinsPerEnergy;
         Bind(pack, timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
     }
     // Reset only asks; its dialogue's ERASE (Y) does it.
     engine::Button& reset =
-        MakeButton(engine, "ResetButton", &canvas, {-300, -860, 0}, {380, 120}, "RESET", kQuietColor, 44);
+        MakeButton(engine, "ResetButton", &canvas, {-300, -872, 0}, {380, 140}, "RESET", kQuietColor, 44);
     reset.key = engine::Key::R;
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
-    Bind(MakeButton(engine, "ExitButton", &canvas, {300, -860, 0}, {380, 120}, "EXIT", kQuietColor, 44), menu,
-         [](MainMenu& m) { m.ShowExitDialogue(); });
+    engine::Button& exit =
+        MakeButton(engine, "ExitButton", &canvas, {300, -872, 0}, {380, 140}, "EXIT", kQuietColor, 44);
+    Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
+    // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
+    if (!engine.Host().canQuit) exit.Owner().SetActive(false);
+    // Between them, in a thumb's reach: the sound on or off (M in a window).
+    kit::SoundControl(engine, &canvas, {0, -872, 0});
 
-    // Notices over the menu.
-    menu.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
-                               "Out of energy! Wait or watch a video", kWarnColor);
+    // Notices in the tagline's place; the newest stands alone at once.
+    const engine::Vec3 noticeAt{0, 448, 0};
+    const engine::Vec2 noticeSize{980, 150};
+    menu.EnergyPanel =
+        &Notice(engine, "EnergyPanel", &canvas, noticeAt, noticeSize, kOutOfEnergyNotice, kWarnColor);
     timer.SorryImg =
-        &Notice(engine, "SorryNotice", &canvas, {0, 130, 0}, {980, 220}, "Not enough coins", kWarnColor);
+        &Notice(engine, "SorryNotice", &canvas, noticeAt, noticeSize, "Not enough coins", kWarnColor);
     timer.CongratsImg =
-        &Notice(engine, "CongratsNotice", &canvas, {0, 130, 0}, {980, 220}, "Energy added!", kPlayColor);
+        &Notice(engine, "CongratsNotice", &canvas, noticeAt, noticeSize, "Energy added!", kPlayColor);
+    auto& notices = Node(engine, "Notices", nullptr, {}).AddComponent<game::NoticeStack>();
+    notices.notices = {menu.EnergyPanel, timer.SorryImg, timer.CongratsImg};
+    notices.makeWay = {&tagline};
 
     // The dialogues, on top of everything.
     engine::Button* confirm = nullptr;

@@ -21,6 +21,7 @@
 #include "game/field/BallWork.h"
 #include "game/field/BgSoundScript.h"
 #include "game/field/Hook_Health.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
@@ -76,20 +77,89 @@ GameObject& SoundObject(Engine& engine, std::string name, GameObject* parent, st
     return object;
 }
 
-}  // namespace
+// What the pieces below make and later pieces wire together.
+struct FieldParts {
+    GameObject* ball = nullptr;
+    GameObject* smallBall = nullptr;
+    GameObject* particle = nullptr;
+    GameObject* shower = nullptr;
+};
 
-void BuildPlayScene(Engine& engine) {
-    // Gravity is the physics world's and outlives scenes: a level left during a slow-motion
-    // tool must not hand its weak gravity to the next visit.
-    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
+struct HazardObjects {
+    GameObject* specialBall = nullptr;
+    GameObject* stone = nullptr;
+    GameObject* fireBall = nullptr;
+    GameObject* sawBall = nullptr;
+    GameObject* gun = nullptr;
+    GameObject* windR = nullptr;
+    GameObject* windL = nullptr;
+};
 
-    GameObject& cameraObject = Node(engine, "Main Camera", nullptr, {0, 0, -10});
-    cameraObject.AddComponent<engine::Camera>();
+struct CanvasParts {
+    GameObject* canvas = nullptr;
+    engine::Image* bg = nullptr;
+    GameObject* sidebar = nullptr;
+    GameObject* pushbar = nullptr;
+    GameObject* pushRod = nullptr;
+    GameObject* pushOriginal = nullptr;
+    GameObject* pushTarget = nullptr;
+    GameObject* hookTarget = nullptr;
+    GameObject* hookOriginal = nullptr;
+    GameObject* hook = nullptr;
+    GameObject* hookRound = nullptr;
+    GameObject* ballSeat = nullptr;
+    GameObject* crack = nullptr;
+    GameObject* net = nullptr;
+    GameObject* ballSlower = nullptr;
+    GameObject* coinPopup = nullptr;
+    GameObject* repairParticle = nullptr;
+    GameObject* slowMotionShade = nullptr;
+    GameObject* paused = nullptr;
+};
 
-    GameObject& controllerObject = Node(engine, "GameControllers", nullptr, {});
-    auto& gc = controllerObject.AddComponent<Game_Controllers>();
+struct HeadsUpParts {
+    engine::Text* levelText = nullptr;
+    engine::Text* coinsText = nullptr;
+    engine::Text* energyText = nullptr;
+    GameObject* sliderObject = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Text* ballShowText = nullptr;
+    engine::Image* healthBarImage = nullptr;
+    GameObject* homeButton = nullptr;
+};
 
-    // ---- Field (world units) ----------------------------------------------------------------
+struct ControlParts {
+    GameObject* pushBg = nullptr;
+    GameObject* hookBg = nullptr;
+    GameObject* extinguisher = nullptr;
+    engine::Text* extinguisherCoins = nullptr;
+    GameObject* hookRepairBtn = nullptr;
+    engine::Text* hookRepairText = nullptr;
+    GameObject* useHookBtn = nullptr;
+};
+
+struct BannerParts {
+    GameObject* hookWarning = nullptr;
+    GameObject* warning = nullptr;
+    GameObject* upgradePurchase = nullptr;
+};
+
+struct PanelParts {
+    GameObject* unpauseBtn = nullptr;
+    GameObject* startGame = nullptr;
+    engine::Text* levelUpText = nullptr;
+    engine::Text* ballCounterText = nullptr;
+    GameObject* levelUp = nullptr;
+    engine::Text* levelCompleteText = nullptr;
+    GameObject* gameOverPanel = nullptr;
+    GameObject* retry = nullptr;
+    GameObject* menuBtn = nullptr;
+};
+
+// ---- Field (world units) ------------------------------------------------------------------
+// Drop points, walls and the two balls.
+FieldParts BuildFieldStart(Engine& engine, Game_Controllers& gc) {
+    FieldParts parts;
     for (int i = 0; i < 9; ++i)
         gc.StoneSpawn.push_back(&Node(engine, "StoneSpawn" + std::to_string(i), nullptr,
                                       {kStoneSpawnX[i], kStoneSpawnY, kFieldZ}));
@@ -107,9 +177,9 @@ void BuildPlayScene(Engine& engine) {
     FieldBounds(engine);
 
     // The balls hang kinematic until the count-in releases them.
-    GameObject& ball = RoundBody(engine, "Ball", "ball", {1.25f, 5.33f, kFieldZ}, {0.5f, 0.5f, 0.5f},
+    GameObject& ball = RoundBody(engine, "Ball", "ball", game::parking::kBall, {0.5f, 0.5f, 0.5f},
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
-    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", {0.5f, 6.25f, kFieldZ},
+    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", game::parking::kSmallBall,
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
     smallBall.SetActive(false);
     for (GameObject* b : {&ball, &smallBall}) {
@@ -118,25 +188,32 @@ void BuildPlayScene(Engine& engine) {
         work.OriginalPosition = ballSpawns;
         work.BallTexture = BallColours();
     }
+    parts.ball = &ball;
+    parts.smallBall = &smallBall;
+    return parts;
+}
 
-    // Objects of the hazards and tools wait hidden at their parking places, colliders off.
-    GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", {1.44f, 6.36f, kFieldZ},
+// ---- Hazards ------------------------------------------------------------------------------
+// Objects of the hazards and tools wait hidden at their parking places, colliders off.
+HazardObjects BuildHazardObjects(Engine& engine) {
+    HazardObjects parts;
+    GameObject& specialBall = RoundBody(engine, "SpecialBall", "special", game::parking::kSpecialBall,
                                         {0.5f, 0.5f, 0.5f}, {1, 0.85f, 0.1f, 1}, true, false);
     specialBall.SetActive(false);
     Picture(ShapeOf(specialBall), "ballspecial", LookShading::Hue, true)
         .look.animations.push_back(LookAnimation::Halo("glow", 1.8f, {1, 0.85f, 0.3f, 0.3f}, 4, 0.25f));
-    GameObject& stone = RoundBody(engine, "Stone", "stone", {-0.32f, 6.32f, kFieldZ}, {0.35f, 0.35f, 0.5f},
+    GameObject& stone = RoundBody(engine, "Stone", "stone", game::parking::kStone, {0.35f, 0.35f, 0.5f},
                                   {0.45f, 0.4f, 0.35f, 1}, true, false);
     stone.SetActive(false);
     Picture(ShapeOf(stone), "stone", LookShading::Hue);
-    GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", {0.64f, 6.35f, kFieldZ},
+    GameObject& fireBall = RoundBody(engine, "FireBall", "fireball", game::parking::kFireBall,
                                      {0.35f, 0.35f, 0.5f}, {1, 0.45f, 0.05f, 1}, true, false);
     fireBall.SetActive(false);
     // A flickering flame behind the way it flies, its two frames in turn.
     Picture(ShapeOf(fireBall), "fireball", LookShading::AlphaOnly, true).look.animations = {
         LookAnimation::VelocityTrail("flame", {1.05f, 1.75f}, 0.55f, 31, 0.06f),
         LookAnimation::AlternateFrame("flamealt", 12)};
-    GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", {-1.22f, 6.37f, kFieldZ},
+    GameObject& sawBall = RoundBody(engine, "SawBall", "sawball", game::parking::kSawBall,
                                     {0.35f, 0.35f, 0.5f}, {0.7f, 0.7f, 0.75f, 1}, true, false);
     // The saw turns its own transform, and so do its copies; its picture follows that turn.
     sawBall.AddComponent<game::ObjectRotator>().RotarSpeed = 420;
@@ -160,6 +237,18 @@ void BuildPlayScene(Engine& engine) {
     Emitter(windL, {1, 0}, 6, 10, 60, 0.9f, {0.1f, 4}, {0.8f, 0.9f, 1, 0.5f}, engine::ParticleLook::Streak);
     windL.SetActive(false);
 
+    parts.specialBall = &specialBall;
+    parts.stone = &stone;
+    parts.fireBall = &fireBall;
+    parts.sawBall = &sawBall;
+    parts.gun = &gun;
+    parts.windR = &windR;
+    parts.windL = &windL;
+    return parts;
+}
+
+// The field's particle effects: the celebration burst and the extinguisher's shower.
+void BuildFieldEffects(Engine& engine, FieldParts& parts) {
     // Celebration particles: a burst at each level completion and purchase.
     GameObject& particle = Node(engine, "Particle", nullptr, {0, 1, kFieldZ});
     auto& celebration = Emitter(particle, {0, 1}, 4, 360, 0, 1.2f, {2, 0.5f}, {1, 0.9f, 0.2f, 1},
@@ -178,7 +267,12 @@ void BuildPlayScene(Engine& engine) {
     showerEmitter.duration = 3;
     showerEmitter.playOnAwake = false;
 
-    // ---- Sound and advertising --------------------------------------------------------------
+    parts.particle = &particle;
+    parts.shower = &shower;
+}
+
+// ---- Sound and advertising ----------------------------------------------------------------
+game::Sounds& BuildSoundAndAds(Engine& engine) {
     GameObject& soundsObject = Node(engine, "Sounds", nullptr, {});
     auto& sounds = soundsObject.AddComponent<game::Sounds>();
     sounds.WinSound = &SoundObject(engine, "WinSound", &soundsObject, "win");
@@ -198,19 +292,27 @@ void BuildPlayScene(Engine& engine) {
     }
 
     Node(engine, "AdManager", nullptr, {}).AddComponent<game::AdManager>();
+    return sounds;
+}
 
-    // ---- Background ---------------------------------------------------------------------------
+// ---- Background and the canvas's field: bars, hook and net (canvas units) -----------------
+CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
+    CanvasParts parts;
     GameObject& backgroundCanvas = engine::CreateCanvas(engine, "BackgroundCanvas");
     backgroundCanvas.GetComponent<engine::Canvas>()->sortingOrder = -10;
     GameObject& bg = Node(engine, "Bg", &backgroundCanvas, {});
-    auto& bgImage = AddImage(bg, {1080, 1920}, "bg_0", Color::White(), false);
+    parts.bg = &AddImage(bg, {1080, 1920}, "bg_0", Color::White(), false);
 
-    // ---- Canvas: bars, hook and net (canvas units) -------------------------------------------
     GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+    parts.canvas = &canvas;
 
     const kit::FieldBars bars = kit::MakeFieldBars(engine, canvas, kSideBarPlaces[0], kPushBarPlaces[0],
                                                    kit::HeadColliders::SwitchedByControls);
-    auto& [sidebar, pushbar, pushRod, pushOriginal, pushTarget] = bars;
+    parts.sidebar = &bars.sidebar;
+    parts.pushbar = &bars.pushbar;
+    parts.pushRod = &bars.pushRod;
+    parts.pushOriginal = &bars.pushOriginal;
+    parts.pushTarget = &bars.pushTarget;
 
     for (int i = 0; i < 3; ++i) {
         gc.SideBarPosition.push_back(
@@ -221,24 +323,31 @@ void BuildPlayScene(Engine& engine) {
 
     const kit::FieldHook fieldHook =
         kit::MakeFieldHook(engine, canvas, kit::HeadColliders::SwitchedByControls);
-    auto& [hookTarget, hookOriginal, hook, hookRound, ballSeat] = fieldHook;
-    GameObject& crack = Node(engine, "Crack", &hookRound, {});
+    parts.hookTarget = &fieldHook.target;
+    parts.hookOriginal = &fieldHook.original;
+    parts.hook = &fieldHook.hook;
+    parts.hookRound = &fieldHook.head;
+    parts.ballSeat = &fieldHook.seat;
+    GameObject& crack = Node(engine, "Crack", &fieldHook.head, {});
     // The crack's scale is the saved damage size (up to 1.2 after five hits): at its largest it
     // covers the hook's head, not the panels and controls around it.
     FieldImage(crack, {150, 150}, "crack", Color::White(), false);
     crack.transform().localScale = {0, 0, 0};
+    parts.crack = &crack;
 
-    GameObject& net = kit::MakeNet(engine, canvas);
+    parts.net = &kit::MakeNet(engine, canvas);
 
     GameObject& ballSlower = Node(engine, "BallSlower", &canvas, {1000, 300, 0});
     FieldImage(ballSlower, {260, 90}, "ballslower", {0.6f, 0.3f, 0.9f, 1}, false);
     ballSlower.SetActive(false);
+    parts.ballSlower = &ballSlower;
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
     engine::Text& coinPopupText = Label(engine, "CoinPopupText", &coinPopup, {}, "", {200, 60}, 40);
     coinPopupText.look.decoration = IconBeforeDecoration("coin");
     coinPopupText.look.keepInView = true;  // over a ball near the top edge it would leave the view
     coinPopup.SetActive(false);
+    parts.coinPopup = &coinPopup;
 
     GameObject& repairParticle = Node(engine, "RepairParticle", nullptr, {0.7f, -2.0f, kFieldZ});
     auto& repairEmitter = Emitter(repairParticle, {0, 1}, 2, 360, 0, 0.8f, {0.6f, 0.6f}, {0.4f, 1, 0.6f, 1},
@@ -246,6 +355,7 @@ void BuildPlayScene(Engine& engine) {
     repairEmitter.burstOnPlay = 30;
     repairEmitter.duration = 0.1f;
     repairEmitter.playOnAwake = false;
+    parts.repairParticle = &repairParticle;
 
     // Over the field, under the controls: the tool pause dims the field while the tools stay
     // bright, and weak gravity tints it.
@@ -255,10 +365,16 @@ void BuildPlayScene(Engine& engine) {
     GameObject& paused = Node(engine, "paused", &canvas, {});
     AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.45f}, false);
     paused.SetActive(false);
+    parts.slowMotionShade = &slowMotionShade;
+    parts.paused = &paused;
+    return parts;
+}
 
-    // ---- Heads-up display ---------------------------------------------------------------------
-    // The heads-up row sits below the advertising banner at the top of the screen, on a bar that
-    // hides what waits above the field (balls at their re-entry and drop places, hazards).
+// ---- Heads-up row -------------------------------------------------------------------------
+// The heads-up row sits below the advertising banner at the top of the screen, on a bar that
+// hides what waits above the field (balls at their re-entry and drop places, hazards).
+HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controllers& gc) {
+    HeadsUpParts parts;
     GameObject& headsUpBar = Node(engine, "HeadsUpBar", &canvas, {0, 832.5f, 0});
     AddImage(headsUpBar, {1080, 255}, "solid", {0.04f, 0.06f, 0.16f, 1}, false);
     AddImage(Node(engine, "HeadsUpBarEdge", &headsUpBar, {0, -127.5f, 0}), {1080, 4}, "solid",
@@ -273,6 +389,7 @@ void BuildPlayScene(Engine& engine) {
     auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU");
     homeButton.key = engine::Key::Back;
     Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
+    parts.homeButton = &homeButton.Owner();
     GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {640, 28};
@@ -285,7 +402,19 @@ void BuildPlayScene(Engine& engine) {
     healthBarImage.fillMethod = engine::FillMethod::Horizontal;
     healthBarImage.look.decoration = TrackDecoration({0.04f, 0.05f, 0.14f, 0.7f});
 
-    // ---- Controls -------------------------------------------------------------------------------
+    parts.levelText = &levelText;
+    parts.coinsText = &coinsText;
+    parts.energyText = &energyText;
+    parts.sliderObject = &sliderObject;
+    parts.slider = &slider;
+    parts.ballShowText = &ballShowText;
+    parts.healthBarImage = &healthBarImage;
+    return parts;
+}
+
+// ---- Tools and the other controls ---------------------------------------------------------
+ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers& gc) {
+    ControlParts parts;
     GameObject& pushBg =
         HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -650, 0}, {300, 170}, "PUSH",
                     engine::Key::LeftShift, gc, &Game_Controllers::PushBarDown, &Game_Controllers::PushBarUp);
@@ -295,14 +424,17 @@ void BuildPlayScene(Engine& engine) {
     GameObject& hookBg = HoldControl(engine, "HookButton", "hookBg", canvas, {360, -650, 0}, {300, 170},
                                      "HOOK", engine::Key::Space, gc, &Game_Controllers::HookCatcherDown,
                                      &Game_Controllers::HookCatcherUp);
+    parts.pushBg = &pushBg;
+    parts.hookBg = &hookBg;
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
     if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())
         face->look.decoration = IconOnFaceDecoration("water");
-    engine::Text& extinguisherCoins =
-        Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
+    parts.extinguisherCoins =
+        &Label(engine, "ExtinguisherCoins", &extinguisher.Owner(), {0, -40, 0}, "50", {170, 60}, 36);
     Bind(extinguisher.onClick, gc, &Game_Controllers::FireExtinguish);
     extinguisher.key = engine::Key::E;
+    parts.extinguisher = &extinguisher.Owner();
 
     // The tools take no press until the count-in enables them.
     struct ToolLayout {
@@ -340,17 +472,23 @@ void BuildPlayScene(Engine& engine) {
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
     if (auto* face = hookRepairBtn.Owner().GetComponent<engine::Image>())
         face->look.decoration = IconOnFaceDecoration("wrench");
-    engine::Text& hookRepairText =
-        Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
+    parts.hookRepairText =
+        &Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
     hookRepairBtn.key = engine::Key::R;
+    parts.hookRepairBtn = &hookRepairBtn.Owner();
 
     auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "USE HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
     useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
+    parts.useHookBtn = &useHookBtn.Owner();
+    return parts;
+}
 
-    // ---- Banners --------------------------------------------------------------------------------
+// ---- Banners ------------------------------------------------------------------------------
+BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
+    BannerParts parts;
     GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 545, 0});
     auto& hookWarningText = AddText(hookWarning, "", {900, 70}, 48);
     hookWarningText.color = {1, 0.35f, 0.2f, 1};
@@ -365,8 +503,15 @@ void BuildPlayScene(Engine& engine) {
     AddText(upgradePurchase, "", {900, 70}, 44).look.decoration =
         BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     upgradePurchase.SetActive(false);
+    parts.hookWarning = &hookWarning;
+    parts.warning = &warning;
+    parts.upgradePurchase = &upgradePurchase;
+    return parts;
+}
 
-    // ---- Overlays and panels --------------------------------------------------------------------
+// ---- Overlays and panels ------------------------------------------------------------------
+PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc, const ControlParts& controls) {
+    PanelParts parts;
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
     unpauseBtn.key = engine::Key::Return;
     Bind(unpauseBtn.onClick, gc, &Game_Controllers::UnPauseOnTool);
@@ -374,29 +519,33 @@ void BuildPlayScene(Engine& engine) {
     auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {470, 750, 0}, {110, 110}, "II");
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
-    gc.playOnlyControls = {&toolPauseBtn.Owner(), &hookRepairBtn.Owner(), &extinguisher.Owner()};
+    gc.playOnlyControls = {&toolPauseBtn.Owner(), controls.hookRepairBtn, controls.extinguisher};
+    // The tool pause offers the sound too (a phone has no M key), shown and hidden with RESUME.
+    SoundControl(engine, &unpauseBtn.Owner(), {0, -200, 0});
     unpauseBtn.Owner().SetActive(false);
+    parts.unpauseBtn = &unpauseBtn.Owner();
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
     AddImage(startGame, kPanelSize, "panel", kPanelColor, false);
     Label(engine, "StartTitle", &startGame, {0, 165, 0}, "LEVEL", {600, 80}, 56);
-    engine::Text& levelUpText = Label(engine, "LevelUpText", &startGame, {0, 80, 0}, "", {600, 90}, 72);
-    engine::Text& ballCounterText =
-        Label(engine, "BallCounterText", &startGame, {0, -5, 0}, "", {700, 80}, 52);
+    parts.levelUpText = &Label(engine, "LevelUpText", &startGame, {0, 80, 0}, "", {600, 90}, 72);
+    parts.ballCounterText = &Label(engine, "BallCounterText", &startGame, {0, -5, 0}, "", {700, 80}, 52);
     auto& startButton = MakeButton(engine, "StartButton", &startGame, {0, -125, 0}, {420, 140}, "START");
     startButton.key = engine::Key::Return;
+    // BallCounterDelay is the START control's handler: it runs the count-in.
     Bind(startButton.onClick, gc, &Game_Controllers::BallCounterDelay);
+    parts.startGame = &startGame;
 
     GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
     AddImage(levelUp, kPanelSize, "panel", kPanelColor, false);
     Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {700, 80}, 56);
-    engine::Text& levelCompleteText =
-        Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {600, 90}, 72);
+    parts.levelCompleteText = &Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {600, 90}, 72);
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
     Bind(continueButton.onClick, gc, &Game_Controllers::NextLevel);
     levelUp.SetActive(false);
+    parts.levelUp = &levelUp;
 
     // The game-over controls wait off screen; the game-over steps slide them in.
     GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kGameOverPlace);
@@ -409,80 +558,117 @@ void BuildPlayScene(Engine& engine) {
     menuBtn.key = engine::Key::Back;
     Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);
     gameOverPanel.SetActive(false);
+    parts.gameOverPanel = &gameOverPanel;
+    parts.retry = &retry.Owner();
+    parts.menuBtn = &menuBtn.Owner();
+    return parts;
+}
 
-    // ---- Ball and hook behaviours' scene values -------------------------------------------------
-    for (GameObject* b : {&ball, &smallBall}) {
-        auto* work = b->GetComponent<game::BallWork>();
-        work->ballPosition = &ballSeat;
-        work->Coin = &coinPopup;
+// ---- Wiring -------------------------------------------------------------------------------
+// The ball and hook behaviours' scene values.
+void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, const CanvasParts& canvas,
+                      const HeadsUpParts& headsUp, const ControlParts& controls, const PanelParts& panels) {
+    for (GameObject* b : {field.ball, field.smallBall}) {
+        auto* work = b ? b->GetComponent<game::BallWork>() : nullptr;
+        if (!work) continue;
+        work->ballPosition = canvas.ballSeat;
+        work->Coin = canvas.coinPopup;
     }
-    auto& hookHealth = hookRound.AddComponent<game::Hook_Health>();
-    hookHealth.Healthbar = healthBarImage;
+    auto& hookHealth = canvas.hookRound->AddComponent<game::Hook_Health>();
+    hookHealth.Healthbar = *headsUp.healthBarImage;
     hookHealth.hook = "hook";
     hookHealth.hookDamage = {"hook_damage1", "hook_damage2", "hook_damage3", "hook_broken"};
-    hookHealth.Crack = &crack;
-    hookHealth.HookRepairBtn = &hookRepairBtn.Owner();
-    hookHealth.RepairParticle = &repairParticle;
-    hookHealth.retry = &retry.Owner();
-    hookHealth.Menubtn = &menuBtn.Owner();
-    hookHealth.specialball = &specialBall;
-    hookHealth.originalhook = &hook;
-    hookHealth.Mainslider = &sliderObject;
-    hookHealth.shower = &shower;
+    hookHealth.Crack = canvas.crack;
+    hookHealth.HookRepairBtn = controls.hookRepairBtn;
+    hookHealth.RepairParticle = canvas.repairParticle;
+    hookHealth.retry = panels.retry;
+    hookHealth.Menubtn = panels.menuBtn;
+    hookHealth.HomeBtn = headsUp.homeButton;
+    hookHealth.specialball = hazards.specialBall;
+    hookHealth.originalhook = canvas.hook;
+    hookHealth.Mainslider = headsUp.sliderObject;
+    hookHealth.shower = field.shower;
+}
 
-    // ---- The controller's fields ------------------------------------------------------------
-    gc.BallPool = {&ball, &smallBall};
-    gc.ball = &ball;
-    gc.SmallBall = &smallBall;
-    gc.levelup = levelText;
-    gc.sidebar = &sidebar;
-    gc.pushbar = &pushbar;
-    gc.net = &net;
-    gc.coins = coinsText;
-    gc.Gun = &gun;
-    gc.stone = &stone;
-    gc.BallSlower = &ballSlower;
-    gc.GameOverPanel = &gameOverPanel;
-    gc.Hook = &hook;
-    gc.HookTarget = &hookTarget;
-    gc.HookOriginal = &hookOriginal;
-    gc.PushRod = &pushRod;
-    gc.PushTarget = &pushTarget;
-    gc.PushOriginal = &pushOriginal;
-    gc.WindR = &windR;
-    gc.WindL = &windL;
-    gc.hookBg = &hookBg;
-    gc.UseHookBtn = &useHookBtn.Owner();
-    gc.slider = slider;
-    gc.LevelUp = &levelUp;
-    gc.Warning = &warning;
-    gc.PushBg = &pushBg;
-    gc.HookRound = &hookRound;
-    gc.UpgradePurchase = &upgradePurchase;
-    gc.FireBall = &fireBall;
-    gc.SawBall = &sawBall;
-    gc.ShowerParticle = &shower;
-    gc.ExtinguisherCoins = extinguisherCoins;
-    gc.HookRepairText = hookRepairText;
-    gc.HookWarning = &hookWarning;
-    gc.Particle = &particle;
-    gc.EnergyTxt = energyText;
-    gc.BallShowTxt = ballShowText;
-    gc.SpecialBall = &specialBall;
-    gc.BallCounterText = ballCounterText;
+// The controller's fields.
+void WireController(Game_Controllers& gc, const FieldParts& field, const HazardObjects& hazards,
+                    const CanvasParts& canvas, const HeadsUpParts& headsUp, const ControlParts& controls,
+                    const BannerParts& banners, const PanelParts& panels) {
+    gc.BallPool = {field.ball, field.smallBall};
+    gc.ball = field.ball;
+    gc.SmallBall = field.smallBall;
+    gc.levelup = *headsUp.levelText;
+    gc.sidebar = canvas.sidebar;
+    gc.pushbar = canvas.pushbar;
+    gc.net = canvas.net;
+    gc.coins = *headsUp.coinsText;
+    gc.Gun = hazards.gun;
+    gc.stone = hazards.stone;
+    gc.BallSlower = canvas.ballSlower;
+    gc.GameOverPanel = panels.gameOverPanel;
+    gc.Hook = canvas.hook;
+    gc.HookTarget = canvas.hookTarget;
+    gc.HookOriginal = canvas.hookOriginal;
+    gc.PushRod = canvas.pushRod;
+    gc.PushTarget = canvas.pushTarget;
+    gc.PushOriginal = canvas.pushOriginal;
+    gc.WindR = hazards.windR;
+    gc.WindL = hazards.windL;
+    gc.hookBg = controls.hookBg;
+    gc.UseHookBtn = controls.useHookBtn;
+    gc.slider = *headsUp.slider;
+    gc.LevelUp = panels.levelUp;
+    gc.Warning = banners.warning;
+    gc.PushBg = controls.pushBg;
+    gc.HookRound = canvas.hookRound;
+    gc.UpgradePurchase = banners.upgradePurchase;
+    gc.FireBall = hazards.fireBall;
+    gc.SawBall = hazards.sawBall;
+    gc.ShowerParticle = field.shower;
+    gc.ExtinguisherCoins = *controls.extinguisherCoins;
+    gc.HookRepairText = *controls.hookRepairText;
+    gc.HookWarning = banners.hookWarning;
+    gc.Particle = field.particle;
+    gc.EnergyTxt = *headsUp.energyText;
+    gc.BallShowTxt = *headsUp.ballShowText;
+    gc.SpecialBall = hazards.specialBall;
+    gc.BallCounterText = *panels.ballCounterText;
     // One number on the panel: the level loop's completion and the special ball's each set
     // their own text, and two texts there would always show one stale number.
-    gc.LevelNum = levelCompleteText;
-    gc.LevelUpText = levelUpText;
-    gc.LevelCompleteText = levelCompleteText;
-    gc.StartGame = &startGame;
-    gc.paused = &paused;
-    gc.SlowMotionShade = &slowMotionShade;
-    gc.UnpauseBtn = &unpauseBtn.Owner();
+    gc.LevelNum = *panels.levelCompleteText;
+    gc.LevelUpText = *panels.levelUpText;
+    gc.LevelCompleteText = *panels.levelCompleteText;
+    gc.StartGame = panels.startGame;
+    gc.paused = canvas.paused;
+    gc.SlowMotionShade = canvas.slowMotionShade;
+    gc.UnpauseBtn = panels.unpauseBtn;
     gc.RandomBg = {"bg_1", "bg_2", "bg_3", "bg_4", "bg_5"};
-    gc.Bg = bgImage;
-    AddHazardBehaviours(engine, {&gun, &windR, &windL, &specialBall, &ballSeat});
-    (void)cameraObject;
+    gc.Bg = *canvas.bg;
+}
+
+}  // namespace
+
+void BuildPlayScene(Engine& engine) {
+    // Gravity is the physics world's and outlives scenes: a level left during a slow-motion
+    // tool must not hand its weak gravity to the next visit.
+    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
+
+    Node(engine, "Main Camera", nullptr, {0, 0, -10}).AddComponent<engine::Camera>();
+    auto& gc = Node(engine, "GameControllers", nullptr, {}).AddComponent<Game_Controllers>();
+
+    FieldParts field = BuildFieldStart(engine, gc);
+    const HazardObjects hazards = BuildHazardObjects(engine);
+    BuildFieldEffects(engine, field);
+    BuildSoundAndAds(engine);
+    const CanvasParts canvas = BuildBarsAndHook(engine, gc);
+    const HeadsUpParts headsUp = BuildHeadsUpRow(engine, *canvas.canvas, gc);
+    const ControlParts controls = BuildControls(engine, *canvas.canvas, gc);
+    const BannerParts banners = BuildBanners(engine, *canvas.canvas);
+    const PanelParts panels = BuildPanels(engine, *canvas.canvas, gc, controls);
+
+    WireBallsAndHook(field, hazards, canvas, headsUp, controls, panels);
+    WireController(gc, field, hazards, canvas, headsUp, controls, banners, panels);
+    AddHazardBehaviours(engine, {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
 }
 
 }  // namespace scenes

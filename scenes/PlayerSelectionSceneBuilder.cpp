@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -54,7 +55,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Label(engine, "Title", &canvas, {0, 620, 0}, "CHOOSE YOUR HOOK", {1000, 140}, 84, kGold);
     // Keys: Escape (or Backspace) back, Left and Right page, B buys, Return plays.
     engine::Button& back =
-        MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 120}, "BACK", kQuietColor, 44);
+        MakeButton(engine, "BackButton", &canvas, {-340, 740, 0}, {300, 140}, "BACK", kQuietColor, 44);
     back.key = engine::Key::Back;
     Bind(back, screen, [](PlayerSelection& s) { s.BackBtn(); });
     engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {320, 740, 0}, "", {300, 100}, 56, kGold);
@@ -94,9 +95,9 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     next.key = engine::Key::Right;
     Bind(next, screen, [](PlayerSelection& s) { s.Next(); });
 
-    // The locked entry's price, in its box.
+    // The locked entry's price, in its box (a price out of reach shows its lock).
     GameObject& infoBox = Node(engine, "InfoBox", &canvas, {0, -10, 0});
-    AddImage(infoBox, {800, 110}, "pill", kWarnColor, false);
+    AddImage(infoBox, {800, 110}, "pill", kQuietColor, false);
     screen.Selection_UI.InfoText = &Label(engine, "InfoText", &infoBox, {0, 0, 0}, "", {760, 90}, 52);
 
     screen.Selection_UI.Speed_Bar = &RatingBar(engine, canvas, "SpeedBar", "SPEED", -130);
@@ -118,11 +119,31 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
     Bind(play, screen, [](PlayerSelection& s) { s.PlayLevel(); });
     screen.Selection_UI.PlayBtn = &play;
 
-    screen.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, 130, 0}, {980, 220},
-                                 "Out of energy! Wait or watch a video", kWarnColor);
+    // Play without energy: the notice where the price and BUY were, clear of the hook's name
+    // and of PLAY.
+    screen.EnergyPanel = &Notice(engine, "EnergyPanel", &canvas, {0, -500, 0}, {980, 150},
+                                 "Out of energy! The menu has videos and packs", kWarnColor);
 
-    // The loading screen covers everything while the play scene is on its way.
+    // A purchase: a notice where the price was, confetti over the hook and a fanfare.
+    screen.UnlockNotice = &Notice(engine, "UnlockNotice", &canvas, {0, -10, 0}, {800, 130},
+                                  "UNLOCKED! READY TO PLAY", kPlayColor);
+    GameObject& burst = Node(engine, "UnlockBurst", nullptr, {0, 1.8f, kit::kFieldZ});
+    auto& confetti = kit::Emitter(burst, {0, 1}, 4, 360, 0, 1.2f, {2.4f, 1.5f}, {1, 0.9f, 0.2f, 1},
+                                  engine::ParticleLook::Confetti);
+    confetti.burstOnPlay = 60;
+    confetti.duration = 0.1f;
+    confetti.gravityModifier = 0.5f;
+    confetti.playOnAwake = false;
+    confetti.realTime = true;
+    screen.UnlockBurst = &burst;
+    auto& fanfare = burst.AddComponent<engine::AudioSource>();
+    fanfare.clip = "win";
+    screen.UnlockSound = &fanfare;
+
+    // The loading screen covers everything while the play scene is on its way: opaque, so the
+    // hook's name under it does not show through its text.
     GameObject& loading = Backdrop(engine, "LoadingScreen", &canvas);
+    loading.GetComponent<engine::Image>()->color = {0.04f, 0.05f, 0.12f, 1};
     Label(engine, "LoadingText", &loading, {0, 100, 0}, "LOADING...", {800, 120}, 80, kGold);
     GameObject& fillTrack = Node(engine, "LoadingTrack", &loading, {0, -60, 0});
     AddImage(fillTrack, {700, 60}, "track", kQuietColor, false);

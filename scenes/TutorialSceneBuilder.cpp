@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/tutorial/BallTutorial.h"
@@ -42,40 +43,59 @@ constexpr float kWorldToCanvas = 1.0f / engine::Canvas::kUnitScale;
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
 constexpr float kBallSpawnY = 4.4f;
 constexpr float kGunSpawnX[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
+// Where the balls hang at each step's start (world y), and how quickly a fall slows them.
+constexpr float kBallStartY = 1.6f;
+constexpr float kBallDrag = 2.5f;
 
-// The guide's buttons hold the point the hand shows for their step (world units). The hand
-// points down from just above that point, so each caption sits below it or beside the finger,
-// where the hand never covers it; the bottom row ends at the screen's edge.
+// The guide's hand points at its steps' places lifted by this much (world units): the places
+// are those of the scene's layout, and the lift keeps the bottom row of tall controls inside
+// the view.
+constexpr float kGuideLift = 0.3f;
+
+// The guide's buttons, in canvas units. Each holds the point the hand shows for its step; the
+// hand points down from just above that point, so each caption sits below it (or, on the wide
+// USE HOOK, right of the finger), where the hand never covers it.
 struct GuideButton {
     const char* name;
     Vec2 at;     // the button's centre
-    Vec2 size;   // canvas units
-    Vec2 label;  // the caption's centre, canvas units from the button's centre
+    Vec2 size;   // canvas units, at least 132 (88 view pixels) each way
+    Vec2 label;  // the caption's centre, from the button's centre
     const char* caption;
 };
-constexpr float kRowY = -4.725f;
-constexpr Vec2 kRowSize{200, 104};
-constexpr Vec2 kRowLabel{0, -34};
-constexpr GuideButton kFreeze{"FreezeBtn", {2.41f, -4.47f}, {150, 150}, {0, -30}, "FREEZE"};
-constexpr GuideButton kNet{"NetBtn", {1.1f, kRowY}, kRowSize, kRowLabel, "NET"};
-constexpr GuideButton kDeAcc{"DeAccBtn", {-0.55f, kRowY}, kRowSize, kRowLabel, "SLOW"};
-constexpr GuideButton kGun{"GunBtn", {-1.95f, kRowY}, kRowSize, kRowLabel, "GUN"};
-// Above the gun button, clear of it; the hand points near its lower left end after the gun
-// step, so the caption takes the rest, right of the finger.
-constexpr GuideButton kHook{"HookBtn", {-1.945f, -4.15f}, {324, 108}, {70, 0}, "USE HOOK"};
+constexpr float kRowY = -879;
+constexpr Vec2 kRowSize{200, 140};
+constexpr Vec2 kRowLabel{0, -30};
+constexpr GuideButton kFreeze{"FreezeBtn", {445, -826}, {180, 150}, {0, -35}, "FREEZE"};
+constexpr GuideButton kNet{"NetBtn", {211, kRowY}, kRowSize, kRowLabel, "NET"};
+constexpr GuideButton kDeAcc{"DeAccBtn", {-106, kRowY}, kRowSize, kRowLabel, "SLOW"};
+constexpr GuideButton kGun{"GunBtn", {-374, kRowY}, kRowSize, kRowLabel, "GUN"};
+// Above the gun button; the finger comes down near its left end, so the button runs wide to
+// the right and its caption sits centred, clear of the finger.
+constexpr GuideButton kHook{"HookBtn", {-215, -742}, {640, 132}, {0, 0}, "USE HOOK"};
+constexpr float kCaptionFont = 40;
 
-Vec3 CanvasAt(Vec2 world) {
-    return {world.x * kWorldToCanvas, world.y * kWorldToCanvas, 0};
-}
+// What each dispatch row of the guide asks of the player and why: the push-bar request, the
+// seven step signals, the finish. The ball-size step's own hint says it, so its line is empty.
+const char* const kStepCaptions[] = {
+    "PUSH SHOVES A BALL SIDEWAYS TOWARDS THE HOOK",
+    "STEP 1 OF 5: TAP FREEZE TO HOLD EVERY BALL STILL FOR A MOMENT",
+    "STEP 2 OF 5: TAP NET TO CATCH THE FALLING BALLS IN A NET",
+    "STEP 3 OF 5: TAP SLOW TO MAKE THE BALLS FALL GENTLY",
+    "STEP 4 OF 5: TAP GUN, THEN AIM ITS CROSSHAIR AT A BALL",
+    "TAP THE FIELD TO AIM: THE CROSSHAIR TAKES THE BALLS IT HITS",
+    "STEP 5 OF 5: TAP USE HOOK TO GET HOOK AND PUSHER BACK",
+    "",
+    "HOLD HOOK TO LOWER IT ONTO A BALL, PUSH TO STEER. THEN SKIP",
+};
 
 engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& guide) {
-    auto& button =
-        MakeButton(engine, guide.name, &canvas, CanvasAt(guide.at), guide.size, guide.caption, kToolColor);
+    auto& button = MakeButton(engine, guide.name, &canvas, {guide.at.x, guide.at.y, 0}, guide.size,
+                              guide.caption, kToolColor);
     // Only the guide unlocks a step.
     button.interactable = false;
     if (engine::GameObject* label = button.Owner().Child(0))
         if (auto* text = label->GetComponent<engine::Text>()) {
-            text->fontSize = 30;
+            text->fontSize = kCaptionFont;
             label->transform().localPosition = {guide.label.x, guide.label.y, 0};
             text->size = {guide.size.x - 2 * std::abs(guide.label.x), guide.size.y};
         }
@@ -85,9 +105,10 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
 GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& canvas) {
     GameObject& dialogue = Node(engine, name, &canvas, {0, GameTutorial::kDialogueOut, 0});
     // The explanation is the first child.
-    // Narrow enough to stay on screen at its right-hand place and clear of the controls below.
-    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {560, 130}, 40);
-    AddImage(dialogue, {600, 150}, "panel", kPanelColor, false);
+    // Narrow enough to stay on screen at its right-hand place and short enough to rest between
+    // the frozen balls and the hold controls; long explanations take two lines.
+    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {600, 100}, kCaptionFont);
+    AddImage(dialogue, {640, 116}, "panel", kPanelColor, false);
     return dialogue;
 }
 
@@ -123,7 +144,14 @@ void BuildTutorialScene(Engine& engine) {
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
     GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", Tutorial::kSmallBallStart,
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
-    for (GameObject* b : {&ball, &smallBall}) Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
+    for (GameObject* b : {&ball, &smallBall}) {
+        Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
+        // Demonstration balls fall slowly, so each tool acts on balls in plain view.
+        if (auto* body = b->GetComponent<engine::RigidBody>()) body->SetDrag(kBallDrag);
+    }
+    // The balls' start places, in this layout, hang them in view under the banner.
+    GameObject& ballLayout =
+        Node(engine, "BallLayout", nullptr, {0, kBallStartY - Tutorial::kBallStart.y, 0});
 
     // The gun waits out of the field, shown, until the gun step brings it in.
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
@@ -177,27 +205,27 @@ void BuildTutorialScene(Engine& engine) {
     }
 
     // ---- Controls -------------------------------------------------------------------------------
-    Label(engine, "TutorialTitle", &canvas, {0, 780, 0}, "TUTORIAL", {500, 80}, 56).look.decoration =
+    Label(engine, "TutorialTitle", &canvas, {-20, 790, 0}, "TUTORIAL", {480, 80}, 56).look.decoration =
         ChipDecoration("star");
-    auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 780, 0}, {200, 100}, "SKIP");
+    auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 790, 0}, {200, 140}, "SKIP");
 
     GameObject& pushBg =
-        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -615, 0}, {300, 150}, "PUSH",
+        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -588, 0}, {300, 140}, "PUSH",
                     engine::Key::LeftShift, gt, &GameTutorial::PushBarDown, &GameTutorial::PushBarUp);
     GameObject& hookBg =
-        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -615, 0}, {300, 150}, "HOOK",
+        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -588, 0}, {300, 140}, "HOOK",
                     engine::Key::Space, gt, &GameTutorial::HookCatcherDown, &GameTutorial::HookCatcherUp);
-
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {330, -470, 0}, {260, 100}, "USE HOOK");
-    Bind(useHookBtn.onClick, gt, &GameTutorial::UseHook);
-    useHookBtn.key = engine::Key::H;
-    useHookBtn.Owner().SetActive(false);
+    for (GameObject* bg : {&pushBg, &hookBg})
+        gt.HoldControls.push_back(bg->transform().Parent()->Owner().GetComponent<engine::Button>());
 
     engine::Ref<engine::Button> freezeBtn = GuideControl(engine, canvas, kFreeze);
     engine::Ref<engine::Button> netBtn = GuideControl(engine, canvas, kNet);
     engine::Ref<engine::Button> deAccBtn = GuideControl(engine, canvas, kDeAcc);
     engine::Ref<engine::Button> gunBtn = GuideControl(engine, canvas, kGun);
+    // The guide's USE HOOK is also the control the gun step offers (one control, shown from
+    // the gun step until it is used).
     engine::Ref<engine::Button> hookBtn = GuideControl(engine, canvas, kHook);
+    hookBtn->Owner().SetActive(false);
     Bind(freezeBtn->onClick, gt, &GameTutorial::FreezeBall);
     Bind(netBtn->onClick, gt, &GameTutorial::NetCollector);
     Bind(deAccBtn->onClick, gt, &GameTutorial::DeaccelerateBall);
@@ -210,9 +238,14 @@ void BuildTutorialScene(Engine& engine) {
     purchased.SetActive(false);
     GameObject& dialogue1 = Dialogue(engine, "DescriptionDialogue1", canvas);
     GameObject& dialogue2 = Dialogue(engine, "DescriptionDialogue2", canvas);
-    // Above the hand, which points at the middle of the field while this hint shows.
-    GameObject& balltext = Node(engine, "balltext", &canvas, {0, 260, 0});
-    auto& hint = AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {960, 80}, 40);
+    // Each step's line of what to press and why, at the top, where neither the hand nor a
+    // dialogue ever comes; the ball-size hint takes the same place.
+    GameObject& captionObject = Node(engine, "GuideCaption", &canvas, {0, 640, 0});
+    auto& caption = AddText(captionObject, "", {1000, 140}, kCaptionFont);
+    caption.look.decoration = BannerDecoration(Color::Hex(0x0b1230, 0.9f), 0);
+    GameObject& balltext = Node(engine, "balltext", &canvas, {0, 640, 0});
+    auto& hint =
+        AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {1000, 140}, kCaptionFont);
     hint.color = {1, 0.9f, 0.3f, 1};
     hint.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     balltext.SetActive(false);
@@ -222,9 +255,10 @@ void BuildTutorialScene(Engine& engine) {
     guideCanvas.GetComponent<engine::Canvas>()->sortingOrder = 10;
     GameObject& guideLayer = Node(engine, "GuideLayer", &guideCanvas, {});
     guideLayer.transform().localScale = {kWorldToCanvas, kWorldToCanvas, 1};
+    guideLayer.transform().localPosition = {0, kGuideLift * kWorldToCanvas, 0};
     // The hand's place is the point it shows: the hand points down at it from just above, so it
     // covers little of the control and the pulse draws it towards the point.
-    GameObject& hand = Node(engine, "Hand", &guideLayer, {kFreeze.at.x, kFreeze.at.y, kFieldZ});
+    GameObject& hand = Node(engine, "Hand", &guideLayer, {2.41f, -4.47f, kFieldZ});
     AddImage(hand, {0.05f, 0.05f}, "", {0, 0, 0, 0}, false);  // makes the hand UI: it pulses in real time
     GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.5f, 0});
     AddImage(handPicture, {0.75f, 1.0f}, "hand", Color::White(), false);
@@ -240,6 +274,9 @@ void BuildTutorialScene(Engine& engine) {
     guide.Hookbtn = hookBtn;
     guide.ball = &ball;
     guide.smallball = &smallBall;
+    guide.BallLayout = &ballLayout;
+    guide.Caption = &caption;
+    guide.StepCaptions.assign(std::begin(kStepCaptions), std::end(kStepCaptions));
     Bind(skipButton.onClick, guide, &Tutorial::skip);
 
     // ---- The controller's fields ------------------------------------------------------------
@@ -254,7 +291,7 @@ void BuildTutorialScene(Engine& engine) {
     gt.sidebar = &sidebar;
     gt.pushbar = &pushbar;
     gt.Gun = &gun;
-    gt.UseHookBtn = &useHookBtn.Owner();
+    gt.UseHookBtn = &hookBtn->Owner();
     gt.Hook = &hook;
     gt.HookTarget = &hookTarget;
     gt.HookOriginal = &hookOriginal;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
+#include "game/frontend/SoundSwitch.h"
 #include "scenes/GameSession.h"
 
 namespace desktop {
@@ -43,14 +45,16 @@ void DesktopHost::SetWindowSize(engine::Vec2 points, engine::Vec2 pixels) {
 
 HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
-    if (action == HostAction::ToggleMute) {
-        muted_ = !muted_;
-        if (!muted_) soundOnAt_ = engine_.Time().RealTime();
-        if (mixer_) mixer_->SetMuted(muted_);
-        engine_.Logger().Info(muted_ ? "Desktop: sound muted" : "Desktop: sound on");
-    }
+    // The same toggle as the speaker control: the engine's mute reaches the mixer, and the
+    // choice is kept for the next run.
+    if (action == HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
     return action;
+}
+
+bool DesktopHost::Muted() const {
+    const auto* audio = engine_.FindService<engine::AudioService>();
+    return audio && audio->Muted();
 }
 
 void DesktopHost::Step(std::int64_t measuredMicros) {
@@ -67,10 +71,14 @@ void DesktopHost::Draw() {
     DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
-    extras.muted = muted_;
+    // Turned by the key or the control alike: the chip follows the engine's mute.
+    const bool muted = Muted();
+    if (mutedShown_ && !muted) soundOnAt_ = engine_.Time().RealTime();
+    mutedShown_ = muted;
+    extras.muted = muted;
     // Muted: the chip stays. Back on: it says so for a moment, then fades.
     double since = engine_.Time().RealTime() - soundOnAt_;
-    extras.soundChip = muted_ ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
+    extras.soundChip = muted ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 
@@ -130,13 +138,20 @@ int RunDesktop(const host::HostOptions& options) {
     const std::uint64_t seed = host::RunSeed(options, replayer);
     const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
     if (!folder.line.empty()) std::cerr << host::PrintableLine(folder.line) << "\n";
+    if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
     if (!folder.run) return 2;
     // Recording and replaying step the game at a steady 60 frames a second, as the headless
     // host does, so a session recorded here replays the same anywhere.
     const bool steady = replayer || !options.recordFile.empty();
 
-    // The art is painted while the window opens.
-    std::future<SpriteAtlas> atlasJob = std::async(std::launch::async, [] { return SpriteAtlas::Build(); });
+    // The art is painted on a few threads while the window opens; the first frame paints what it
+    // shows itself if the painters have not come to it yet, so it waits for no other sprite.
+    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+    std::vector<std::future<std::size_t>> painters;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
+        painters.push_back(
+            std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -179,11 +194,12 @@ int RunDesktop(const host::HostOptions& options) {
     FramePacer pacer(displayRefresh());
 
     {
-        scenes::GameSession session({options.dataDir, seed, true, folder.saving});
+        scenes::GameSession session({options.dataDir, seed, true});
         engine::Engine& engine = session.Engine();
         std::string error;
         if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
             fail("hookfall: cannot write the log file " + options.logFile);
+        if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
         // Sound before the first scene, so its music starts on the mixer; its device opens once
         // the first frame is shown. A game without one plays silently.
         auto& log = engine.Logger();
@@ -196,10 +212,9 @@ int RunDesktop(const host::HostOptions& options) {
             fail(error);
         if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
         std::optional<host::AutoPlayer> bot;
-        if (options.autoplay) bot.emplace(seed);
+        if (options.autoplay) bot.emplace(seed, options.careless);
 
         if (exitCode == 0) {
-            auto atlas = std::make_shared<const SpriteAtlas>(atlasJob.get());
             DesktopHost host(engine, renderer, atlas, mixer);
             auto updateSize = [&] {
                 int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -263,6 +278,7 @@ int RunDesktop(const host::HostOptions& options) {
             }
             host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
         }
+        if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
         // Leaving the scope shuts the engine down: quit calls, then the mixer closes.
     }
     SDL_DestroyRenderer(renderer);

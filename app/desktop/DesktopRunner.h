@@ -47,7 +47,7 @@ public:
     void Draw();
 
     bool Paused() const { return input_.Paused(); }
-    bool Muted() const { return muted_; }
+    bool Muted() const;
     InputMapper& Input() { return input_; }
     SceneDrawer& Drawer() { return drawer_; }
 
@@ -56,7 +56,7 @@ private:
     InputMapper input_;
     SceneDrawer drawer_;
     MixerAudioBackend* mixer_;
-    bool muted_ = false;
+    bool mutedShown_ = false;  // muted at the last drawn frame
     double soundOnAt_ = -1e9;  // real time when the sound last came back on
 };
 

@@ -56,7 +56,7 @@ public:
     // game's pause says, and only the voices the game has not paused go on afterwards.
     void SetHostPaused(bool paused);
     bool HostPaused() const { return hostPaused_; }
-    void SetMuted(bool muted);
+    void SetMuted(bool muted) override;
     bool Muted() const { return muted_; }
 
     enum class State { Opening, Ready, Silent };

@@ -25,6 +25,11 @@
 namespace desktop {
 
 namespace {
+// The smallest text a phone shows legibly: 24 view pixels, in canvas units.
+constexpr float kLegiblePx = 36;
+}  // namespace
+
+namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // New sprite pixels baked in one frame before sizes that change every frame (a scale
@@ -48,6 +53,15 @@ Rgba HueOf(Rgba c) {
 bool UnderCanvas(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
         if (t->Owner().GetComponent<engine::Canvas>()) return true;
+    return false;
+}
+
+// A control whose own caption or price is a price out of reach shows a dimmed face.
+bool CaptionsLockedPrice(const engine::GameObject& control) {
+    for (const engine::Transform* child : control.transform().Children()) {
+        const auto* text = child->Owner().GetComponent<engine::Text>();
+        if (text && text->look.locked && child->Owner().ActiveInHierarchy()) return true;
+    }
     return false;
 }
 
@@ -157,7 +171,7 @@ const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::strin
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, b.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size()};
+    Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size(), b.width, b.height};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
     if (!family.empty()) latestOfFamily_[family] = key;
@@ -253,6 +267,13 @@ void SceneDrawer::DrawSpritePart(std::string_view id, const Quad& quad, Rgba tin
             dst = {left - m * sx, top + (static_cast<float>(y0) - m) * sy, tw * sx,
                    (th - static_cast<float>(y0)) * sy};
         }
+        // In the texture's own pixels (smaller than drawn for an enlarged picture).
+        const float kx = static_cast<float>(c->textureWidth) / tw,
+                    ky = static_cast<float>(c->textureHeight) / th;
+        src = {static_cast<int>(std::lround(static_cast<float>(src.x) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.y) * ky)),
+               static_cast<int>(std::lround(static_cast<float>(src.w) * kx)),
+               static_cast<int>(std::lround(static_cast<float>(src.h) * ky))};
         SDL_RenderCopyF(renderer_, c->texture, &src, &dst);
         return;
     }
@@ -328,8 +349,12 @@ ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, floa
     if (multiline) {
         wrap = maxWidth;
     } else {
-        int fitted = text_.FitSize(text, px, bold, maxWidth,
-                                   std::max(6, static_cast<int>(static_cast<float>(px) * minShrink)));
+        int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
+        // A line never shrinks below what a phone shows legibly (24 view pixels): it takes two
+        // lines instead when its box has room for them.
+        if (minShrink >= 0.55f)
+            smallest = std::max(smallest, std::min(px, static_cast<int>(kLegiblePx * unitPx_)));
+        int fitted = text_.FitSize(text, px, bold, maxWidth, smallest);
         if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;
         else
@@ -413,11 +438,9 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (viewport_.Empty()) return;
-    // Bars beside (or above) the field: the backdrop, dimmed, rather than a flat colour.
-    if (viewport_.width < output_.x - 1 || viewport_.height < output_.y - 1) {
-        DrawSprite("backdrop", {{output_.x * 0.5f, output_.y * 0.5f}, output_.x, output_.y},
-                   Rgba{0.32f, 0.32f, 0.38f, 1});
-    }
+    std::vector<engine::Canvas*> canvases;
+    if (ui) canvases = ui->Canvases();
+    DrawBars(engine, canvases);
     SDL_Rect clip{static_cast<int>(std::lround(viewport_.x)), static_cast<int>(std::lround(viewport_.y)),
                   static_cast<int>(std::lround(viewport_.width)),
                   static_cast<int>(std::lround(viewport_.height))};
@@ -444,8 +467,6 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
         return;
     }
 
-    std::vector<engine::Canvas*> canvases;
-    if (ui) canvases = ui->Canvases();
     if (!CoveredByBackground(canvases)) DrawBackdrop(engine);
     std::size_t backdrop = drawnThings_;
 
@@ -485,22 +506,100 @@ const engine::Image* FirstImage(const engine::GameObject& object) {
 
 }  // namespace
 
-bool SceneDrawer::CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const {
-    // A background picture over the whole field as the very first thing drawn hides the backdrop.
-    for (const engine::Canvas* canvas : canvases) {
+const engine::Image* SceneDrawer::FieldBackground(const std::vector<engine::Canvas*>& canvases) const {
+    // A background picture over the whole field as the very first thing drawn: the canvases
+    // behind the field (negative sorting order) are drawn first.
+    std::vector<const engine::Canvas*> inOrder;
+    for (const bool front : {false, true})
+        for (const engine::Canvas* canvas : canvases)
+            if ((canvas->sortingOrder >= 0) == front) inOrder.push_back(canvas);
+    for (const engine::Canvas* canvas : inOrder) {
         const engine::GameObject& root = canvas->Owner();
         if (!root.ActiveInHierarchy() || root.PendingDestroy()) continue;
         const engine::Image* image = FirstImage(root);
         if (!image) continue;
         std::string id = NormaliseSpriteId(image->sprite);
-        if (id.rfind("bg", 0) != 0 && id != "backdrop") return false;
-        if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return false;
+        if (id.rfind("bg", 0) != 0 && id != "backdrop") return nullptr;
+        if (image->color.a < 1 || image->fillMethod != engine::FillMethod::None) return nullptr;
         Quad q = ElementQuad(image->Owner(), image->size);
-        return q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
-               std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
-               std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
+        const bool covers = q.angle == 0 && q.width >= viewport_.width - 1 && q.height >= viewport_.height - 1 &&
+                            std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1 &&
+                            std::fabs(q.centre.y - (viewport_.y + viewport_.height * 0.5f)) < 1;
+        return covers ? image : nullptr;
     }
-    return false;
+    return nullptr;
+}
+
+bool SceneDrawer::CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const {
+    return FieldBackground(canvases) != nullptr;  // it hides the backdrop
+}
+
+void SceneDrawer::DrawBars(engine::Engine& engine, const std::vector<engine::Canvas*>& canvases) {
+    const bool above = viewport_.height < output_.y - 1, beside = viewport_.width < output_.x - 1;
+    // Beside the field (a wide window): the backdrop, dimmed, so the field stays a column.
+    if (beside || !above) {
+        if (beside)
+            DrawSprite("backdrop", {{output_.x * 0.5f, output_.y * 0.5f}, output_.x, output_.y},
+                       Rgba{0.32f, 0.32f, 0.38f, 1});
+        if (!above) return;
+    }
+    // Above and below it (a tall phone): the field's own background goes on, mirrored at its
+    // edges so that it meets them without a seam; the field and its layout stay as they are.
+    const engine::Camera* camera = engine.Service<engine::CameraService>().Main();
+    const engine::Image* image = FieldBackground(canvases);
+    if (!image && camera && !(camera->backgroundColor == engine::Color::Black())) {
+        const Rgba c = ToRgba(camera->backgroundColor);
+        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+        const SDL_FRect bars[] = {{viewport_.x, 0, viewport_.width, viewport_.y},
+                                  {viewport_.x, viewport_.y + viewport_.height, viewport_.width,
+                                   output_.y - viewport_.y - viewport_.height}};
+        SDL_RenderFillRectsF(renderer_, bars, 2);
+        return;
+    }
+    const std::string id = image ? image->sprite : std::string("backdrop");
+    const Rgba tint = image ? ToRgba(image->color) : Rgba{1, 1, 1, 1};
+    Quad field = image ? ElementQuad(image->Owner(), image->size)
+                       : Quad{{viewport_.x + viewport_.width * 0.5f, viewport_.y + viewport_.height * 0.5f},
+                              viewport_.width,
+                              viewport_.height};
+    DrawSprite(id, field, tint);  // what reaches past the field's edges
+    for (const float side : {-1.0f, 1.0f}) {
+        Quad mirrored = field;
+        mirrored.centre.y += side * field.height;
+        mirrored.angle = 180;  // turned and flipped: upside down, left and right kept
+        mirrored.flip = true;
+        DrawSprite(id, mirrored, tint);
+    }
+    // The field's own pieces along its top and bottom edge (the heads-up bar, which hides what
+    // waits above the field) reach on to the screen's edge.
+    for (const engine::Canvas* canvas : canvases) {
+        const engine::GameObject& root = canvas->Owner();
+        if (root.ActiveInHierarchy() && !root.PendingDestroy()) DrawEdgePieces(root);
+    }
+}
+
+void SceneDrawer::DrawEdgePieces(const engine::GameObject& object) {
+    if (!object.ActiveSelf() || object.PendingDestroy()) return;
+    for (const auto& component : object.Components()) {
+        const auto* image = dynamic_cast<const engine::Image*>(component.get());
+        if (!image || !image->enabled || image->color.a < 1 || image->fillMethod != engine::FillMethod::None) continue;
+        if (OwningButton(object)) continue;
+        const Quad q = ElementQuad(object, image->size);
+        const float top = q.centre.y - q.height * 0.5f, bottom = q.centre.y + q.height * 0.5f;
+        const bool fullWidth = q.angle == 0 && q.width >= viewport_.width - 1 &&
+                               std::fabs(q.centre.x - (viewport_.x + viewport_.width * 0.5f)) < 1;
+        const bool atTop = std::fabs(top - viewport_.y) < 1 && q.height < viewport_.height * 0.5f;
+        const bool atBottom =
+            std::fabs(bottom - (viewport_.y + viewport_.height)) < 1 && q.height < viewport_.height * 0.5f;
+        if (!fullWidth || !(atTop || atBottom)) continue;
+        const std::string id = image->sprite.empty() ? std::string("solid") : image->sprite;
+        Quad reach = q;
+        reach.height = atTop ? bottom : output_.y - top;
+        reach.centre.y = atTop ? bottom * 0.5f : top + reach.height * 0.5f;
+        DrawSprite(id, reach, ToRgba(image->color));
+    }
+    const engine::Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) DrawEdgePieces(t.GetChild(i)->Owner());
 }
 
 void SceneDrawer::DrawBackdrop(engine::Engine& engine) {
@@ -555,6 +654,8 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     int variant = 0;
     if (look.disabled) {
         tint = Darker(Desaturate(tint, 0.8f), 0.3f);
+    } else if (isButton && CaptionsLockedPrice(image.Owner())) {
+        tint = Darker(Desaturate(tint, 0.7f), 0.35f);
     } else if (look.pressed) {
         if (isButton)
             variant = 1;
@@ -576,12 +677,23 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
-        // On the button's face: above its price, or left of it on a wide button.
+        // On the button's face: above its price, or left of it on a wide button; alone on a
+        // face without a caption (the speaker), large and in the middle.
         float lift = look.pressed ? 0.0f : std::min(12 * unitPx_, quad.height * 0.1f) * 0.5f;
         bool wide = quad.width > 1.5f * quad.height;
+        bool captioned = false;
+        const engine::Transform& t = image.Owner().transform();
+        for (std::size_t i = 0; i < t.ChildCount() && !captioned; ++i) {
+            const auto* caption = t.GetChild(i)->Owner().GetComponent<engine::Text>();
+            captioned = caption && !caption->text.empty();
+        }
         float s = wide ? quad.height * 0.55f : std::min(quad.width, quad.height) * 0.42f;
         Quad q{{quad.centre.x, quad.centre.y - quad.height * 0.14f - lift}, s, s};
         if (wide) q.centre = {quad.centre.x - quad.width * 0.28f, quad.centre.y - lift};
+        if (!captioned && !wide) {
+            s = std::min(quad.width, quad.height) * 0.6f;
+            q = Quad{{quad.centre.x, quad.centre.y - lift}, s, s};
+        }
         DrawSprite(d.icon, q, look.disabled ? Rgba{0.75f, 0.78f, 0.85f, 0.6f} : Rgba{1, 1, 1, 1});
     }
 }
@@ -657,6 +769,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
     if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
+    if (text.look.locked) DrawLockPlate(text, quad, pxPerUnit, colour);
     if (const engine::Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, which sits above its lip until pressed.
         if (const auto* face = button->Owner().GetComponent<engine::Image>();
@@ -671,6 +784,24 @@ void SceneDrawer::DrawText(engine::Text& text) {
     ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
                                 text.fontSize >= 30, true, minShrink);
     if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
+}
+
+void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour) {
+    // A dark plate behind the ink with a lock at its left; the ink turns light and moves right
+    // of the lock, so the text keeps its place and the state reads without colour.
+    colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
+    if (!text_.Ready() || collecting_) return;
+    int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
+    const float lock = static_cast<float>(px) * 1.05f;
+    const float room = std::max(1.0f, quad.width - lock);
+    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
+    const float pad = static_cast<float>(px) * 0.3f;
+    Quad plate{quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * 1.35f};
+    DrawSprite("chip", plate, Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
+    const float left = plate.centre.x - plate.width * 0.5f + pad;
+    DrawSprite("lock", {{left + lock * 0.5f, plate.centre.y}, lock, lock}, Rgba{1, 1, 1, colour.a});
+    quad.centre.x = left + lock + pad + ink * 0.5f;
+    quad.width = ink + 2;
 }
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {

@@ -88,6 +88,7 @@ private:
         int width = 0, height = 0, margin = 0;
         std::uint64_t lastUsed = 0;
         std::size_t pixels = 0;
+        int textureWidth = 0, textureHeight = 0;  // a picture drawn past its painted size is smaller
     };
 
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
@@ -107,12 +108,17 @@ private:
     engine::Vec2 ToScreen(engine::Vec3 world) const;
 
     void DrawBackdrop(engine::Engine& engine);
+    const engine::Image* FieldBackground(const std::vector<engine::Canvas*>& canvases) const;
     bool CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const;
+    void DrawBars(engine::Engine& engine, const std::vector<engine::Canvas*>& canvases);
+    void DrawEdgePieces(const engine::GameObject& object);
     void DrawCanvasTree(engine::GameObject& object);
     void DrawElement(engine::UiElement& element);
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void DrawSlider(engine::Slider& slider);
+    // A locked price (Look::locked): its plate and lock; moves the ink's box and lightens it.
+    void DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour);
     // Returns the rectangle of the decoration's icon, if it drew one.
     ScreenRect DrawDecoration(const engine::UiElement& element, const Quad& quad);
     // The part of the view no advertising banner covers, in pixels.

@@ -1,80 +1,78 @@
 #include "app/desktop/SpriteAtlas.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 #include <thread>
-#include <vector>
 
 namespace desktop {
 
-namespace {
-
-Bitmap PaintReference(const SpriteDef& def) {
-    SpriteParams params;
-    params.width = def.refWidth;
-    params.height = def.refHeight;
-    params.unitPx = 0.5f;
-    return PaintSprite(def, params).ToBitmap();
+SpriteAtlas::SpriteAtlas() {
+    auto defs = SpriteDefs();
+    for (const SpriteDef& def : defs) {
+        auto slot = std::make_unique<Slot>();
+        slot->entry = {&def, def.refWidth, def.refHeight};
+        slots_.push_back(std::move(slot));
+    }
+    // Largest first: the backgrounds take most of the time, so no painter is left with a big
+    // one at the end, and the host's spare time goes to them first.
+    std::stable_sort(slots_.begin(), slots_.end(), [](const auto& a, const auto& b) {
+        return a->entry.width * a->entry.height > b->entry.width * b->entry.height;
+    });
+    for (const auto& slot : slots_) byId_.emplace(std::string(slot->entry.def->id), slot.get());
 }
 
-}  // namespace
+SpriteAtlas::SpriteAtlas(SpriteAtlas&& other) noexcept
+    : slots_(std::move(other.slots_)),
+      byId_(std::move(other.byId_)),
+      painted_(other.painted_.load()),
+      nextPending_(other.nextPending_.load()) {}
+
+SpriteAtlas SpriteAtlas::Lazy() {
+    return SpriteAtlas();
+}
 
 SpriteAtlas SpriteAtlas::Build() {
-    auto defs = SpriteDefs();
-    std::vector<Bitmap> painted(defs.size());
-    // The backgrounds take most of the time; a few threads paint the sprites side by side.
-    // Largest first, so no thread is left with a big one at the end.
-    std::vector<std::size_t> byArea(defs.size());
-    for (std::size_t i = 0; i < byArea.size(); ++i) byArea[i] = i;
-    std::stable_sort(byArea.begin(), byArea.end(), [&](std::size_t a, std::size_t b) {
-        return defs[a].refWidth * defs[a].refHeight > defs[b].refWidth * defs[b].refHeight;
-    });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k = next++; k < defs.size(); k = next++)
-            painted[byArea[k]] = PaintReference(defs[byArea[k]]);
-    };
+    SpriteAtlas atlas;
+    auto work = [&atlas] { atlas.PaintPending(atlas.slots_.size()); };
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-
-    // Shelf packing, tallest first, into a fixed width.
-    constexpr int kWidth = 1024;
-    std::vector<std::size_t> order(defs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return painted[a].height > painted[b].height; });
-    SpriteAtlas atlas;
-    std::vector<AtlasEntry> places(defs.size());
-    int x = 0, y = 0, shelf = 0;
-    for (std::size_t i : order) {
-        const Bitmap& b = painted[i];
-        if (x + b.width > kWidth) {
-            x = 0;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        places[i] = {&defs[i], x, y, b.width, b.height};
-        x += b.width + 1;
-        shelf = std::max(shelf, b.height);
-    }
-    atlas.pixels_ = Bitmap(kWidth, y + shelf);
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        const Bitmap& b = painted[i];
-        const AtlasEntry& e = places[i];
-        for (int row = 0; row < b.height; ++row)
-            std::copy_n(&b.pixels[static_cast<std::size_t>(row) * b.width], b.width,
-                        &atlas.pixels_.pixels[static_cast<std::size_t>(e.y + row) * kWidth + e.x]);
-        atlas.entries_.emplace(std::string(defs[i].id), e);
-    }
     return atlas;
 }
 
+const Bitmap& SpriteAtlas::Painted(Slot& slot) const {
+    std::call_once(slot.once, [this, &slot] {
+        SpriteParams params;
+        params.width = slot.entry.width;
+        params.height = slot.entry.height;
+        params.unitPx = 0.5f;
+        slot.pixels = PaintSprite(*slot.entry.def, params).ToBitmap();
+        ++painted_;
+    });
+    return slot.pixels;
+}
+
+std::size_t SpriteAtlas::PaintPending(std::size_t count) const {
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t k = nextPending_++;
+        if (k >= slots_.size()) break;
+        Painted(*slots_[k]);
+        ++done;
+    }
+    return Pending();
+}
+
 const AtlasEntry* SpriteAtlas::Find(std::string_view id) const {
-    auto it = entries_.find(NormaliseSpriteId(id));
-    return it == entries_.end() ? nullptr : &it->second;
+    auto it = byId_.find(NormaliseSpriteId(id));
+    return it == byId_.end() ? nullptr : &it->second->entry;
+}
+
+const Bitmap& SpriteAtlas::Pixels(std::string_view id) const {
+    auto it = byId_.find(NormaliseSpriteId(id));
+    if (it == byId_.end()) it = byId_.find("rounded");
+    return Painted(*it->second);
 }
 
 BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, float unitPx, int variant) const {
@@ -84,7 +82,7 @@ BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, floa
     if (!entry) entry = Find("rounded");
     const SpriteDef& def = *entry->def;
     BakedPixels out;
-    if (def.kind == SpriteKind::Frame) {
+    if (def.kind == SpriteKind::Frame) {  // painted at the size drawn: no reference pixels needed
         SpriteParams params;
         params.width = w;
         params.height = h;
@@ -96,11 +94,16 @@ BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, floa
         out.margin = params.margin;
         return out;
     }
+    // A picture drawn larger than it is painted (a background filling a phone's screen) gains
+    // nothing from being enlarged here: it is kept at its own size on that side and the
+    // renderer stretches it, which spares the first frame millions of pixels.
+    w = std::min(w, entry->width);
+    h = std::min(h, entry->height);
     Rgba multiply = def.tinted ? tint : Rgba{1, 1, 1, tint.a};
-    out.pixels = Resample(pixels_, entry->x, entry->y, entry->width, entry->height, w, h, multiply);
+    out.pixels = Resample(Pixels(def.id), 0, 0, entry->width, entry->height, w, h, multiply);
     if (!def.overlay.empty()) {
         if (const AtlasEntry* overlay = Find(def.overlay)) {
-            Bitmap top = Resample(pixels_, overlay->x, overlay->y, overlay->width, overlay->height, w, h,
+            Bitmap top = Resample(Pixels(def.overlay), 0, 0, overlay->width, overlay->height, w, h,
                                   Rgba{1, 1, 1, tint.a});
             Composite(out.pixels, top);
         }

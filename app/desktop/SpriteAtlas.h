@@ -1,11 +1,18 @@
 #pragma once
 
-// Every sprite of the game painted once at start-up into one atlas image, keyed by sprite id,
-// and the baking of a sprite at the exact size, colour and look it is drawn with.
+// Every sprite of the game painted at its reference size, keyed by sprite id, and the baking
+// of a sprite at the exact size, colour and look it is drawn with. Painting every sprite takes
+// long (the backgrounds most), so a lazy atlas paints each one when it is first needed and the
+// rest when the host has time: a first frame waits only for what it shows.
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/desktop/Pixels.h"
 #include "app/desktop/SpriteArt.h"
@@ -14,7 +21,7 @@ namespace desktop {
 
 struct AtlasEntry {
     const SpriteDef* def = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
+    int width = 0, height = 0;
 };
 
 // A sprite ready to upload: pixels of (width + 2 margin) x (height + 2 margin).
@@ -25,23 +32,45 @@ struct BakedPixels {
 
 class SpriteAtlas {
 public:
-    // Paints every sprite at its reference size (on a few threads) and packs them.
+    // Paints every sprite now (on a few threads).
     static SpriteAtlas Build();
+    // Paints nothing yet: each sprite on its first use, or through PaintPending.
+    static SpriteAtlas Lazy();
+    // Moved only while no other thread paints or reads it.
+    SpriteAtlas(SpriteAtlas&& other) noexcept;
+    SpriteAtlas& operator=(SpriteAtlas&&) = delete;
 
-    const Bitmap& Pixels() const { return pixels_; }
     // The entry of a sprite id (any spelling that normalises to a known id), or null.
     const AtlasEntry* Find(std::string_view id) const;
-    std::size_t Count() const { return entries_.size(); }
+    std::size_t Count() const { return slots_.size(); }
+    // The sprite's reference pixels, painted first if they were not yet (safe from any thread).
+    const Bitmap& Pixels(std::string_view id) const;
+
+    // Paints up to `count` sprites that are not painted yet, largest first; returns how many
+    // are left. Safe beside drawing on other threads: a sprite is painted once.
+    std::size_t PaintPending(std::size_t count) const;
+    std::size_t Pending() const { return slots_.size() - painted_.load(); }
 
     // The sprite at w x h pixels: frames are painted afresh at that size, pictures are scaled
-    // from the atlas, tinted and given their untinted overlay. unitPx is pixels per reference
+    // from the atlas (down only: never past their painted size on either side, the renderer
+    // stretches them further), tinted and given their untinted overlay. unitPx is pixels per reference
     // canvas unit (frame borders and corners are measured in those). An unknown id gives the
     // rounded frame in the tint.
     BakedPixels Bake(std::string_view id, int w, int h, Rgba tint, float unitPx, int variant = 0) const;
 
 private:
-    Bitmap pixels_;
-    std::unordered_map<std::string, AtlasEntry> entries_;
+    struct Slot {
+        AtlasEntry entry;
+        std::once_flag once;
+        Bitmap pixels;
+    };
+    SpriteAtlas();
+    const Bitmap& Painted(Slot& slot) const;
+
+    std::vector<std::unique_ptr<Slot>> slots_;  // largest first
+    std::unordered_map<std::string, Slot*> byId_;
+    mutable std::atomic<std::size_t> painted_{0};
+    mutable std::atomic<std::size_t> nextPending_{0};
 };
 
 }  // namespace desktop

@@ -25,6 +25,31 @@ constexpr std::size_t kMaxFonts = 24;
 
 }  // namespace
 
+std::vector<std::uint32_t> CodePoints(std::string_view utf8) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
+        std::uint32_t code = extra == 0   ? lead
+                             : extra == 1 ? lead & 0x1Fu
+                             : extra == 2 ? lead & 0x0Fu
+                                          : lead & 0x07u;
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            ok = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        out.push_back(ok ? code : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() != 0) {
         error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -119,6 +144,18 @@ const TextTexture* TextRenderer::Get(std::string_view text, int px, bool bold, i
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     auto [it, inserted] = cache_.emplace(std::move(key), entry);
     return &it->second.text;
+}
+
+std::vector<std::uint32_t> TextRenderer::MissingGlyphs(std::string_view utf8) {
+    std::vector<std::uint32_t> missing;
+    TTF_Font* regular = Font(24, false);
+    TTF_Font* bold = Font(24, true);
+    for (std::uint32_t code : CodePoints(utf8)) {
+        if (code == '\n') continue;
+        if (!regular || !bold || !TTF_GlyphIsProvided32(regular, code) || !TTF_GlyphIsProvided32(bold, code))
+            missing.push_back(code);
+    }
+    return missing;
 }
 
 void TextRenderer::EndFrame() {

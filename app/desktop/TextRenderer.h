@@ -20,6 +20,9 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 
 enum class TextAlign { Left, Center, Right };
 
+// The code points of a UTF-8 text (a malformed byte counts as U+FFFD).
+std::vector<std::uint32_t> CodePoints(std::string_view utf8);
+
 struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -44,6 +47,10 @@ public:
     // A white texture of the text; wrapWidth > 0 breaks lines at that width. Null for empty text.
     const TextTexture* Get(std::string_view text, int px, bool bold, int wrapWidth = 0,
                            TextAlign align = TextAlign::Center);
+
+    // The characters of the UTF-8 text that the regular or the bold font has no glyph for, as
+    // code points (every one of them while the fonts are not open).
+    std::vector<std::uint32_t> MissingGlyphs(std::string_view utf8);
 
     // Once per frame: textures unused for a while are released.
     void EndFrame();

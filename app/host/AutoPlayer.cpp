@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/play/Game_Controllers.h"
 #include "game/state/SaveData.h"
 
 namespace host {
@@ -57,6 +58,26 @@ constexpr float kStillSpeed = 0.05f;
 constexpr double kStuckSeconds = 4.0;
 constexpr float kLostBelow = -7.0f;
 constexpr float kLostAside = 4.0f;
+
+// The careless mode: how long a mood lasts, how often each comes, and how often it presses a
+// tool or leaves without looking.
+constexpr float kMoodMin = 1.5f;
+constexpr float kMoodMax = 5.0f;
+constexpr float kAwayChance = 0.3f;
+constexpr float kRecklessChance = 0.2f;
+constexpr float kCarelessPressMin = 1.0f;
+constexpr float kCarelessPressMax = 4.0f;
+constexpr float kLeaveMidCatchChance = 0.1f;
+constexpr float kLeaveMidCompletionChance = 0.05f;  // per frame of the half-second wait
+constexpr float kLeaveMidToolChance = 0.05f;        // per careless press
+constexpr float kLeaveDelay = 0.05f;
+constexpr const char* kToolNames[4] = {"FreezeButton", "DeaccelerateButton", "NetButton", "GunButton"};
+
+// Each catch or miss of an attempt comes within this much game time of the one before: a ball
+// falls from its re-entry place to the bottom wall in about two seconds (time with the field
+// held still or slowed by a tool is not counted).
+constexpr double kSecondsPerFall = 20.0;
+constexpr double kAttemptMargin = 60.0;
 
 // The game-over controls slide in; the bot waits for them to come to rest.
 constexpr double kGameOverRead = 0.8;
@@ -159,8 +180,17 @@ bool SeatedOn(const GameObject& ball, const GameObject& hook) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed)
-    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull), frontEnd_(seed), tutorial_(seed), shopper_(seed) {
+double AutoPlayer::AttemptBound(int level) {
+    // At most level + 2 catches and level + 1 misses.
+    return kAttemptMargin + kSecondsPerFall * (2.0 * level + 3.0);
+}
+
+AutoPlayer::AutoPlayer(std::uint64_t seed, bool careless)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull),
+      frontEnd_(seed),
+      tutorial_(seed),
+      shopper_(seed),
+      careless_(careless) {
     hook_.id = kHookFinger;
     push_.id = kPushFinger;
     tap_.id = kTapFinger;
@@ -205,6 +235,12 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     for (double& since : stillSince_) since = -1;
     gameOverSince_ = -1;
     hazards_.Reset(engine);
+    // A visit left ends the attempt's timing: the next one is timed afresh.
+    attemptTime_ = 0;
+    attemptWarned_ = false;
+    wasSeated_ = false;
+    mood_ = Mood::Attentive;
+    moodUntil_ = 0;
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
@@ -253,6 +289,8 @@ void AutoPlayer::Scan(engine::Engine& engine) {
             refs_.netBox = object.GetComponent<engine::BoxCollider>();
         else if (name == "PlayButton")
             take(refs_.playButton, object);
+        for (int i = 0; i < 4; ++i)
+            if (name == kToolNames[i]) take(refs_.tools[i], object);
     });
     // The pushing collider sits on the rod's first grandchild.
     if (GameObject* rod = refs_.pushRod.Get())
@@ -364,6 +402,8 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         shopper_.Idle(engine);
     else
         shopper_.Play(engine, now);
+    const bool panelShown = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
+    if (panelShown) TimeAttempt(engine, false, false);
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
         if (gameOverSince_ < 0) gameOverSince_ = now;
@@ -432,6 +472,9 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     }
     if (seated && !ballSeated_) ++stats_.seatedCatches;
     ballSeated_ = seated;
+    const auto* world = engine.FindService<engine::PhysicsWorld>();
+    const bool slowed = world && std::fabs(world->Gravity().y) < 4.0f;
+    TimeAttempt(engine, true, holdingStill || slowed);
     // Then a player gives up on this visit: to the menu, and Play again.
     if (stuck && Shown(refs_.homeButton)) {
         LetGo(now);
@@ -442,6 +485,7 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         }
         return;
     }
+    if (careless_ && PlayCarelessly(engine, now, seated)) return;
     hazards_.PlayGun(engine, now, refs_.balls, 3);
     PlayHookAndPush(engine, now, views, count);
     PlayResize(engine, now, views, count);
@@ -529,6 +573,75 @@ void AutoPlayer::PlayResize(engine::Engine& engine, double now, const BallView* 
         ++stats_.resizeTaps;
         return;
     }
+}
+
+void AutoPlayer::TimeAttempt(engine::Engine& engine, bool inPlay, bool heldStill) {
+    if (!inPlay) {
+        attemptTime_ = 0;
+        attemptWarned_ = false;
+        return;
+    }
+    if (!heldStill) attemptTime_ += static_cast<double>(engine.Time().FrameGameMicros()) * 1e-6;
+    if (attemptWarned_ || attemptTime_ <= AttemptBound(game::SaveData::Instance.Level)) return;
+    attemptWarned_ = true;
+    ++stats_.longAttempts;
+    engine.Logger().Warning(kLongAttemptWarning);
+}
+
+bool AutoPlayer::PlayCarelessly(engine::Engine& engine, double now, bool seated) {
+    // Leaving at an awkward moment: a catch just seated on the hook, or a completion whose panel
+    // has not come up yet.
+    const game::Game_Controllers* controller = game::Game_Controllers::instance.Get();
+    const bool completing = controller && controller->LevelCompletePending();
+    const bool newlySeated = seated && !wasSeated_;
+    wasSeated_ = seated;
+    if (TapIdle(tap_, now) && Shown(refs_.homeButton) &&
+        ((newlySeated && rng_.Range(0.0f, 1.0f) < kLeaveMidCatchChance) ||
+         (completing && rng_.Range(0.0f, 1.0f) < kLeaveMidCompletionChance))) {
+        LetGo(now);
+        Schedule(tap_, refs_.homeButton, now, kLeaveDelay);
+        ++stats_.awkwardLeaves;
+        return true;
+    }
+
+    // A tool pressed without looking whether it runs already or can be paid; now and then the
+    // bot leaves right after, with the tool running.
+    if (now >= nextCarelessPress_ && TapIdle(tap_, now)) {
+        nextCarelessPress_ = now + rng_.Range(kCarelessPressMin, kCarelessPressMax);
+        const ObjectRef& tool = refs_.tools[rng_.Range(0, 3)];
+        if (Shown(tool)) {
+            Schedule(tap_, tool, now, Reaction());
+            ++stats_.carelessPresses;
+        }
+    } else if (TapIdle(tap_, now) && Shown(refs_.homeButton) && controller &&
+               (controller->FreezeRunning() || controller->NetRunning()) &&
+               rng_.Range(0.0f, 1.0f) < kLeaveMidToolChance * static_cast<float>(engine.Time().UnscaledDeltaTime())) {
+        Schedule(tap_, refs_.homeButton, now, kLeaveDelay);
+        ++stats_.awkwardLeaves;
+    }
+
+    if (now >= moodUntil_) {
+        moodUntil_ = now + rng_.Range(kMoodMin, kMoodMax);
+        const float draw = rng_.Range(0.0f, 1.0f);
+        mood_ = draw < kAwayChance                      ? Mood::Away
+                : draw < kAwayChance + kRecklessChance ? Mood::Reckless
+                                                        : Mood::Attentive;
+        if (mood_ == Mood::Away) ++stats_.lapses;
+        if (mood_ == Mood::Reckless) ++stats_.recklessSpells;
+    }
+    switch (mood_) {
+        case Mood::Away:
+            LetGo(now);  // the balls fall past
+            return true;
+        case Mood::Reckless:
+            // Down whatever falls, hazard waves included; up again only for a caught ball.
+            Want(hook_, !seated, now);
+            Want(push_, false, now);
+            return true;
+        case Mood::Attentive:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace host

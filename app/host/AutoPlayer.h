@@ -35,11 +35,18 @@ namespace host {
 // together. Every action comes after a short reaction delay drawn from the bot's own generator,
 // so the same seed plays the same game, and the game's own draws are left alone.
 //
+// The careless mode (`--careless`) is the same bot on a bad day, for long runs that must see
+// levels lost and left: now and then it looks away for a while (the balls fall past), holds the
+// hook down whatever falls (into the hazard waves too), leaves through the heads-up MENU at
+// awkward moments (a catch on the hook, a completion waiting for its panel, a running tool),
+// and presses tools whether they run already or the coins cover them or not. Its moods and
+// presses are drawn from its own generator like everything else.
+//
 // Hosts make one per run and call BeforeFrame(engine) once per frame, right before
 // engine.RunFrame: the headless runner does so under --autoplay, and a window loop does the same.
 class AutoPlayer {
 public:
-    explicit AutoPlayer(std::uint64_t seed);
+    explicit AutoPlayer(std::uint64_t seed, bool careless = false);
 
     void BeforeFrame(engine::Engine& engine);
 
@@ -56,6 +63,12 @@ public:
         int seatedCatches = 0;      // balls seen arriving on the hook
         int stuckLeaves = 0;        // visits left through the menu: a ball could not come back
         int framesHookAndPush = 0;  // frames with both held at once
+        // The careless mode's doings.
+        int lapses = 0;           // spells of looking away
+        int recklessSpells = 0;   // spells of holding the hook down whatever falls
+        int awkwardLeaves = 0;    // MENU pressed mid-catch, mid-completion or mid-tool
+        int carelessPresses = 0;  // tool presses made without looking whether they can be taken
+        int longAttempts = 0;     // attempts that outlasted kAttemptBound
     };
     const Stats& GetStats() const { return stats_; }
     const AutoPlayerHazards& Hazards() const { return hazards_; }
@@ -66,6 +79,14 @@ public:
     // reach: the game has stalled, and long runs treat the line as a failure.
     static constexpr const char* kStalledWarning =
         "Autoplay: a ball has stood still out of every control's reach; leaving through the menu";
+    // Logged when one attempt at a level has been in play longer than any attempt can last:
+    // every ball's fall ends as a catch or a miss, so a level that goes on has stopped counting.
+    static constexpr const char* kLongAttemptWarning =
+        "Autoplay: an attempt at a level has outlasted every ball's fall; the level no longer ends";
+    // The bound: each catch or miss of the level takes at most this much game time, plus a
+    // margin for the tools that hold the field still.
+    static double AttemptBound(int level);
+
     const FrontEndPlayer::Stats& FrontEndStats() const { return frontEnd_.GetStats(); }
     const TutorialPlayer::Stats& GetTutorialStats() const { return tutorial_.GetStats(); }
     const ToolShopper::Stats& GetToolStats() const { return shopper_.GetStats(); }
@@ -115,6 +136,7 @@ private:
         engine::Ref<engine::SphereCollider> headSphere;
         engine::Ref<engine::BoxCollider> rodBox;
         engine::Ref<engine::BoxCollider> netBox;  // on while the net is out
+        engine::ObjectRef tools[4];  // freeze, slow, net, gun
         // Main menu.
         engine::ObjectRef playButton;
     };
@@ -134,6 +156,11 @@ private:
     void PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count);
     void PlayResize(engine::Engine& engine, double now, const BallView* views, int count);
     void LetGo(double now);
+    // The careless mode's turn; true when it has taken the hook and the push this frame.
+    bool PlayCarelessly(engine::Engine& engine, double now, bool seated);
+    // Keeps the game time the attempt in play has lasted (time with the field held still or
+    // slowed by a tool left out); warns once when it passes the bound.
+    void TimeAttempt(engine::Engine& engine, bool inPlay, bool heldStill);
 
     void Want(Finger& finger, bool down, double now);
     void Schedule(Tap& tap, const engine::ObjectRef& target, double now, double delay);
@@ -161,6 +188,17 @@ private:
     TutorialPlayer tutorial_;  // plays the tutorial scene
     ToolShopper shopper_;
     bool shopping_ = true;
+
+    // The careless mode.
+    enum class Mood { Attentive, Away, Reckless };
+    bool careless_ = false;
+    Mood mood_ = Mood::Attentive;
+    double moodUntil_ = 0;
+    double nextCarelessPress_ = 0;
+    bool wasSeated_ = false;
+    // The attempt in play: game time spent in it, and whether its warning has been given.
+    double attemptTime_ = 0;
+    bool attemptWarned_ = false;
 };
 
 }  // namespace host

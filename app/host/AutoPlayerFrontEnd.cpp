@@ -25,6 +25,8 @@ constexpr float kShopChance = 0.2f;
 constexpr float kRichShopChance = 0.6f;
 constexpr int kRichCoins = 500;
 constexpr float kPokeChance = 0.1f;
+// The speaker control is tried on every this many visits of the menu.
+constexpr int kSoundVisitEvery = 4;
 // How long a video asked for is given to open before the bot looks again.
 constexpr double kVideoPatience = 3.0;
 
@@ -121,6 +123,8 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
         toShop_ = rng_.Range(0.0f, 1.0f) < (rich ? kRichShopChance : kShopChance);
         poke_ = rng_.Range(0.0f, 1.0f) < kPokeChance;
         waitUntil_ = 0;
+        // Counted, not drawn: the seeded choices of every other visit stay as they were.
+        soundPresses_ = menuVisits_++ % kSoundVisitEvery == 0 ? 2 : 0;
     }
     if (stage_ != 0) return;
     // A dialogue is open: cancel it.
@@ -130,6 +134,11 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
             return;
         }
     if (engine.Objects().Find("ExitDialogue") || engine.Objects().Find("ResetDialogue")) return;
+    if (soundPresses_ > 0 && TapNamed(engine, "SoundButton", now)) {
+        --soundPresses_;
+        ++stats_.soundPresses;
+        return;
+    }
     if (poke_) {
         poke_ = false;
         // The back key asks to quit, as Escape does in the window; or the reset asks to wipe.

@@ -16,9 +16,10 @@ namespace host {
 // their close control appears (until then the ad takes all input); the main menu, where it plays
 // while there is energy, and with none watches a rewarded video or buys an energy pack when it
 // has the coins, instead of waiting; now and then the shop (paging, buying what it can afford,
-// playing from there) and the menu's dialogues, which it cancels. Every third press goes by the
-// control's key instead, as in a window. Seeded by the bot's seed, with its own finger, so the
-// same seed plays the same game.
+// playing from there) and the menu's dialogues, which it cancels; on its first visit of the menu
+// and every fourth after it, the sound off and on again with the speaker control. Every third
+// press goes by the control's key instead, as in a window. Seeded by the bot's seed, with its
+// own finger, so the same seed plays the same game.
 class FrontEndPlayer {
 public:
     static constexpr int kFinger = 15;
@@ -37,6 +38,7 @@ public:
         int buys = 0;
         int dialoguesCancelled = 0;
         int keyPresses = 0;  // controls pressed by their keys
+        int soundPresses = 0;  // the speaker control, pressed twice in a row (off, then on)
     };
     const Stats& GetStats() const { return stats_; }
 
@@ -61,6 +63,8 @@ private:
     engine::ObjectRef visit_;
     bool toShop_ = false;
     bool poke_ = false;  // opens a dialogue to cancel it
+    int menuVisits_ = 0;
+    int soundPresses_ = 0;  // left to make on this visit
     int shopTarget_ = 0;
     double waitUntil_ = 0;  // after a video is asked for, give it time to open
     Stats stats_;

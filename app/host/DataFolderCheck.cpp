@@ -1,23 +1,50 @@
 #include "app/host/DataFolderCheck.h"
 
+#include "app/host/PrintableLine.h"
 #include "engine/platform/Files.h"
 
 namespace host {
+
+namespace {
+
+void Stop(DataFolderCheck& check, const std::string& words) {
+    check.run = false;
+    check.message = PrintableLine(words);
+    check.line = "hookfall: " + check.message;
+}
+
+}  // namespace
 
 DataFolderCheck CheckDataFolder(const std::string& dataDir) {
     DataFolderCheck check;
     const std::string folder = dataDir.empty() ? engine::platform::DefaultDataFolder() : dataDir;
     std::string error;
-    if (engine::platform::CheckWritableFolder(folder, &error)) return check;
-    check.saving = false;
+    // The lock comes before the probe, so a second game writes nothing at all in the folder.
+    if (engine::platform::EnsureFolder(folder)) {
+        check.lock = engine::platform::FolderLock::TryAcquire(folder);
+        if (check.lock.GetState() == engine::platform::FolderLock::State::Busy) {
+            check.alreadyRunning = true;
+            Stop(check, "the game is already running with the data folder " + folder);
+            return check;
+        }
+        if (engine::platform::CheckWritableFolder(folder, &error)) {
+            if (!check.lock.Held())
+                check.warning = "The data folder " + folder + " cannot be locked against a second game (" +
+                                check.lock.Error() + ")";
+            return check;
+        }
+    } else {
+        engine::platform::CheckWritableFolder(folder, &error);  // says why the folder cannot be made
+        if (error.empty()) error = "cannot create the folder " + folder;
+    }
     if (!dataDir.empty()) {
         // The player asked for this folder: better to stop than to play and lose the progress.
-        check.run = false;
-        check.line = "hookfall: --data-dir " + dataDir + " cannot be used (" + error + ")";
-    } else {
-        check.line = "hookfall: warning: the data folder " + folder + " cannot be written (" + error +
-                     "); playing without saving";
+        Stop(check, "--data-dir " + dataDir + " cannot be used (" + error + ")");
+        return check;
     }
+    check.line = PrintableLine("hookfall: warning: the data folder " + folder + " cannot be written (" +
+                               error + "); saves are tried again as the game goes on");
+    check.warning = "The data folder " + folder + " cannot be written for now (" + error + ")";
     return check;
 }
 

@@ -40,13 +40,13 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
 
     // Each run is a launch: process-wide game state starts fresh (it matters when tests run
     // several games in one process).
-    scenes::GameSession session({options.dataDir, seed, true, folder.saving});
+    scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
     if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
         report("hookfall: cannot write the log file " + options.logFile);
         return 2;
     }
-    if (!folder.saving) engine.Logger().Warning("Saving is off: the data folder cannot be written");
+    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
     // No sound without a window, but the clips keep their lengths, so "is playing" stays true.
     host::AddSynthClipLengths(
         engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>()));
@@ -64,7 +64,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     RunLimits limits = LimitsFor(options, replayer, kHeadlessFramesPerSecond);
     if (!limits.frames) limits.frames = kHeadlessFramesPerSecond;  // one second
     std::optional<AutoPlayer> bot;
-    if (options.autoplay) bot.emplace(seed);
+    if (options.autoplay) bot.emplace(seed, options.careless);
     FrameDriver driver(engine, true, limits);
     driver.SetReplayer(replayer);
     driver.SetBeforeFrame(hooks.beforeFrame);
@@ -72,6 +72,10 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     while (!driver.Finished()) driver.StepSteady();
 
     int exitCode = FinishRun(engine, options, &recorder, driver.FramesRun(), report) ? 0 : 2;
+    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
+        report(error);
+        exitCode = 2;
+    }
     if (hooks.atEnd) {
         if (int code = hooks.atEnd(engine); code != 0 && exitCode == 0) exitCode = code;
     }

@@ -1,15 +1,23 @@
 #include "app/host/StateDump.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/ViewLayout.h"
 #include "game/state/SaveData.h"
 
 namespace host {
 
 namespace {
+
+engine::Json Rect(const engine::ViewRect& r) {
+    return engine::Json::array({engine::JsonFromFloat(r.left), engine::JsonFromFloat(r.top),
+                                engine::JsonFromFloat(r.right), engine::JsonFromFloat(r.bottom)});
+}
 
 engine::Json Vector(engine::Vec3 v) {
     return engine::Json::array(
@@ -17,7 +25,8 @@ engine::Json Vector(engine::Vec3 v) {
 }
 
 // Depth first from a root, in child order; a hidden object hides its whole subtree.
-void AddObject(const engine::GameObject& object, const std::string& parentPath, engine::Json& objects) {
+void AddObject(const engine::CameraView& view, const engine::GameObject& object, const std::string& parentPath,
+               engine::Json& objects) {
     if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
     const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
     engine::Json entry = engine::Json::object();
@@ -29,9 +38,20 @@ void AddObject(const engine::GameObject& object, const std::string& parentPath, 
     if (const auto* text = object.GetComponent<engine::Text>()) entry["text"] = text->text;
     if (const auto* button = object.GetComponent<engine::Button>())
         entry["interactable"] = button->enabled && button->interactable;
+    // Where it is drawn in the 720 x 1280 view, so a layout can be checked from the dump alone.
+    if (std::optional<engine::LaidOut> laid = engine::LayOut(view, object)) {
+        entry["rect"] = Rect(laid->rect);
+        entry["shown"] = laid->shown;
+        if (object.GetComponent<engine::Text>()) entry["fontSize"] = engine::JsonFromFloat(laid->fontSize);
+    } else if (object.GetComponent<engine::Button>()) {
+        if (std::optional<engine::ViewRect> hit = engine::ControlRect(view, object)) {
+            entry["rect"] = Rect(*hit);
+            entry["shown"] = true;
+        }
+    }
     objects.push_back(std::move(entry));
     for (const engine::Transform* child : object.transform().Children())
-        AddObject(child->Owner(), path, objects);
+        AddObject(view, child->Owner(), path, objects);
 }
 
 }  // namespace
@@ -45,8 +65,9 @@ engine::Json BuildStateDump(engine::Engine& engine) {
 
     // Slot order is fixed by the sequence of creations and destroys, so it repeats with the run.
     engine::Json objects = engine::Json::array();
-    engine.Objects().ForEachObject([&objects](const engine::GameObject& object) {
-        if (!object.transform().Parent()) AddObject(object, "", objects);
+    const engine::CameraView view = engine::DesignView(engine);
+    engine.Objects().ForEachObject([&objects, &view](const engine::GameObject& object) {
+        if (!object.transform().Parent()) AddObject(view, object, "", objects);
     });
     dump["objects"] = std::move(objects);
 

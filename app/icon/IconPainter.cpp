@@ -1,5 +1,6 @@
 #include "app/icon/IconPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -60,7 +61,9 @@ int Scaled(int size, float fraction) {
 
 }  // namespace
 
-std::optional<Bitmap> PaintIcon(int size, std::string& error) {
+namespace {
+
+std::optional<Bitmap> Paint(int size, bool maskable, std::string& error) {
     if (size < kMinSize || size > kMaxSize) {
         error = "icon size " + std::to_string(size) + " is outside " + std::to_string(kMinSize) + ".." +
                 std::to_string(kMaxSize);
@@ -82,6 +85,24 @@ std::optional<Bitmap> PaintIcon(int size, std::string& error) {
     P2 half{s * 0.46f, s * 0.46f};
     float radius = s * 0.2f;
     int top = (bgHeight - size) / 2;
+    if (maskable) {
+        // The launcher cuts its own shape: the background fills the square to its edges, and
+        // the ball and hook sit in the middle 80 %, the part every shape keeps.
+        canvas.Fill([&](P2 p) { return desktop::SdRoundBox(p, centre, {s, s}, 0); },
+                    [&](P2 p, float) {
+                        return desktop::Unpack(background->At(std::clamp(static_cast<int>(p.x), 0, size - 1),
+                                                              static_cast<int>(p.y) + top));
+                    });
+        const int safe = Scaled(size, 0.8f);
+        std::optional<Bitmap> innerBall = Picture("ball", Scaled(safe, 0.38f), Scaled(safe, 0.38f), kBallTint, error);
+        std::optional<Bitmap> innerHook =
+            innerBall ? Picture("hook", Scaled(safe, 0.7f), Scaled(safe, 0.7f), kHookTint, error) : std::nullopt;
+        if (!innerHook) return std::nullopt;
+        const int offset = (size - safe) / 2;
+        Stamp(canvas, *innerHook, offset + Scaled(safe, 0.14f), offset + Scaled(safe, 0.16f));
+        Stamp(canvas, *innerBall, offset + Scaled(safe, 0.31f), offset + Scaled(safe, 0.38f));
+        return canvas.ToBitmap();
+    }
     canvas.Fill(
         [&](P2 p) { return desktop::SdRoundBox(p, centre, half, radius); },
         [&](P2 p, float) {
@@ -96,6 +117,16 @@ std::optional<Bitmap> PaintIcon(int size, std::string& error) {
     Stamp(canvas, *hook, Scaled(size, 0.14f), Scaled(size, 0.16f));
     Stamp(canvas, *ball, Scaled(size, 0.31f), Scaled(size, 0.38f));
     return canvas.ToBitmap();
+}
+
+}  // namespace
+
+std::optional<Bitmap> PaintIcon(int size, std::string& error) {
+    return Paint(size, false, error);
+}
+
+std::optional<Bitmap> PaintMaskableIcon(int size, std::string& error) {
+    return Paint(size, true, error);
 }
 
 }  // namespace icon

@@ -14,4 +14,8 @@ namespace icon {
 // size is out of range or a sprite it is made of is missing.
 std::optional<desktop::Bitmap> PaintIcon(int size, std::string& error);
 
+// The same for launchers that cut their own shape (a web app's "maskable" icon): the background
+// fills the whole square and the ball and hook keep to its middle 80 %, the safe zone.
+std::optional<desktop::Bitmap> PaintMaskableIcon(int size, std::string& error);
+
 }  // namespace icon

@@ -1,5 +1,6 @@
-// hookfall_icons OUTDIR SIZE...: paints the application icon at each size into
+// hookfall_icons OUTDIR NAME SIZE...: paints the application icon at each size into
 // OUTDIR/SIZExSIZE/apps/NAME.png, the layout of the hicolor icon theme. Run by the build.
+// Sizes after --maskable are painted as maskable icons, into NAME-maskable.png.
 
 #include <SDL.h>
 
@@ -28,13 +29,18 @@ bool WritePng(desktop::Bitmap& bitmap, const std::filesystem::path& path, std::s
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: hookfall_icons OUTDIR NAME SIZE...\n";
+        std::cerr << "usage: hookfall_icons OUTDIR NAME SIZE... [--maskable SIZE...]\n";
         return 2;
     }
     std::filesystem::path outDir = argv[1];
     std::string name = argv[2];
+    bool maskable = false;
     for (int i = 3; i < argc; ++i) {
         std::string sizeText = argv[i];
+        if (sizeText == "--maskable") {
+            maskable = true;
+            continue;
+        }
         int size = 0;
         try {
             size = std::stoi(sizeText);
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::string error;
-        std::optional<desktop::Bitmap> icon = icon::PaintIcon(size, error);
+        std::optional<desktop::Bitmap> icon = maskable ? icon::PaintMaskableIcon(size, error) : icon::PaintIcon(size, error);
         if (!icon) {
             std::cerr << "hookfall_icons: " << error << "\n";
             return 1;
@@ -56,8 +62,9 @@ int main(int argc, char** argv) {
             std::cerr << "hookfall_icons: cannot make " << dir << ": " << ec.message() << "\n";
             return 1;
         }
-        if (!WritePng(*icon, dir / (name + ".png"), error)) {
-            std::cerr << "hookfall_icons: cannot write " << (dir / (name + ".png")) << ": " << error << "\n";
+        const std::filesystem::path file = dir / (name + (maskable ? "-maskable.png" : ".png"));
+        if (!WritePng(*icon, file, error)) {
+            std::cerr << "hookfall_icons: cannot write " << file << ": " << error << "\n";
             return 1;
         }
     }

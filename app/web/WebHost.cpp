@@ -2,7 +2,9 @@
 
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
+#include "game/frontend/SoundSwitch.h"
 
 namespace web {
 
@@ -33,11 +35,8 @@ bool WebHost::HandleEvents() {
         const desktop::HostAction action = input_.Handle(event);
         if (action == desktop::HostAction::Quit) running = false;
         if (action == desktop::HostAction::Resized) UpdateSize();
-        if (action == desktop::HostAction::ToggleMute) {
-            muted_ = !muted_;
-            if (mixer_) mixer_->SetMuted(muted_);
-            engine_.Logger().Info(muted_ ? "Web: sound muted" : "Web: sound on");
-        }
+        // The speaker control's toggle: the engine's mute reaches the mixer, the choice is kept.
+        if (action == desktop::HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     }
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
     return running;
@@ -47,7 +46,8 @@ void WebHost::Draw() {
     desktop::DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
-    extras.muted = muted_;
+    const auto* audio = engine_.FindService<engine::AudioService>();
+    extras.muted = audio && audio->Muted();
     drawer_.Draw(engine_, extras);
     SDL_RenderPresent(renderer_);
 }

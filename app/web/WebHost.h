@@ -34,6 +34,8 @@ public:
     bool Paused() const { return input_.Paused(); }
     void Draw();
     desktop::InputMapper& Input() { return input_; }
+    // The ads as last drawn, in canvas pixels.
+    const desktop::AdLayout& Ads() const { return drawer_.Ads(); }
 
 private:
     void UpdateSize();
@@ -44,7 +46,6 @@ private:
     desktop::InputMapper input_;
     desktop::SceneDrawer drawer_;
     desktop::MixerAudioBackend* mixer_;
-    bool muted_ = false;
 };
 
 }  // namespace web

@@ -5,8 +5,10 @@
 //
 // Test seam, exported to the page's script: HookfallWebDumpState (the --dump-state text),
 // HookfallWebPagePoint (where a named object is on the canvas, in CSS pixels, for a test's
-// finger), HookfallWebFrameMillis (the median work of the last frames) and HookfallWebFinishRecording (ends
-// the recording; the page then reads its file).
+// finger), HookfallWebFrameMillis (the median work of the last frames), HookfallWebFinishRecording (ends
+// the recording; the page then reads its file), HookfallWebAdClose (where the full-screen ad's
+// close control is, in CSS pixels) and HookfallWebMissingGlyphs (the characters of the page's
+// glyph list that its fonts lack).
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -21,6 +23,7 @@
 
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
+#include "app/desktop/TextRenderer.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/FrameDriver.h"
 #include "app/host/InputRecording.h"
@@ -32,6 +35,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/FileSync.h"
+#include "engine/platform/Files.h"
 #include "scenes/GameSession.h"
 
 namespace web {
@@ -39,6 +43,7 @@ namespace web {
 namespace {
 
 constexpr const char* kRecordingFile = "/tmp/hookfall-input.txt";
+constexpr const char* kGlyphList = "/usr/share/hookfall/glyphs.txt";  // preloaded with the fonts
 // A longer gap between two frames (the tab was in the background, the phone stalled) is not
 // played as game time.
 constexpr std::int64_t kMaxFrameMicros = 250'000;
@@ -99,9 +104,9 @@ public:
         // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's rate.
         driver_ = std::make_unique<host::FrameDriver>(engine, steady_);
         driver_->SetBot(bot_ ? &*bot_ : nullptr);
-        host_ = std::make_unique<WebHost>(
-            engine, window_, renderer_,
-            std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Build()), mixer_);
+        // The first frame paints only the sprites it shows; the rest follow between frames.
+        atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
+        host_ = std::make_unique<WebHost>(engine, window_, renderer_, atlas_, mixer_);
         last_ = SDL_GetPerformanceCounter();
         return true;
     }
@@ -128,8 +133,12 @@ public:
         if (!firstFrameShown_) {
             firstFrameShown_ = true;
             ReportFirstFrame();
-            if (mixer_) mixer_->OpenDevice();  // after the first picture, which never waits for it
+        } else if (mixer_ && framesDrawn_ == 1) {
+            mixer_->OpenDevice();  // the sound, once the first picture is up
+        } else if (atlas_->Pending() > 0) {
+            atlas_->PaintPending(1);  // one sprite a frame: no frame waits for all of them
         }
+        ++framesDrawn_;
     }
 
     const char* DumpState() {
@@ -162,6 +171,24 @@ public:
         return sorted[count / 2];
     }
 
+    const char* AdClose() {
+        const desktop::AdLayout& ads = host_->Ads();
+        if (!ads.overlay || !ads.overlay->closeVisible) return "";
+        const float k = CssPerPixel();
+        point_ = std::to_string(ads.close.x * k) + " " + std::to_string(ads.close.y * k) + " " +
+                 std::to_string(ads.close.w * k) + " " + std::to_string(ads.close.h * k);
+        return point_.c_str();
+    }
+
+    const char* MissingGlyphs() {
+        std::optional<std::string> list = engine::platform::ReadWholeFile(kGlyphList, 1u << 20);
+        if (!list) return "no glyph list";
+        desktop::TextRenderer fonts(renderer_);  // the same font files the drawer reads
+        point_.clear();
+        for (std::uint32_t code : fonts.MissingGlyphs(*list)) point_ += std::to_string(code) + " ";
+        return point_.c_str();
+    }
+
     const char* FinishRecording() {
         std::string error;
         if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
@@ -172,6 +199,13 @@ public:
     }
 
 private:
+    float CssPerPixel() const {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
+    }
+
     bool Fail(const char* what) {
         emscripten_log(EM_LOG_ERROR, "Hookfall: %s: %s", what, SDL_GetError());
         return false;
@@ -185,11 +219,13 @@ private:
     desktop::MixerAudioBackend* mixer_ = nullptr;
     host::InputRecorder recorder_;
     std::optional<host::AutoPlayer> bot_;
+    std::shared_ptr<const desktop::SpriteAtlas> atlas_;
     std::unique_ptr<WebHost> host_;
     std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
     int storageFailures_ = 0;
     bool firstFrameShown_ = false;
+    std::int64_t framesDrawn_ = 0;
     std::string dump_;
     std::string point_;
     static constexpr std::size_t kMeasuredFrames = 120;
@@ -226,6 +262,14 @@ EMSCRIPTEN_KEEPALIVE const char* HookfallWebPagePoint(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE double HookfallWebFrameMillis() {
     return web::game ? web::game->FrameMillis() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* HookfallWebAdClose() {
+    return web::game ? web::game->AdClose() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* HookfallWebMissingGlyphs() {
+    return web::game ? web::game->MissingGlyphs() : "no game";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* HookfallWebFinishRecording() {

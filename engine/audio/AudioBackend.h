@@ -27,6 +27,9 @@ public:
     // Started and not stopped or run out; a paused voice is still playing.
     virtual bool IsPlaying(AudioVoice voice) const = 0;
 
+    // Muted: every voice goes on playing unheard, and is heard again when unmuted.
+    virtual void SetMuted(bool /*muted*/) {}
+
     // Once per frame with the frame's real time, for backends that keep time themselves.
     virtual void Advance(std::int64_t /*realMicros*/) {}
 };

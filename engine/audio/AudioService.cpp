@@ -19,6 +19,12 @@ void AudioService::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
     for (AudioVoice voice : voices_) backend_->Stop(voice);
     voices_.clear();
     backend_ = std::move(backend);
+    backend_->SetMuted(muted_);
+}
+
+void AudioService::SetMuted(bool muted) {
+    muted_ = muted;
+    backend_->SetMuted(muted);
 }
 
 void AudioService::OnInput() {

@@ -44,6 +44,11 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
 
+    // The player's mute: voices play on unheard (music keeps its place). A new backend
+    // takes it over.
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+
 private:
     void ReplaceBackend(std::unique_ptr<AudioBackend> backend);
     void Prune();
@@ -54,6 +59,7 @@ private:
     std::set<std::string, std::less<>> reportedClips_;
     AudioVoice nextVoice_ = 1;
     bool paused_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace engine

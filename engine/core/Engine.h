@@ -25,6 +25,12 @@ struct EngineOptions {
     std::uint64_t seed = 1;
 };
 
+// What the host around the game can do, for scenes that offer it to the player. A page cannot
+// end itself, only be left: it shows no quit control and asks no quit question.
+struct HostCapabilities {
+    bool canQuit = true;
+};
+
 // The engine object: owns the clock, random generator, log, data folder, objects, timed
 // sequences, scenes and every service. A test makes a fresh one; nothing here is global.
 class Engine {
@@ -69,6 +75,11 @@ public:
     // Asks the host to end the application; quit calls run at Shutdown.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // A host that could not end the application (a page the player stays on) lets it play on.
+    void CancelQuit() { quitRequested_ = false; }
+    // Set by the host before the first scene is built.
+    HostCapabilities& Host() { return host_; }
+    const HostCapabilities& Host() const { return host_; }
     // Runs every behaviour's quit call once.
     void Shutdown();
 
@@ -98,6 +109,7 @@ private:
     std::unique_ptr<World> world_;  // last member: objects go before the services they use
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    HostCapabilities host_;
 };
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
 
     // Appends every later line to the file at path; false (and a warning) if it cannot be opened.
     bool OpenFileSink(const std::string& path);
+    // False, with error ("hookfall: cannot write the log file PATH: why"), when a line could not
+    // be written to the file sink (a full disk, a device that takes nothing); true without one.
+    bool FileSinkOk(std::string* error = nullptr) const;
     // Also echo lines to standard error (the desktop host's console).
     void SetEcho(bool echo) { echo_ = echo; }
 
@@ -39,6 +42,8 @@ private:
 
     std::deque<LogLine> lines_;
     std::ofstream sink_;
+    std::string sinkPath_;
+    std::string sinkError_;  // why the first line that failed did not reach the file
     bool echo_ = false;
 };
 

@@ -79,6 +79,10 @@ Vec2 InputService::WorldToScreen(Vec2 worldPosition) const {
     return MainView().WorldToScreen({worldPosition.x, worldPosition.y, 0}, screenSize_).XY();
 }
 
+float InputService::TouchRadius() const {
+    return 2 * MainView().HalfHeight() * kTouchRadiusOfViewHeight;
+}
+
 bool InputService::IsPointerDown(int id) const {
     return std::any_of(pointers_.begin(), pointers_.end(), [id](const Pointer& p) { return p.id == id; });
 }
@@ -234,7 +238,8 @@ void InputService::Press(int id, Vec2 world) {
             return;
         }
     }
-    GameObject* object = TopColliderAt(world);
+    GameObject* object = NearestTouchTarget(world);
+    if (!object) object = TopColliderAt(world);
     if (object) pointer.object = ObjectRef(object);
     pointers_.push_back(pointer);
     if (object) SendToBehaviours(*object, &Behaviour::OnMouseDown);
@@ -265,6 +270,25 @@ void InputService::Release(int id, Vec2 world, bool click) {
     }
     if (GameObject* object = pointer.object.Get(); object && Shown(*object))
         SendToBehaviours(*object, &Behaviour::OnMouseUp);
+}
+
+GameObject* InputService::NearestTouchTarget(Vec2 world) const {
+    auto* physics = engine_.FindService<PhysicsWorld>();
+    if (!physics) return nullptr;
+    GameObject* nearest = nullptr;
+    float nearestDistance = 0;
+    float nearestZ = 0;
+    for (const TouchTargetHit& hit : physics->TouchTargetsNear(world, TouchRadius())) {
+        if (!hit.object || !Shown(*hit.object)) continue;
+        // Two under the point (both at distance 0): the topmost, as for any collider.
+        const float z = hit.object->transform().Position().z;
+        if (!nearest || hit.distance < nearestDistance || (hit.distance == nearestDistance && z < nearestZ)) {
+            nearest = hit.object;
+            nearestDistance = hit.distance;
+            nearestZ = z;
+        }
+    }
+    return nearest;
 }
 
 GameObject* InputService::TopColliderAt(Vec2 world) const {

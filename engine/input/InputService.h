@@ -44,13 +44,18 @@ struct InputObserver {
 //
 // A press goes to the UI first: the topmost control under the point takes the pointer (a
 // control that does not receive swallows it). Otherwise the topmost shown collider under the
-// point (smallest z, nearest the camera) takes it: every enabled behaviour of its object gets
+// point (smallest z, nearest the camera) takes it, unless a touch target (Collider::
+// SetTouchTarget) lies within the touch radius: then the nearest of those takes it. The object
+// that takes it: every enabled behaviour of its object gets
 // OnMouseDown, OnMouseDrag when that pointer moves, and OnMouseUp at its release, wherever it
 // is lifted. Several pointers work at once, each with its own target.
 class InputService : public EngineSystem {
 public:
     static constexpr float kReferenceScreenWidth = 1080.0f;
     static constexpr float kReferenceScreenHeight = 1920.0f;
+    // Half a thumb's width, as a part of the view's height: 44 px of the 1280-px-high view
+    // (a thumb is 44 CSS px wide on a phone that shows that view 360 px wide).
+    static constexpr float kTouchRadiusOfViewHeight = 44.0f / 1280.0f;
 
     explicit InputService(Engine& engine);
 
@@ -123,6 +128,8 @@ public:
     // Conversions through the main camera on the current screen.
     Vec2 ScreenToWorld(Vec2 screenPosition) const;
     Vec2 WorldToScreen(Vec2 worldPosition) const;
+    // The touch radius in world units, through the main camera.
+    float TouchRadius() const;
 
 private:
     struct Pointer {
@@ -136,6 +143,7 @@ private:
     void Drag(const Pointer& pointer);
     void Release(int id, Vec2 world, bool click = true);
     GameObject* TopColliderAt(Vec2 world) const;
+    GameObject* NearestTouchTarget(Vec2 world) const;
     CameraView MainView() const;
 
     struct KeyEvent {

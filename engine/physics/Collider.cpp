@@ -28,7 +28,8 @@ Collider::Collider(const Collider& other)
       friction_(other.friction_),
       bounciness_(other.bounciness_),
       sensor_(other.sensor_),
-      tapsOnly_(other.tapsOnly_) {}
+      tapsOnly_(other.tapsOnly_),
+      touchTarget_(other.touchTarget_) {}
 
 void Collider::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -33,6 +33,10 @@ public:
     // so a tap surface may cover the whole field.
     bool IsTapsOnly() const { return tapsOnly_; }
     void SetTapsOnly(bool tapsOnly);
+    // A touch target takes taps that land beside it, within the input's touch radius (the
+    // nearest target first): for small, fast objects a finger would otherwise miss.
+    bool IsTouchTarget() const { return touchTarget_; }
+    void SetTouchTarget(bool touchTarget) { touchTarget_ = touchTarget; }
 
     // The RigidBody on the same object, if any.
     RigidBody* AttachedRigidBody() const;
@@ -59,6 +63,7 @@ private:
     float bounciness_ = 0.0f;
     bool sensor_ = false;
     bool tapsOnly_ = false;
+    bool touchTarget_ = false;
     PhysicsBody* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
 };

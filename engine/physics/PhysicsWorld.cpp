@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -277,6 +279,54 @@ std::vector<GameObject*> PhysicsWorld::CollidersAt(Vec2 worldPoint) {
     b2AABB box;
     box.lowerBound.Set(worldPoint.x - 1e-4f, worldPoint.y - 1e-4f);
     box.upperBound.Set(worldPoint.x + 1e-4f, worldPoint.y + 1e-4f);
+    world_.QueryAABB(&query, box);
+    return found;
+}
+
+std::vector<TouchTargetHit> PhysicsWorld::TouchTargetsNear(Vec2 worldPoint, float radius) {
+    std::vector<TouchTargetHit> found;
+    if (!Finite(worldPoint) || !(radius >= 0) || !std::isfinite(radius)) return found;
+    SyncTransforms();
+    struct Query final : b2QueryCallback {
+        b2Vec2 point;
+        float radius = 0;
+        std::vector<TouchTargetHit>* found;
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider* c = ColliderOf(*fixture);
+            if (!c || !c->IsTouchTarget() || !Usable(*c)) return true;
+            float distance = 0;
+            if (!fixture->TestPoint(point)) {
+                // The point as a shape of no size; Box2D measures between the two shapes' outlines.
+                b2CircleShape dot;
+                dot.m_radius = 0;
+                b2DistanceInput input;
+                input.proxyA.Set(fixture->GetShape(), 0);
+                input.proxyB.Set(&dot, 0);
+                input.transformA = fixture->GetBody()->GetTransform();
+                input.transformB.Set(point, 0);
+                input.useRadii = true;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput output;
+                b2Distance(&output, &cache, &input);
+                distance = output.distance;
+            }
+            if (distance > radius) return true;
+            GameObject* o = &c->Owner();
+            auto same = std::find_if(found->begin(), found->end(), [o](const TouchTargetHit& h) { return h.object == o; });
+            if (same == found->end())
+                found->push_back({o, distance});
+            else
+                same->distance = std::min(same->distance, distance);
+            return true;
+        }
+    } query;
+    query.point.Set(worldPoint.x, worldPoint.y);
+    query.radius = radius;
+    query.found = &found;
+    b2AABB box;
+    box.lowerBound.Set(worldPoint.x - radius - 1e-4f, worldPoint.y - radius - 1e-4f);
+    box.upperBound.Set(worldPoint.x + radius + 1e-4f, worldPoint.y + radius + 1e-4f);
     world_.QueryAABB(&query, box);
     return found;
 }

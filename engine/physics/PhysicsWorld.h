@@ -27,6 +27,12 @@ struct SegmentHit {
     float fraction = 0;  // along the segment, 0 at its start, 1 at its end
 };
 
+// A touch target near a point: how far the point lies outside its shape (0 inside).
+struct TouchTargetHit {
+    GameObject* object = nullptr;
+    float distance = 0;
+};
+
 // The play plane's rigid-body physics on Box2D. Each object with a RigidBody or a collider gets
 // one Box2D body: dynamic or kinematic for a RigidBody, a transform-following static body for
 // colliders alone. In every fixed step: bodies are brought up to date with their transforms,
@@ -53,6 +59,9 @@ public:
 
     // Objects whose enabled colliders contain the point (shown objects only), each once.
     std::vector<GameObject*> CollidersAt(Vec2 worldPoint);
+    // Enabled touch-target colliders of shown objects within radius of the point, each object
+    // once at its nearest collider, in no particular order.
+    std::vector<TouchTargetHit> TouchTargetsNear(Vec2 worldPoint, float radius);
     // The closest enabled collider of a shown object that the segment enters, with the poses of
     // the last step. A segment that starts inside a collider does not hit that collider.
     std::optional<SegmentHit> RaycastSegment(Vec2 from, Vec2 to) const;

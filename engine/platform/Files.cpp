@@ -156,18 +156,36 @@ bool ProcessRunning(long pid) {
 
 }  // namespace
 
+namespace {
+
+// Something is at path that cannot be followed (a link to nothing).
+bool DanglingLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return Stat(path, info) == 0;
+    if (Stat(path, info) == 0) return true;
+    return errno == ENOENT && DanglingLink(path);
 }
 
 FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
-    const int fd = Open(path, O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place would otherwise hold the start for ever.
+    // Anything but a plain file is then refused below.
+    const int fd = Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         result.status = err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = "cannot open " + path + ": " + ErrnoText(err);
+        if (err == ENOENT && DanglingLink(path)) {
+            // A link whose target is gone (an unmounted disk, a moved folder) is not "no file".
+            result.status = ReadStatus::Failed;
+            result.error = path + " is a link that cannot be followed";
+        }
         return result;
     }
     auto fail = [&](ReadStatus status, const std::string& why) {

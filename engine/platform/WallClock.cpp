@@ -89,12 +89,15 @@ std::int64_t SystemWallClock::NowTicks() const {
     const std::int64_t unixSeconds = floor<seconds>(sinceEpoch).count();
     const std::int64_t nanoseconds = duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() -
                                      unixSeconds * std::int64_t{1'000'000'000};
+    return TicksFromUnixTime(unixSeconds, nanoseconds, 0);
+}
+
+std::int64_t SystemWallClock::UtcOffsetSeconds() const {
     // The zone's offset at this very moment, so daylight saving is followed. If the zone cannot
-    // be read the clock falls back to UTC rather than failing.
-    const std::time_t now = static_cast<std::time_t>(unixSeconds);
+    // be read, UTC rather than a failure.
+    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    const std::int64_t offset = localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
-    return TicksFromUnixTime(unixSeconds, nanoseconds, offset);
+    return localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
 }
 
 }  // namespace engine

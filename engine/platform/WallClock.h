@@ -1,9 +1,10 @@
 #pragma once
 
-// The device's local wall clock, counted as 100-nanosecond ticks since midnight at the start of
-// 1 January of the year 1 in the proleptic Gregorian calendar, in local time (the convention
-// the energy timer's stored anchor uses). The system clock is the only place that asks the
-// operating system for the time and the time zone.
+// The device's wall clock, counted as 100-nanosecond ticks since midnight at the start of
+// 1 January of the year 1 in the proleptic Gregorian calendar, in UTC: real time, which a
+// time-zone or daylight-saving change does not move (the energy timer counts its waits in it).
+// The zone's offset is read beside it for what must be shown or stored in local time. The
+// system clock is the only place that asks the operating system for the time and the zone.
 
 #include <atomic>
 #include <cstdint>
@@ -48,13 +49,17 @@ std::int64_t TicksFromUnixTime(std::int64_t unixSeconds, std::int64_t nanosecond
 class WallClock {
 public:
     virtual ~WallClock() = default;
+    // Now, in UTC ticks.
     virtual std::int64_t NowTicks() const = 0;
+    // How far the device's local time is ahead of UTC now (daylight saving included).
+    virtual std::int64_t UtcOffsetSeconds() const { return 0; }
 };
 
-// The device's clock in its current time zone (daylight saving included).
+// The device's clock, and its current time zone for the offset.
 class SystemWallClock final : public WallClock {
 public:
     std::int64_t NowTicks() const override;
+    std::int64_t UtcOffsetSeconds() const override;
 };
 
 // A clock that stands still until told otherwise; for tests and replays. Safe to read from
@@ -64,6 +69,9 @@ public:
     explicit ManualWallClock(std::int64_t ticks = 0) : ticks_(ticks) {}
 
     std::int64_t NowTicks() const override { return ticks_.load(std::memory_order_relaxed); }
+    std::int64_t UtcOffsetSeconds() const override { return offset_.load(std::memory_order_relaxed); }
+    // A time-zone change: local time moves, real time does not.
+    void SetUtcOffsetSeconds(std::int64_t seconds) { offset_.store(seconds, std::memory_order_relaxed); }
 
     void SetTicks(std::int64_t ticks) { ticks_.store(ticks, std::memory_order_relaxed); }
     // Negative amounts move the clock back, as a user setting the device's clock can.
@@ -73,6 +81,7 @@ public:
 
 private:
     std::atomic<std::int64_t> ticks_;
+    std::atomic<std::int64_t> offset_{0};
 };
 
 }  // namespace engine

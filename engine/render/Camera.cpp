@@ -9,13 +9,20 @@ namespace engine {
 
 Viewport CameraView::ViewportFor(Vec2 screenSize) const {
     if (screenSize.x <= 0 || screenSize.y <= 0 || aspect <= 0) return {};
-    float width = screenSize.x;
-    float height = screenSize.x / aspect;
-    if (height > screenSize.y) {  // wider than the field: bars left and right
-        height = screenSize.y;
-        width = screenSize.y * aspect;
+    const float left = std::max(0.0f, safe.left), right = std::max(0.0f, safe.right);
+    const float top = std::max(0.0f, safe.top), bottom = std::max(0.0f, safe.bottom);
+    const float freeWidth = screenSize.x - left - right, freeHeight = screenSize.y - top - bottom;
+    if (freeWidth <= 0 || freeHeight <= 0) return {};
+    float width = freeWidth;
+    float height = freeWidth / aspect;
+    if (height > freeHeight) {  // wider than the field: bars left and right
+        height = freeHeight;
+        width = freeHeight * aspect;
     }
-    return {(screenSize.x - width) * 0.5f, (screenSize.y - height) * 0.5f, width, height};
+    // Centred on the screen, unless that would put part of it under an inset.
+    const float x = std::clamp((screenSize.x - width) * 0.5f, left, screenSize.x - right - width);
+    const float y = std::clamp((screenSize.y - height) * 0.5f, top, screenSize.y - bottom - height);
+    return {x, y, width, height};
 }
 
 Vec3 CameraView::WorldToScreen(Vec3 world, Vec2 screenSize) const {
@@ -76,7 +83,9 @@ Camera* CameraService::Main() const {
 
 CameraView CameraService::MainView() const {
     const Camera* camera = Main();
-    return camera ? camera->View() : CameraView{};
+    CameraView view = camera ? camera->View() : CameraView{};
+    view.safe = safe_;
+    return view;
 }
 
 }  // namespace engine

@@ -19,6 +19,13 @@ struct Viewport {
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 
+// Edges of the screen, in pixels, that the field keeps clear of: a phone's notch, rounded
+// corners and home bar. The bars around the field may lie under them.
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    constexpr bool operator==(const Insets&) const = default;
+};
+
 // What an orthographic camera sees: a field of 2 * orthographicSize world units high and
 // aspect times that wide, centred on position. The camera looks along +z, so a smaller z is
 // nearer the viewer.
@@ -26,12 +33,14 @@ struct CameraView {
     Vec3 position{0, 0, -10};
     float orthographicSize = 5.0f;  // half the visible height, in world units
     float aspect = 9.0f / 16.0f;    // width over height of the field that stays visible whole
+    Insets safe;                    // kept clear of (see CameraService::SetSafeInsets)
 
     float HalfHeight() const { return orthographicSize; }
     float HalfWidth() const { return orthographicSize * aspect; }
 
-    // The largest rectangle of the field's aspect that fits the screen, centred: the rest of a
-    // wider or taller screen is bars (or extra background) that the host fills.
+    // The largest rectangle of the field's aspect that fits the screen within its safe insets,
+    // centred on the screen as far as the insets allow: the rest of a wider or taller screen is
+    // bars (or extra background) that the host fills.
     Viewport ViewportFor(Vec2 screenSize) const;
 
     // Screen points are pixels (y down) with z the distance in front of the camera; a world
@@ -72,12 +81,16 @@ public:
     // The main camera's view, or the default view (centred on the origin, 10 world units
     // high) when the scene has no camera, so conversions always give a sound answer.
     CameraView MainView() const;
+    // The screen's safe-area insets, set by the host; every view the service gives keeps them.
+    void SetSafeInsets(Insets insets) { safe_ = insets; }
+    Insets SafeInsets() const { return safe_; }
 
     void Register(Camera& camera);
     void Unregister(const Camera& camera);
 
 private:
     std::vector<Ref<Camera>> cameras_;
+    Insets safe_;
 };
 
 }  // namespace engine

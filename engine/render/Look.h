@@ -123,6 +123,10 @@ struct Look {
     // UI: drawn moved into the view, clear of the advertising banners, when its place would put
     // it partly outside (a pop-up over a ball near the top edge).
     bool keepInView = false;
+    // UI texts: a price the coins do not cover now. Drawn in light ink on a dark plate with a
+    // lock before it, and the control it captions dimmed, so the state never rests on colour
+    // alone (red on a green control is unreadable to a red-green colour-blind player).
+    bool locked = false;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;

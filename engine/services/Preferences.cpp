@@ -52,25 +52,42 @@ Preferences::LoadResult Preferences::Load() {
     }
     if (read.status == platform::ReadStatus::Missing) return LoadResult::Loaded;  // first run
     if (read.status == platform::ReadStatus::Failed) return LoadResult::Unreadable;
+    // A file that was read but is not wholly ours is kept aside before its place is written.
     if (read.status == platform::ReadStatus::TooLarge) {
         log_.Warning("Preferences " + fileName_ + " is too large; starting with no preferences");
+        rejected_ = true;
         return LoadResult::Loaded;
     }
     Json parsed = Json::parse(read.content, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         log_.Warning("Preferences " + fileName_ + " is not a JSON object; starting with no preferences");
+        rejected_ = true;
+        rejectedContent_ = read.content;
         return LoadResult::Loaded;
     }
-    for (const auto& [key, value] : parsed.items()) {
-        if (!IsStorable(value)) {
-            // The keys are meant to be read together (a timer's marker and its anchor), so a
-            // half-kept store would be worse than a fresh one.
-            log_.Warning("Preferences " + fileName_ + " has a bad value under \"" + key +
-                         "\"; starting with no preferences");
-            return LoadResult::Loaded;
+    // Every key that reads is kept (bought hooks among them); the others go, with one line.
+    Json kept = Json::object();
+    // The parsed keys are unique already, so they are appended without a look-up each.
+    auto& keptMembers = static_cast<Json::object_t::Container&>(kept.get_ref<Json::object_t&>());
+    std::string badKeys;
+    int bad = 0;
+    for (auto& [key, value] : parsed.get_ref<Json::object_t&>()) {
+        if (IsStorable(value)) {
+            keptMembers.emplace_back(key, std::move(value));
+            continue;
         }
+        if (++bad <= 5)
+            badKeys +=
+                (badKeys.empty() ? "" : ", ") + Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
     }
-    values_ = std::move(parsed);
+    if (bad > 0) {
+        if (bad > 5) badKeys += " and " + std::to_string(bad - 5) + " more";
+        log_.Warning("Preferences " + fileName_ + " has a value of the wrong kind under " + badKeys +
+                     "; left out, the other keys kept");
+        rejected_ = true;
+        rejectedContent_ = read.content;
+    }
+    values_ = std::move(kept);
     return LoadResult::Loaded;
 }
 
@@ -122,6 +139,28 @@ void Preferences::Set(const std::string& key, Json value) {
     Save();
 }
 
+bool Preferences::KeepRejectedAside() {
+    const std::string aside = fileName_ + kRejectedSuffix;
+    std::string error;
+    // A copy where the content is known: a kill before the new file lands then leaves the
+    // old one in place, with the keys this store kept from it. A file too large to read has
+    // given nothing, so it can simply move.
+    const bool kept = rejectedContent_
+                          ? folder_.WriteAllText(aside, *rejectedContent_, &error)
+                          : !folder_.Exists(fileName_) || folder_.Rename(fileName_, aside, &error);
+    if (!kept) {
+        if (!failureLogged_) {
+            log_.Warning("Preferences " + fileName_ + " cannot be kept aside as " + aside + " (" + error +
+                         "); not written, changes kept in memory");
+        }
+        failureLogged_ = true;
+        return false;
+    }
+    rejected_ = false;
+    rejectedContent_.reset();
+    return true;
+}
+
 bool Preferences::Save() {
     if (!unsaved_) return true;
     if (unreadable_) {
@@ -142,6 +181,7 @@ bool Preferences::Save() {
         deletedWhileUnreadable_.clear();
         unreadable_ = false;
     }
+    if (rejected_ && !KeepRejectedAside()) return false;
     // Bytes that are not UTF-8 are written as U+FFFD rather than failing the whole write.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,10 +19,15 @@ namespace engine {
 class Preferences {
 public:
     static constexpr const char* kFileName = "preferences.json";
+    // A file that was read but not wholly taken (damaged, too large, a value of the wrong kind)
+    // is renamed to its name plus this before the store first writes its place: the newest one.
+    static constexpr const char* kRejectedSuffix = ".rejected";
 
     // Reads the file now, after removing the temporary files of earlier processes that died in
-    // mid-write. A missing file is an empty store; a damaged one is logged as a warning and
-    // treated as empty (it is replaced by the next write). A file that cannot be read (after
+    // mid-write. A missing file is an empty store. A damaged one is logged as a warning and
+    // treated as empty; a key holding a value of the wrong kind is left out with a warning
+    // and the other keys are kept. Either way the file is kept aside (kRejectedSuffix) before
+    // the next write takes its place. A file that cannot be read (after
     // brief retries) is never written over: changes stay in memory, and each Save reads it
     // again, so once it can be read the changes of this run are written over its values.
     Preferences(DataFolder folder, Log& log, std::string fileName = kFileName);
@@ -49,12 +55,17 @@ private:
     enum class LoadResult { Loaded, Unreadable };
     LoadResult Load();
     void Set(const std::string& key, nlohmann::ordered_json value);
+    // Renames the rejected file aside; false (logged once) when it cannot be.
+    bool KeepRejectedAside();
 
     DataFolder folder_;
     Log& log_;
     std::string fileName_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool unsaved_ = false;
+    // The file was read but not wholly taken: it goes aside before its place is written.
+    bool rejected_ = false;
+    std::optional<std::string> rejectedContent_;  // its bytes, when they were read
     // A failed write was logged and none has succeeded since: one line per failing spell.
     bool failureLogged_ = false;
     // The same for writes that landed but whose folder could not be synced.

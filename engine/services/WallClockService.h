@@ -34,8 +34,10 @@ public:
     // Null: the device's clock.
     void SetSource(std::shared_ptr<const WallClock> source);
 
-    // The reading for the game.
+    // The reading for the game, in UTC ticks.
     std::int64_t NowTicks() const;
+    // The source's local-time offset from UTC now.
+    std::int64_t UtcOffsetSeconds() const { return source_->UtcOffsetSeconds(); }
 
     // Recording: from now on the clock is steady, and every anchor it takes (this one first)
     // is passed to onAnchor with the number of the frame about to run.

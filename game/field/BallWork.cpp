@@ -40,6 +40,7 @@ void BallWork::Start() {
 }
 
 void BallWork::Update() {
+    KeepTouchReach();
     GameManager& manager = GameManager::Instance();
     if (!manager.net) return;
     // Every ball polls; the first to see the flag hands the whole net back.
@@ -64,8 +65,19 @@ void BallWork::OnMouseDown() {
     GrowToCatchableSize();
 }
 
+void BallWork::FixedUpdate() {
+    fellThisStep_ = false;
+    FieldBall::FixedUpdate();
+}
+
 void BallWork::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
+    // One fall is one miss, however many walls it touches in the step: falling through the
+    // bottom wall opened by another ball's miss it meets the deep wall below in the same step.
+    if (collision.gameObject->tag == "wall") {
+        if (fellThisStep_) return;
+        fellThisStep_ = true;
+    }
     StartSequence(ContactSequence(engine::ObjectRef(collision.gameObject)), "OnCollisionEnter");
 }
 
@@ -75,7 +87,8 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
     if (!touched) co_return;
 
     if (touched->tag == "wall") {
-        manager.BallMissed += 1;
+        // Once the attempt is decided a fall no longer counts; the ball still goes back up.
+        Game_Controllers::CountMiss();
         WallReopen::SwitchOffFor(*touched, kWallOpenSeconds);
         if (!BallTexture.empty()) {
             // Several misses within one wall wait can carry the counter past the last colour.
@@ -93,17 +106,18 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         if (gameObject().tag == "smallball" && !AcurateSize)
             transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
     } else if (touched->tag == "hook" && AcurateSize) {
+        Game_Controllers* controller = Game_Controllers::instance.Get();
+        if (controller ? !controller->TakeHookCatch(gameObject()) : !Game_Controllers::CountCatch()) co_return;
         manager.BallCatch = true;
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();
-        manager.BallCounter += 1;
         SeatOnHook(gameObject(), *touched, ballPosition);
         StartSequence(reset(engine::ObjectRef(&gameObject())), "reset");
     } else if (touched->tag == "pushbar") {
         Logger().Info("azab");
         Shove(kPushForce);
     } else if (touched->tag == "net") {
-        manager.BallCounter += 1;
+        if (!Game_Controllers::CountCatch()) co_return;
         HangInNet();
         if (Game_Controllers* controller = Game_Controllers::instance.Get())
             controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
@@ -115,9 +129,16 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
 
 engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
     co_await engine::WaitSeconds(kReleaseSeconds);
-    GameManager::Instance().BallCatch = false;
-    if (engine::GameObject* released = ballObject.Get()) LetGoFromHook(*released);
-    PayCatch();
+    engine::GameObject* released = ballObject.Get();
+    if (released) LetGoFromHook(*released);
+    // The controller pays what the catch still owes (a completion or a leave may have paid it
+    // already); without one the release pays.
+    if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
+        if (released) controller->ReleaseHookCatch(*released);
+    } else {
+        GameManager::Instance().BallCatch = false;
+        PayCatch();
+    }
     SetSidebarDepthScale();
 }
 

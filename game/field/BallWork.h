@@ -31,6 +31,7 @@ public:
 
     void Start() override;
     void Update() override;       // net hand-back poll
+    void FixedUpdate() override;  // posture; a new step for the fall count
     void OnMouseDown() override;  // resize
     void OnCollisionEnter(const engine::Collision& collision) override;
 
@@ -45,6 +46,8 @@ private:
     engine::Sequence resetnet(engine::Ref<Game_Controllers> controller);
 
     void PayCatch();
+
+    bool fellThisStep_ = false;  // a wall contact of this physics step has counted the fall
 };
 
 // Lives on a wall that a missed ball has switched off, and switches its box collider on

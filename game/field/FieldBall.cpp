@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
+#include "game/state/GameManager.h"
+#include "game/util/ObjectSwitches.h"
 
 namespace game {
 
@@ -18,7 +20,7 @@ void FieldBall::SeatOnHook(engine::GameObject& ball, engine::GameObject& touched
         if (engine::GameObject* place = seat.Get())
             ball.transform().localPosition = place->transform().localPosition;
     }
-    SetKinematic(ball, true);
+    SetKinematic(&ball, true);
 }
 
 void FieldBall::Start() {
@@ -27,6 +29,13 @@ void FieldBall::Start() {
         marker->transform().localPosition = transform().localPosition;
     FreezeRotation(gameObject());
     AcurateSize = transform().localScale.x >= kCatchableScale;
+    KeepTouchReach();
+}
+
+void FieldBall::KeepTouchReach() {
+    const bool reach = !AcurateSize && !GameManager::Instance().UseGun;
+    for (const auto& component : gameObject().Components())
+        if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) collider->SetTouchTarget(reach);
 }
 
 void FieldBall::FixedUpdate() {
@@ -55,14 +64,14 @@ void FieldBall::Shove(float force) {
 void FieldBall::HangInNet() {
     if (engine::GameObject* net = GetEngine().Objects().FindWithTag("net"))
         transform().SetParent(&net->transform(), true);
-    SetKinematic(gameObject(), true);
+    SetKinematic(&gameObject(), true);
 }
 
 void FieldBall::LetGoFromHook(engine::GameObject& ballObject) const {
     ballObject.transform().SetParent(nullptr, true);
     MoveToRandomMarker(ballObject);
     FreezeRotation(ballObject);
-    SetKinematic(ballObject, false);
+    SetKinematic(&ballObject, false);
 }
 
 void FieldBall::LetGoOfNet(std::vector<engine::ObjectRef>& netBalls) const {
@@ -71,7 +80,7 @@ void FieldBall::LetGoOfNet(std::vector<engine::ObjectRef>& netBalls) const {
         if (!held) continue;
         held->transform().SetParent(nullptr, true);
         MoveToRandomMarker(*held);
-        SetKinematic(*held, false);
+        SetKinematic(held, false);
     }
     netBalls.clear();
 }
@@ -81,8 +90,9 @@ void FieldBall::GrowToCatchableSize() {
         coin->SetActive(true);
         coin->transform().SetPosition(transform().Position() + engine::Vec3{0, 1, 0});
     }
-    SetKinematic(gameObject(), true);
+    SetKinematic(&gameObject(), true);
     AcurateSize = true;
+    KeepTouchReach();
     engine::TweenOptions grow;
     grow.axes = engine::TweenAxis::XY;
     grow.ease = "linear";
@@ -91,17 +101,13 @@ void FieldBall::GrowToCatchableSize() {
     StartSequence("SizeDelay");
 }
 
-void FieldBall::SetKinematic(engine::GameObject& object, bool kinematic) {
-    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetKinematic(kinematic);
-}
-
 void FieldBall::FreezeRotation(engine::GameObject& object) {
     if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetFreezeRotation(true);
 }
 
 engine::Sequence FieldBall::SizeDelay() {
     co_await engine::WaitSeconds(kResizeSeconds);
-    SetKinematic(gameObject(), false);
+    SetKinematic(&gameObject(), false);
     if (engine::GameObject* coin = Coin.Get()) coin->SetActive(false);
 }
 

@@ -52,8 +52,11 @@ protected:
     void LetGoOfNet(std::vector<engine::ObjectRef>& netBalls) const;
     // Holds the ball still under its pop-up while it grows to catchable size, then lets it fall.
     void GrowToCatchableSize();
+    // A ball still too small to be caught takes taps beside it, within a finger's width (small
+    // and fast, it is hard to hit); in gun mode taps beside it aim the gun instead. Called
+    // every frame, as the gun comes and goes.
+    void KeepTouchReach();
 
-    static void SetKinematic(engine::GameObject& object, bool kinematic);
     static void FreezeRotation(engine::GameObject& object);
 
 private:

@@ -4,21 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/play/Game_Controllers.h"
-#include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
-
-namespace {
-
-// The ball's parking place at the top of the field, where every ball the gun takes returns.
-constexpr engine::Vec3 kReturnPlace{1.25f, 5.33f, 100.0f};
-
-}  // namespace
 
 bool Gun_Work::IsFree(const engine::GameObject& ball) {
     if (!ball.ActiveInHierarchy() || ball.transform().Parent()) return false;
@@ -33,9 +26,10 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
     if (ball->tag != "ball" && ball->tag != "smallball" && !special) return;
     if (!IsFree(*ball)) return;
 
+    // A decided attempt takes no more catches: the ball passes through.
+    if (!Game_Controllers::CountCatch()) return;
     if (special) Logger().Info("collide");
     Sounds::PlayBallCatchSound(Logger());
-    GameManager::Instance().BallCounter += 1;
     SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
     SaveLoad::SaveProgress();
     ball->SetActive(false);
@@ -45,7 +39,7 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 engine::Sequence Gun_Work::delay(engine::ObjectRef ball) {
-    if (engine::GameObject* b = ball.Get()) b->transform().localPosition = kReturnPlace;
+    if (engine::GameObject* b = ball.Get()) b->transform().localPosition = parking::kBall;
     co_await engine::WaitSeconds(kReturnSeconds);
     if (engine::GameObject* b = ball.Get()) b->SetActive(true);
 }

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
@@ -100,6 +101,9 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     const std::string& tag = collision.gameObject->tag;
     if (tag != "stone" && tag != "sawball") return;
+    // A decided attempt takes no more damage: a hit after the loss would break the hook and
+    // charge for a second game over, a hit after a completion would lose a won level.
+    if (Game_Controllers::AttemptDecided()) return;
 
     SaveData& save = SaveData::Instance;
     GameManager::Instance().Hit = true;
@@ -120,7 +124,7 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
         save.Energy = AddWithin(save.Energy, -1, SaveLimits::kMinEnergy);
         SaveLoad::SaveProgress();
         Logger().Info("Hook Health zero");
-        GameOver();
+        Game_Controllers::LoseAttempt(Game_Controllers::Loss::ByBrokenHook, Logger());
     }
 }
 
@@ -136,7 +140,8 @@ void Hook_Health::GameOver() {
         gun->SetActive(false);
     }
     if (engine::GameObject* menu = Menubtn.Get()) tweens.MoveTo(*menu, {-5, 0, 0}, 0.5f, Slide(kElastic));
-    SetLocalPosition(specialball, {1.44f, 6.36f, 100});
+    if (engine::GameObject* home = HomeBtn.Get()) home->SetActive(false);
+    SetLocalPosition(specialball, parking::kSpecialBall);
     Sounds::PlayLoseSound(Logger());
 
     if (controller) {
@@ -172,9 +177,9 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        SetLocalPosition(controller->ball, {1.25f, 5.33f, 100});
-        SetLocalPosition(controller->SmallBall, {1.5f, 5.53f, 100});
-        SetLocalPosition(controller->SpecialBall, {1.44f, 6.36f, 100});
+        SetLocalPosition(controller->ball, parking::kBall);
+        SetLocalPosition(controller->SmallBall, parking::kSmallBallAfterLoss);
+        SetLocalPosition(controller->SpecialBall, parking::kSpecialBall);
     }
     Time().timeScale = 0.0f;
 }

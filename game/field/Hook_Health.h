@@ -29,6 +29,8 @@ public:
     engine::ObjectRef RepairParticle;
     engine::ObjectRef retry;
     engine::ObjectRef Menubtn;
+    // The heads-up row's MENU: the game-over panel brings its own, so it goes while that shows.
+    engine::ObjectRef HomeBtn;
     engine::ObjectRef specialball;
     // Set in the scene; nothing here reads them.
     engine::ObjectRef FlameParticle;
@@ -52,7 +54,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // The game-over steps: panel, controls, parked balls; one energy spent and the game
-    // stopped 0.49 s later.
+    // stopped 0.49 s later. Run by the level controller's one game-over path
+    // (Game_Controllers::LoseAttempt), for a broken hook as for too many misses.
     void GameOver();
 
 protected:

@@ -8,28 +8,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "game/field/FieldBall.h"
 #include "game/field/Sounds.h"
 #include "game/play/Game_Controllers.h"
-#include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectSwitches.h"
 
 namespace game {
 
 namespace {
 
-constexpr engine::Vec3 kBallParking{1.25f, 5.33f, 100.0f};
 constexpr int kWaitingPlaces = 9;
-
-void SetKinematic(engine::GameObject& object, bool kinematic) {
-    if (auto* body = object.GetComponent<engine::RigidBody>()) body->SetKinematic(kinematic);
-}
 
 }  // namespace
 
@@ -49,9 +43,9 @@ void SpecialBall::OnCollisionEnter(const engine::Collision& collision) {
         SetCollider(false);
         StartSequence("reset");
     } else if (touched->tag == "hook") {
-        // A regular completion is waiting for its panel: a catch now would skip a level.
-        Game_Controllers* controller = Game_Controllers::instance.Get();
-        if (controller && controller->LevelCompletePending()) return;
+        // A decided attempt (lost, or a completion waiting for its panel) takes no catch: a
+        // catch now would skip a level or win a lost one.
+        if (Game_Controllers::AttemptDecided()) return;
         CaughtByHook(*touched);
     }
 }
@@ -67,53 +61,20 @@ void SpecialBall::CaughtByHook(engine::GameObject& touchedHook) {
     SetCollider(false);
     FieldBall::SeatOnHook(gameObject(), touchedHook, ballPosition);
     StartSequence("reset");
-    LevelUpSteps();
-}
-
-void SpecialBall::LevelUpSteps() {
-    GameManager& gm = GameManager::Instance();
-    SaveData& save = SaveData::Instance;
-    Game_Controllers* controller = Game_Controllers::instance.Get();
-
-    gm.LevelUp = true;
-    Logger().Info("ide a raha ?");
-    gm.BallCounter = 0;
-    if (controller) {
-        controller->SetLevelCompletePending(true);
-        if (engine::GameObject* particle = controller->Particle.Get())
-            if (auto* emitter = particle->GetComponent<engine::ParticleEmitter>()) emitter->Play();
-    }
-    StartSequence("LevelDelay");
-
-    RaiseLevelCounters(save, false);
-    SaveLoad::SaveProgress();
-
-    if (save.SideBarSize <= kBarLimit) {
-        engine::GameObject* sidebar = controller ? controller->sidebar.Get() : nullptr;
-        save.SideBarSize = (sidebar ? sidebar->transform().localScale.x : 0.0f) + kBarGrowth;
-        SaveLoad::SaveProgress();
-        const engine::Vec3 grown{save.SideBarSize, save.SideBarSize, 0};
-        if (sidebar) sidebar->transform().localScale = grown;
-        if (engine::GameObject* pushbar = controller ? controller->pushbar.Get() : nullptr)
-            pushbar->transform().localScale = grown;
-    } else {
-        Logger().Info("size limit end");
-    }
-
-    gm.LevelUp = false;
-    Logger().Info("Level Up");
-    if (engine::GameObject* ball = controller ? controller->ball.Get() : nullptr)
-        ball->transform().localPosition = kBallParking;
+    // The level-up is the controller's, the same as a regular completion's.
+    if (controller)
+        controller->CompleteLevel(Game_Controllers::Completion::BySpecialBall);
+    else
+        Logger().Warning("Special ball caught, but no level controller in the scene: no level-up");
 }
 
 engine::Sequence SpecialBall::CreateSequence(std::string_view name) {
     if (name == "reset") return reset();
-    if (name == "LevelDelay") return LevelDelay();
     return {};
 }
 
 engine::Sequence SpecialBall::reset() {
-    SetKinematic(gameObject(), true);
+    SetKinematic(&gameObject(), true);
     co_await engine::WaitSeconds(kParkSeconds);
     transform().SetParent(nullptr, true);
     const int i = Rng().Range(0, kWaitingPlaces - 1);
@@ -124,23 +85,6 @@ engine::Sequence SpecialBall::reset() {
         Logger().Warning("SpecialBall: no waiting place " + std::to_string(i));
     }
     if (auto* body = gameObject().GetComponent<engine::RigidBody>()) body->SetFreezeRotation(true);
-}
-
-engine::Sequence SpecialBall::LevelDelay() {
-    co_await engine::WaitSeconds(kPanelSeconds);
-    Sounds::PlayWinSound(Logger());
-    Game_Controllers* controller = Game_Controllers::instance.Get();
-    if (controller) {
-        if (engine::GameObject* panel = controller->LevelUp.Get()) {
-            panel->SetActive(true);
-            panel->transform().localScale = {1, 1, 1};
-        }
-        if (engine::Text* num = controller->LevelNum.Get())
-            num->text = std::to_string(SaveData::Instance.Level - 1);
-        if (engine::GameObject* ball = controller->ball.Get()) ball->transform().localPosition = kBallParking;
-        controller->SetLevelCompletePending(false);
-    }
-    Time().timeScale = 0;
 }
 
 void SpecialBall::SetCollider(bool on) {

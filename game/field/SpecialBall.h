@@ -10,7 +10,8 @@ namespace game {
 
 // The bonus ball: once the level loop releases it, it is pulled down a little harder than the
 // others; caught by the hook it pays and completes the level by itself; at a wall it simply
-// goes back to waiting, uncounted.
+// goes back to waiting, uncounted. Its level-up is the level controller's own (one path for
+// every completion).
 class SpecialBall : public engine::Cloneable<SpecialBall, engine::Behaviour> {
 public:
     engine::ObjectRef ballPosition;                   // seat on the hook
@@ -18,10 +19,7 @@ public:
 
     static constexpr float kPull = 1.0f;
     static constexpr int kCatchCoins = 10;
-    static constexpr float kBarGrowth = 0.01f;
-    static constexpr float kBarLimit = 1.2f;
     static constexpr double kParkSeconds = 0.5;
-    static constexpr double kPanelSeconds = 0.5;
 
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -31,9 +29,7 @@ protected:
 
 private:
     engine::Sequence reset();
-    engine::Sequence LevelDelay();
     void CaughtByHook(engine::GameObject& hook);
-    void LevelUpSteps();
     void SetCollider(bool enabled);
 };
 

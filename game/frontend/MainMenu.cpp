@@ -44,7 +44,8 @@ void MainMenu::InitializeUI() {
 
 void MainMenu::Update() {
     // The back key (Escape on the desktop) asks whether to quit; on an open dialogue it is the
-    // dialogue's cancel.
+    // dialogue's cancel. A host that cannot quit (a page) is left by its back instead: the menu
+    // asks for no quit there and hands the request to the host.
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
@@ -52,6 +53,8 @@ void MainMenu::Update() {
         CancelResetSaveData();
     else if (shown(ExitDialogue))
         CloseExitDialogue();
+    else if (!GetEngine().Host().canQuit)
+        Exit();
     else
         ShowExitDialogue();
 }
@@ -115,6 +118,7 @@ void MainMenu::Exit() {
 }
 
 void MainMenu::ShowExitDialogue() {
+    if (!GetEngine().Host().canQuit) return;
     Show(ExitDialogue, true);
 }
 
@@ -141,9 +145,7 @@ void MainMenu::ResetSaveData() {
     SaveLoad::LoadProgress();
     // The level's counters go with the progress, or level 1 would start half won or lost.
     GameManager& manager = GameManager::Instance();
-    manager.BallCounter = 0;
-    manager.BallMissed = 0;
-    manager.Over = false;
+    manager.ClearAttempt();
     manager.SpecialballCount = false;
     // Hooks bought in the shop were paid with the coins that went with the progress.
     PlayerSelection::ForgetUnlocks(GetEngine().Service<engine::PreferenceService>().Store());

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/services/PreferenceService.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -96,7 +97,11 @@ void PlayerSelection::GetPlayerInfo() {
     const bool affordable = entry.CoinsRequired >= 0 && SaveData::Instance.Coins >= entry.CoinsRequired;
     Show(buybutton, entry.Locked && affordable);
     Show(lockedSprite, entry.Locked);
-    if (info) info->text = entry.Locked ? entry.Info : std::string();
+    if (info) {
+        info->text = entry.Locked ? entry.Info : std::string();
+        // Out of reach: the price shows its lock.
+        info->look.locked = entry.Locked && !affordable;
+    }
     if (infoBox) infoBox->SetActive(entry.Locked);
     if (play) play->interactable = !entry.Locked;
 }
@@ -131,6 +136,21 @@ void PlayerSelection::buyButtonPressed() {
     save.Coins -= entry.CoinsRequired;
     SaveLoad::SaveProgress();
     GetPlayerInfo();
+    CelebrateUnlock();
+}
+
+void PlayerSelection::CelebrateUnlock() {
+    StopSequences("HideUnlockNotice");
+    Show(UnlockNotice, true);
+    StartSequence("HideUnlockNotice");
+    if (engine::GameObject* burst = UnlockBurst.Get())
+        if (auto* emitter = burst->GetComponent<engine::ParticleEmitter>()) emitter->Play();
+    if (engine::AudioSource* sound = UnlockSound.Get()) sound->Play();
+}
+
+engine::Sequence PlayerSelection::HideUnlockNotice() {
+    co_await engine::WaitSeconds(2);
+    Show(UnlockNotice, false);
 }
 
 void PlayerSelection::PlayLevel() {
@@ -151,6 +171,7 @@ void PlayerSelection::PlayLevel() {
 engine::Sequence PlayerSelection::CreateSequence(std::string_view name) {
     if (name == "LevelStart") return LevelStart();
     if (name == "HideEnergyPanel") return HideEnergyPanel();
+    if (name == "HideUnlockNotice") return HideUnlockNotice();
     return {};
 }
 

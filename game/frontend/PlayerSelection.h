@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Button.h"
@@ -61,6 +62,11 @@ public:
     engine::Ref<engine::Text> Coins;
     // The out-of-energy notice, shown for 5 seconds when Play is pressed without energy.
     engine::ObjectRef EnergyPanel;
+    // What a purchase shows beyond the numbers: a notice for 2 seconds, a burst of particles
+    // and a sound.
+    engine::ObjectRef UnlockNotice;
+    engine::ObjectRef UnlockBurst;
+    engine::Ref<engine::AudioSource> UnlockSound;
 
     void Start() override;
     void Update() override;
@@ -85,6 +91,8 @@ protected:
 private:
     engine::Sequence LevelStart();
     engine::Sequence HideEnergyPanel();
+    engine::Sequence HideUnlockNotice();
+    void CelebrateUnlock();
     engine::Preferences& Prefs() const;
     bool InRange() const { return current >= 0 && current < static_cast<int>(Players.size()); }
 

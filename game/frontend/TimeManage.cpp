@@ -1,5 +1,6 @@
 #include "game/frontend/TimeManage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,14 +29,15 @@ void Show(const engine::ObjectRef& object, bool shown) {
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseAnchor(const std::string& text, std::int64_t nowTicks) {
-    if (text.empty() || nowTicks < 0) return std::nullopt;
+std::optional<std::uint64_t> ParseAnchor(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     for (char c : text)
         if (c < '0' || c > '9') return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value > static_cast<std::uint64_t>(nowTicks)) return std::nullopt;
+    if (value < kEarliestAnchorTicks || value > static_cast<std::uint64_t>(engine::kMaxTicks))
+        return std::nullopt;
     return value;
 }
 
@@ -51,10 +53,17 @@ void TimeManage::SetText(const engine::Ref<engine::Text>& text, std::string valu
     if (engine::Text* t = text.Get()) t->text = std::move(value);
 }
 
+bool TimeManage::StoreAnchor(std::uint64_t ticks) {
+    engine::Preferences& prefs = Prefs();
+    prefs.SetInt(kRealTimeKey, 1);
+    prefs.SetString(kAnchorKey, std::to_string(ticks));
+    return prefs.Save();
+}
+
 void TimeManage::FirstRunSetUp() {
     Prefs().SetInt(kFirstRunKey, 0);
-    lastopen = static_cast<std::uint64_t>(NowTicks());
-    Prefs().SetString(kAnchorKey, std::to_string(lastopen));
+    lastopen = static_cast<std::uint64_t>(std::max<std::int64_t>(NowTicks(), 0));
+    StoreAnchor(lastopen);
 }
 
 void TimeManage::Awake() {
@@ -63,25 +72,57 @@ void TimeManage::Awake() {
     FirstRunSetUp();
 }
 
+std::optional<std::uint64_t> TimeManage::StoredAnchor(std::int64_t nowTicks) {
+    const std::string stored = Prefs().GetString(kAnchorKey, "");
+    std::optional<std::uint64_t> anchor = ParseAnchor(stored);
+    if (!anchor) {
+        Logger().Warning("Energy timer: the stored anchor \"" + stored +
+                         "\" is not a real time; the wait starts again from now");
+        return std::nullopt;
+    }
+    bool rewrite = false;
+    if (!Prefs().HasKey(kRealTimeKey)) {
+        // An older game's anchor, in the local time of its day: read with today's offset.
+        const std::int64_t local = static_cast<std::int64_t>(*anchor);
+        const std::int64_t offsetTicks =
+            GetEngine().Service<engine::WallClockService>().UtcOffsetSeconds() * engine::kTicksPerSecond;
+        anchor =
+            static_cast<std::uint64_t>(std::clamp<std::int64_t>(local - offsetTicks, 0, engine::kMaxTicks));
+        rewrite = true;
+    }
+    const auto latest =
+        static_cast<std::uint64_t>(std::max<std::int64_t>(nowTicks, 0) + kMaxAnchorAheadTicks);
+    if (*anchor > latest) {
+        Logger().Warning(
+            "Energy timer: the stored anchor is more than a day ahead of the clock; kept a day ahead");
+        anchor = latest;
+        rewrite = true;
+    }
+    if (rewrite) StoreAnchor(*anchor);
+    return anchor;
+}
+
 void TimeManage::Start() {
     // A grant saves the record: the player's file must have been read first, or the defaults
     // would be written over it.
     InitializeGameOnce();
     Go = false;
-    const std::string stored = Prefs().GetString(kAnchorKey, "");
-    if (auto anchor = ParseAnchor(stored, NowTicks())) {
+    aheadLogged_ = false;
+    const std::int64_t now = NowTicks();
+    if (auto anchor = StoredAnchor(now)) {
         lastopen = *anchor;
         isReady();
     } else {
-        Logger().Warning("Energy timer: the stored anchor \"" + stored +
-                         "\" is not a time before now; the wait starts again from now");
-        FirstRunSetUp();
+        lastopen = static_cast<std::uint64_t>(std::max<std::int64_t>(now, 0));
+        StoreAnchor(lastopen);
     }
     ShowCoinEnergy();
 }
 
 float TimeManage::Remaining(std::uint64_t now) const {
-    const std::uint64_t elapsedMs = (now - lastopen) / kTicksPerMs;
+    // Signed: a clock behind the anchor adds what it lacks to the wait.
+    const std::int64_t elapsedMs = (static_cast<std::int64_t>(now) - static_cast<std::int64_t>(lastopen)) /
+                                   static_cast<std::int64_t>(kTicksPerMs);
     return (msTowait - static_cast<float>(elapsedMs)) / 1000.0f;
 }
 
@@ -89,25 +130,36 @@ bool TimeManage::isReady() {
     const std::int64_t nowTicks = NowTicks();
     const auto now = static_cast<std::uint64_t>(nowTicks < 0 ? 0 : nowTicks);
     if (now < lastopen) {
-        // Counted in unsigned ticks this would wrap round to a refill at once, again and again.
-        Logger().Warning("Energy timer: the clock is before the last refill; the wait starts again from now");
-        Check();
+        // Set back, or an anchor from a clock that ran ahead: the anchor stays where it is, so
+        // moving the clock back and forth gives nothing.
+        if (!aheadLogged_)
+            Logger().Warning(
+                "Energy timer: the clock is before the last refill; nothing is granted until it passes it");
+        aheadLogged_ = true;
         return false;
     }
     if (!(Remaining(now) < 0)) return false;
+    // The anchor is stored before the energy it grants: a kill in between loses this one grant
+    // rather than giving it again at every start.
+    lastopen = now;
+    if (!StoreAnchor(now)) {
+        Logger().Warning("Energy timer: the new anchor cannot be stored, so no energy is granted this time");
+        return false;
+    }
     SetText(timerText, "Ready!");
     SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
     SaveLoad::SaveProgress();
     Logger().Info("Lives= " + std::to_string(SaveData::Instance.Energy));
-    Check();
+    Logger().Info("Last Open= " + std::to_string(lastopen));
     return true;
 }
 
 void TimeManage::Check() {
+    // Never backwards: an anchor ahead of the clock stays until the clock has passed it.
     const std::int64_t now = NowTicks();
-    lastopen = static_cast<std::uint64_t>(now < 0 ? 0 : now);
+    lastopen = std::max(lastopen, static_cast<std::uint64_t>(now < 0 ? 0 : now));
     Logger().Info("Last Open= " + std::to_string(lastopen));
-    Prefs().SetString(kAnchorKey, std::to_string(lastopen));
+    StoreAnchor(lastopen);
 }
 
 void TimeManage::ShowCoinEnergy() {

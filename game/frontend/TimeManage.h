@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/platform/WallClock.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -18,13 +19,24 @@ namespace game {
 // in the preference store so that it runs on while the game is closed; the countdown to the next
 // refill; and energy bought with coins.
 //
-// A long absence gives one energy, not one per wait, and energy has no upper limit. A clock that
-// is before the anchor (set back, or a time-zone change) and an anchor that cannot be read give
-// nothing: the anchor moves to now, with a warning.
+// A long absence gives one energy, not one per wait, and energy has no upper limit. Only real
+// time refills: the wait is counted in UTC, so a time-zone or daylight-saving change gives and
+// takes nothing, and the anchor never moves backwards. A clock set back behind the anchor (or an
+// anchor found in the future, kept at most a day ahead of now) gives nothing until the clock
+// has passed it and the wait. An anchor that cannot be read or cannot be a real time starts
+// the wait again from now, with a warning and no grant.
+//
+// "LastOpen" keeps its form, a decimal tick count. Files of older games count it in local
+// time; once this timer has written it, it counts UTC and kRealTimeKey says so.
 class TimeManage : public engine::Cloneable<TimeManage, engine::Behaviour> {
 public:
     static constexpr const char* kFirstRunKey = "LifTim";
     static constexpr const char* kAnchorKey = "LastOpen";
+    // Present (integer 1) once "LastOpen" holds UTC ticks; without it, they are local ticks.
+    static constexpr const char* kRealTimeKey = "LastOpenUtc";
+    // How far ahead of now an anchor is kept: a clock set forward and corrected waits at most
+    // this plus the wait.
+    static constexpr std::int64_t kMaxAnchorAheadTicks = engine::kTicksPerDay;
     static constexpr int kCoinsPerEnergy = 10;
 
     float msTowait = 5000;
@@ -64,14 +76,23 @@ private:
     // Seconds left until the next refill, from the anchor and now.
     float Remaining(std::uint64_t now) const;
     void FirstRunSetUp();
+    // Stores the anchor as UTC ticks; false when the store could not write it.
+    bool StoreAnchor(std::uint64_t ticks);
+    // Reads the stored anchor as UTC ticks, clamped to kMaxAnchorAheadTicks; nullopt when there
+    // is none that can be real.
+    std::optional<std::uint64_t> StoredAnchor(std::int64_t nowTicks);
     void SetText(const engine::Ref<engine::Text>& text, std::string value) const;
 
     std::uint64_t lastopen = 0;
     bool Go = false;
+    bool aheadLogged_ = false;  // the clock behind the anchor was logged in this visit
 };
 
-// The stored anchor: a decimal tick count without sign or separators, not after now; nullopt
-// for anything else (missing, empty, not a number, out of range, in the future).
-std::optional<std::uint64_t> ParseAnchor(const std::string& text, std::int64_t nowTicks);
+// The earliest anchor a real clock could have written (1 January 2000).
+inline constexpr std::uint64_t kEarliestAnchorTicks = 630'822'816'000'000'000;
+
+// The stored anchor: a decimal tick count without sign or separators, from kEarliestAnchorTicks
+// to engine::kMaxTicks; nullopt for anything else (missing, empty, not a number, "1").
+std::optional<std::uint64_t> ParseAnchor(const std::string& text);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/Color.h"
 
 namespace engine {
+class Log;
 class Text;
 class Slider;
 class Image;
@@ -107,7 +108,8 @@ public:
     void FixedUpdate() override;  // the level step
     void OnApplicationQuit() override;
 
-    // Level set-up and start.
+    // Level set-up and start. BallCounterDelay is the START control's handler: it runs the
+    // count-in that lets the balls fall.
     void BallCounterDelay();
     void AllTextShow();
 
@@ -145,10 +147,34 @@ public:
     bool DeaccelerateRunning() const { return deaccelerateRunning_; }
     bool NetRunning() const { return netRunning_; }
 
+    // ---- The attempt at this level (Game_Controllers_Attempt) ------------------------------
+    // The one owner of how an attempt is won, lost and left: every catch, miss, completion,
+    // loss and leave goes through here, and a decided attempt (lost, or completed until its
+    // panel shows) takes nothing more: no catch, miss, second completion or second loss.
+    enum class Completion { ByCatchCount, BySpecialBall };
+    enum class Loss { ByMisses, ByBrokenHook };
+
+    // Lost: final until a fresh attempt. Works without a controller in the scene.
+    static bool AttemptLost();
+    // Lost, or completed and waiting for its panel.
+    static bool AttemptDecided();
+    // A catch by the net or the gun; false (nothing counted) once the attempt is decided.
+    static bool CountCatch();
+    // A hook catch of a ball: counted, and its 10 coins owed until the ball is let go (or the
+    // level completes, or the scene is left, whichever comes first). False when refused.
+    bool TakeHookCatch(engine::GameObject& caught);
+    // The hook lets the ball go: pays what the catch still owes. False when nothing was owed.
+    bool ReleaseHookCatch(engine::GameObject& caught);
+    // One ball's fall onto a wall; false once the attempt is decided.
+    static bool CountMiss();
+    // The one level-up path: false (nothing done) when the attempt is already decided.
+    bool CompleteLevel(Completion how);
+    // The one game-over path: false when the attempt was already decided.
+    static bool LoseAttempt(Loss cause, engine::Log& log);
+
     // Raised from a completion until its level-complete panel shows (regular or special-ball
     // level-up): a second level-up in that half second would skip a level.
     bool LevelCompletePending() const { return levelCompletePending_; }
-    void SetLevelCompletePending(bool pending) { levelCompletePending_ = pending; }
 
     // What tells the three hazard waves apart (Game_Controllers_Triggers).
     struct WaveKind;
@@ -185,8 +211,8 @@ private:
     bool netRunning_ = false;
     bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
     bool wasInPlay_ = false;
-    // Price labels with the colour the scene gave them; an unaffordable price shows in warning
-    // colour instead.
+    // Price labels with the colour the scene gave them; an unaffordable price keeps it and
+    // shows its lock (the look's `locked`).
     struct PriceLabel {
         engine::Ref<engine::Text> text;
         engine::Color colour;
@@ -203,6 +229,21 @@ private:
     engine::Sequence WindStart(bool right);
     engine::Sequence HookWarningDelay();
 
+    // Every way of leaving the scene: settles the hook catches and clears what the attempt
+    // leaves behind (all of it after a loss, only this visit's modes otherwise).
+    void LeaveAttempt();
+    // Pays and lets go of every ball still seated on the hook.
+    void SettleHookCatches();
+    // Takes the frost off a ball that is no longer held still.
+    void DropLooseFrost();
+    // Whether the tool at this index (freeze, slow, net, gun) is running now.
+    bool ToolRunning(std::size_t index) const;
+    // The shared first steps of a tool purchase: a press that cannot be taken changes nothing
+    // (its control shows why: disabled while its tool runs, a notice when the coins are short).
+    bool TakeToolPress(bool running, int price);
+
+    // Hook catches whose coins are still owed.
+    std::vector<engine::ObjectRef> seatedCatches_;
     bool levelCompletePending_ = false;
     bool rightWindBlowing_ = false;
     bool leftWindBlowing_ = false;

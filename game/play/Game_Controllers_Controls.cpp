@@ -15,12 +15,6 @@ using engine::TweenAxis::XY;
 
 namespace {
 
-template <class C>
-void SetColliderEnabled(engine::GameObject* object, bool enabled) {
-    if (!object) return;
-    if (auto* collider = object->GetComponent<C>()) collider->SetEnabled(enabled);
-}
-
 // The pushing collider sits on the first child of the rod's first child.
 engine::GameObject* PushCollider(const engine::ObjectRef& rod) {
     engine::GameObject* r = rod.Get();

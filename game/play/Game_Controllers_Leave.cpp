@@ -13,25 +13,6 @@ constexpr int kMainMenuSceneIndex = 1;
 constexpr int kPlaySceneIndex = 2;
 }  // namespace
 
-namespace {
-
-// The game manager outlives the scene. Its modes belong to this visit: kept, the next visit
-// would open in gun mode with no gun, or deaf to resize taps.
-void ClearModes(GameManager& gm) {
-    gm.UseGun = false;
-    gm.BallCatch = false;
-}
-
-// After a loss the level starts afresh: the lost attempt's catches and misses go too, or the
-// next attempt would open half won or half lost.
-void ClearVisit(GameManager& gm) {
-    gm.BallMissed = 0;
-    gm.BallCounter = 0;
-    ClearModes(gm);
-}
-
-}  // namespace
-
 void Game_Controllers::Restart() {
     // A game with no energy left is not started: the retry control is only offered with some,
     // but a press may already be on its way.
@@ -41,26 +22,22 @@ void Game_Controllers::Restart() {
         return;
     }
     Time().timeScale = 1;  // the game-over steps left the game paused
-    GameManager& gm = GameManager::Instance();
-    gm.Over = false;
-    ClearVisit(gm);
+    // Retry starts a fresh attempt, whatever the last one left.
+    SettleHookCatches();
+    GameManager::Instance().ClearAttempt();
     SaveLoad::SaveProgress();
     GetEngine().Scenes().Load(kPlaySceneIndex);
 }
 
 void Game_Controllers::Menu() {
     Time().timeScale = 1;
-    // A level left while it is still being played keeps its catches and misses for the next
-    // visit, so a trip through the menu cannot undo a level about to be lost.
-    GameManager& gm = GameManager::Instance();
-    if (gm.Over)
-        ClearVisit(gm);
-    else
-        ClearModes(gm);
+    LeaveAttempt();
     GetEngine().Scenes().Load(kMainMenuSceneIndex);
 }
 
 void Game_Controllers::OnApplicationQuit() {
+    // A catch seated on the hook is paid before the game closes.
+    SettleHookCatches();
     for (const engine::ObjectRef& object : BallPool)
         if (engine::GameObject* o = object.Get()) GetEngine().Objects().Destroy(*o);
     BallPool.clear();

@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "game/field/Hook_Health.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
@@ -25,24 +25,10 @@ using namespace play;
 
 namespace {
 
-void Play(const engine::ObjectRef& object) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* emitter = o->GetComponent<engine::ParticleEmitter>()) emitter->Play();
-}
-
 // The world position of preset i, if the scene has it.
 engine::GameObject* Preset(const std::vector<engine::ObjectRef>& presets, int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= presets.size()) return nullptr;
     return presets[static_cast<std::size_t>(i)].Get();
-}
-
-// The game-over steps belong to the hook; a scene without one still ends the level quietly.
-void RunGameOver(engine::Log& log) {
-    if (Hook_Health* hook = Hook_Health::instance.Get()) {
-        hook->GameOver();
-        return;
-    }
-    log.Warning("Level lost, but no hook has started in the scene: no game-over steps");
 }
 
 }  // namespace
@@ -67,68 +53,28 @@ void Game_Controllers::LevelStep() {
         if (engine::GameObject* special = SpecialBall.Get()) {
             special->SetActive(true);
             SetKinematic(SpecialBall, false);
-            if (auto* collider = special->GetComponent<engine::SphereCollider>()) collider->SetEnabled(true);
+            SetColliderEnabled<engine::SphereCollider>(SpecialBall, true);
         }
     }
 
     // At or above the target: several catches can land between two steps (a full net), and a
-    // count that stepped over the target must still complete the level.
-    if (gm.BallCounter >= target) {
-        gm.BallCounter = 0;
-        gm.LevelUp = true;
-        levelCompletePending_ = true;
-        SetText(LevelCompleteText, std::to_string(save.Level));
-
-        if (adInt >= 3) {
-            AdManager::ShowInterstitialIfAny(Logger());
-            adInt = 0;
-        } else {
-            ++adInt;
-        }
-
-        if (gm.LevelUp) {
-            Logger().Info("Level Up");
-            gm.BallMissed = 0;
-            Play(Particle);
-            outOfPlay_ = true;
-            StartSequence("LevelDelay");
-            if (save.Level == 17) SetActive(SmallBall, true);
-
-            RaiseLevelCounters(save);
-            SaveLoad::SaveProgress();
-
-            if (save.SideBarSize <= 1.2f) {
-                // Grows from the bar's scale in this scene; the limit tests the saved value.
-                engine::GameObject* bar = sidebar.Get();
-                save.SideBarSize = (bar ? bar->transform().localScale.x : 0.0f) + size;
-                SaveLoad::SaveProgress();
-                const engine::Vec3 grown{save.SideBarSize, save.SideBarSize, 0};
-                SetLocalScale(sidebar, grown);
-                SetLocalScale(pushbar, grown);
-            } else {
-                Logger().Info("size limit end");
-            }
-
-            gm.LevelUp = false;
-            TakeOutOfNet(ball);
-            SetLocalPosition(ball, kBallParking);
-        }
-    } else if (gm.BallMissed == L + 1 && !gm.Over) {
-        Logger().Info("Level Miss" + std::to_string(L + 1) + "Ball Missed" + std::to_string(gm.BallMissed));
-        gm.BallMissed = 0;
-        gm.Over = true;
-        Logger().Info("Level Down");
-        RunGameOver(Logger());
-    }
+    // count that stepped over the target must still complete the level. The loss too fires at
+    // or above its limit.
+    if (gm.BallCounter >= target)
+        CompleteLevel(Completion::ByCatchCount);
+    else if (gm.BallMissed >= L + 1)
+        LoseAttempt(Loss::ByMisses, Logger());
 
     LevelCounterTriggers();
 }
 
 void Game_Controllers::ShowPrices() {
-    static constexpr engine::Color kWarning{1.0f, 0.35f, 0.25f, 1.0f};
     const int coinsNow = SaveData::Instance.Coins;
     for (const PriceLabel& label : priceLabels_)
-        if (engine::Text* t = label.text.Get()) t->color = coinsNow < *label.price ? kWarning : label.colour;
+        if (engine::Text* t = label.text.Get()) {
+            t->color = label.colour;
+            t->look.locked = coinsNow < *label.price;
+        }
 }
 
 void Game_Controllers::ShowHeadsUp() {
@@ -150,10 +96,15 @@ void Game_Controllers::Update() {
     if (wasInPlay_ && !inPlay) LetGoOfControls();
     wasInPlay_ = inPlay;
     // Pressed on a panel they would charge for nothing, so they show as disabled there.
-    for (const auto* list : {&tools, &playOnlyControls})
-        for (const engine::ObjectRef& control : *list)
-            if (engine::GameObject* c = control.Get())
-                if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+    // A tool's control also shows as disabled while its own tool runs: pressed again, it
+    // would be refused.
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        if (engine::GameObject* c = tools[i].Get())
+            if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay && !ToolRunning(i);
+    for (const engine::ObjectRef& control : playOnlyControls)
+        if (engine::GameObject* c = control.Get())
+            if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+    DropLooseFrost();
 }
 
 bool Game_Controllers::InPlay() const {
@@ -183,6 +134,7 @@ engine::Sequence Game_Controllers::LevelDelay() {
     Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
+    SetLocalPosition(ball, parking::kBall);
     levelCompletePending_ = false;
     Time().timeScale = 0;
 }
@@ -205,12 +157,15 @@ void Game_Controllers::NextLevel() {
     const int r = Rng().Range(3, 4);
     SetText(BallCounterText, std::to_string(level + 2) + " OUT OF " + std::to_string(level + r));
 
+    // A ball still held (net or hook) is let go first: parked while held, it would sit at the
+    // parking place in its holder's coordinates.
+    SettleHookCatches();
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, kBallParking);
+    SetLocalPosition(ball, parking::kBall);
     SetKinematic(ball, true);
     if (level >= 17) {
         TakeOutOfNet(SmallBall);
-        SetLocalPosition(SmallBall, kSmallBallParking);
+        SetLocalPosition(SmallBall, parking::kSmallBall);
         SetKinematic(SmallBall, true);
     }
 }

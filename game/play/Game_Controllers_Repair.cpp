@@ -24,11 +24,6 @@ constexpr int kRepairPriceStep = 50;
 constexpr int kShowerPriceStep = 50;
 constexpr float kRepairButtonOutX = 916.0f;
 
-void PlayParticle(const engine::ObjectRef& object) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* emitter = o->GetComponent<engine::ParticleEmitter>()) emitter->Play();
-}
-
 }  // namespace
 
 void Game_Controllers::HookRepair() {
@@ -40,11 +35,7 @@ void Game_Controllers::HookRepair() {
         return;
     }
     SaveData& save = SaveData::Instance;
-    if (save.Coins < save.HookRepairCoins) {
-        SetActive(Warning, true);
-        StartSequence("WarningDelay");
-        return;
-    }
+    if (!CoinsCover(save.HookRepairCoins)) return;
     save.Coins -= save.HookRepairCoins;
     save.HookRepairCoins = AddWithin(save.HookRepairCoins, kRepairPriceStep);
     save.Size = 0;
@@ -73,7 +64,8 @@ void Game_Controllers::HookRepair() {
 void Game_Controllers::FireExtinguish() {
     if (!InPlay()) return;
     SaveData& save = SaveData::Instance;
-    if (save.Coins < save.FireBallCoins) return;
+    // A refused shower says why, as the tools do.
+    if (!CoinsCover(save.FireBallCoins)) return;
     save.Coins -= save.FireBallCoins;
     save.FireBallCoins = AddWithin(save.FireBallCoins, kShowerPriceStep);
     SaveLoad::SaveProgress();

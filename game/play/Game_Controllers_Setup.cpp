@@ -123,8 +123,7 @@ engine::Sequence Game_Controllers::GameStartWait() {
     // Shown from level 16 but falling only from 17: until then it waits above the view with its
     // collider off, so that a ball re-entering over it cannot come to rest on it out of sight.
     const bool smallFalls = SaveData::Instance.Level >= 17;
-    if (engine::GameObject* small = SmallBall.Get())
-        if (auto* collider = small->GetComponent<engine::SphereCollider>()) collider->SetEnabled(smallFalls);
+    SetColliderEnabled<engine::SphereCollider>(SmallBall, smallFalls);
     if (smallFalls) SetKinematic(SmallBall, false);
     outOfPlay_ = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/field/ParkingPlaces.h"
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
@@ -25,10 +26,6 @@ using engine::TweenAxis::X;
 using engine::TweenAxis::Y;
 
 namespace {
-
-constexpr engine::Vec3 kSawBallParking{-1.22f, 6.37f, 100.0f};
-constexpr engine::Vec3 kStoneParking{-0.32f, 6.32f, 100.0f};
-constexpr engine::Vec3 kFireBallParking{0.64f, 6.35f, 100.0f};
 
 constexpr int kTimedToolPriceStep = 100;
 constexpr int kGunPriceStep = 200;
@@ -53,17 +50,6 @@ void SetFreeKinematic(const engine::ObjectRef& object, bool kinematic) {
 
 void Park(const engine::ObjectRef& object, engine::Vec3 at) {
     if (!Held(object)) SetLocalPosition(object, at);
-}
-
-void PlayParticle(const engine::ObjectRef& object) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* emitter = o->GetComponent<engine::ParticleEmitter>()) emitter->Play();
-}
-
-template <class C>
-void SetColliderEnabled(const engine::ObjectRef& object, bool enabled) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* collider = o->GetComponent<C>()) collider->SetEnabled(enabled);
 }
 
 engine::Text* TextOn(const engine::ObjectRef& object) {
@@ -97,12 +83,12 @@ void SetGravityY(engine::Engine& engine, float y) {
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
-    Park(ball, kBallParking);
-    Park(SmallBall, kSmallBallParking);
-    Park(SpecialBall, kSpecialBallParking);
-    Park(SawBall, kSawBallParking);
-    Park(stone, kStoneParking);
-    Park(FireBall, kFireBallParking);
+    Park(ball, parking::kBall);
+    Park(SmallBall, parking::kSmallBall);
+    Park(SpecialBall, parking::kSpecialBall);
+    Park(SawBall, parking::kSawBall);
+    Park(stone, parking::kStone);
+    Park(FireBall, parking::kFireBall);
     for (const engine::ObjectRef* held : {&ball, &SmallBall, &SpecialBall, &SawBall, &stone, &FireBall})
         SetFreeKinematic(*held, true);
     SetActive(UnpauseBtn, true);
@@ -111,8 +97,42 @@ void Game_Controllers::PauseOnTool() {
 void Game_Controllers::UnPauseOnTool() {
     SetActive(paused, false);
     SetActive(UnpauseBtn, false);
+    // A running freeze keeps what it holds: the pause's end is not the freeze's.
+    if (freezeRunning_) return;
     SetFreeKinematic(ball, false);
     if (SaveData::Instance.Level > kSmallBallHeldUpTo) SetFreeKinematic(SmallBall, false);
+}
+
+bool Game_Controllers::TakeToolPress(bool running, int price) {
+    // On a panel, while the game stands still or while the tool already runs the press would
+    // be charged for nothing or cut the running one short; the control shows as disabled then.
+    if (!InPlay() || running) return false;
+    if (!CoinsCover(price)) return false;
+    UnPauseOnTool();
+    return true;
+}
+
+bool Game_Controllers::ToolRunning(std::size_t index) const {
+    switch (index) {
+        case 0:
+            return freezeRunning_;
+        case 1:
+            return deaccelerateRunning_;
+        case 2:
+            return netRunning_;
+        case 3:
+            return GameManager::Instance().UseGun;
+        default:
+            return false;
+    }
+}
+
+void Game_Controllers::DropLooseFrost() {
+    for (const engine::ObjectRef* held : {&ball, &SmallBall}) {
+        engine::GameObject* o = held->Get();
+        auto* body = o ? o->GetComponent<engine::RigidBody>() : nullptr;
+        if (body && (!body->IsKinematic() || Held(*held))) SetFrost(*held, false);
+    }
 }
 
 bool Game_Controllers::CoinsCover(int price) {
@@ -124,8 +144,8 @@ bool Game_Controllers::CoinsCover(int price) {
 }
 
 void Game_Controllers::ParkFreeBalls() {
-    Park(ball, kBallParking);
-    Park(SmallBall, kSmallBallParking);
+    Park(ball, parking::kBall);
+    Park(SmallBall, parking::kSmallBall);
 }
 
 void Game_Controllers::ShowPurchaseBanner(int counter) {
@@ -136,13 +156,8 @@ void Game_Controllers::ShowPurchaseBanner(int counter) {
 }
 
 void Game_Controllers::FreezeBall() {
-    // A press on a panel or while the game stands still would be charged for an effect that
-    // never runs; a second freeze while one holds would cut itself short.
-    if (!InPlay()) return;
-    UnPauseOnTool();
-    if (freezeRunning_) return;
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.FreezeCoins)) return;
+    if (!TakeToolPress(freezeRunning_, save.FreezeCoins)) return;
     ParkFreeBalls();
     ShowPurchaseBanner(save.FreezeCount);
     PlayParticle(Particle);
@@ -174,11 +189,8 @@ engine::Sequence Game_Controllers::FreezeDelay() {
 }
 
 void Game_Controllers::DeaccelerateBall() {
-    if (!InPlay()) return;
-    UnPauseOnTool();
-    if (deaccelerateRunning_) return;
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.DeaccelerationCoins)) return;
+    if (!TakeToolPress(deaccelerateRunning_, save.DeaccelerationCoins)) return;
     ParkFreeBalls();
     ShowPurchaseBanner(save.DeaccelerationCount);
     PlayParticle(Particle);
@@ -204,11 +216,8 @@ engine::Sequence Game_Controllers::DeaccelerateDelay() {
 }
 
 void Game_Controllers::NetCollector() {
-    if (!InPlay()) return;
-    UnPauseOnTool();
-    if (netRunning_) return;
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.NetCollectorCoins)) return;
+    if (!TakeToolPress(netRunning_, save.NetCollectorCoins)) return;
     ShowPurchaseBanner(save.NetCollectorCount);
     ParkFreeBalls();
     PlayParticle(Particle);
@@ -235,12 +244,10 @@ engine::Sequence Game_Controllers::NetEnd() {
 }
 
 void Game_Controllers::UseGun() {
-    if (!InPlay()) return;
-    UnPauseOnTool();
     GameManager& gm = GameManager::Instance();
-    if (gm.UseGun) return;  // gun mode already showing: nothing to buy
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.GunCoins)) return;
+    // Gun mode already showing: nothing to buy.
+    if (!TakeToolPress(gm.UseGun, save.GunCoins)) return;
     ParkFreeBalls();
     ShowPurchaseBanner(save.GunCount);
     PlayParticle(Particle);

@@ -9,16 +9,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Text.h"
+#include "game/util/ObjectSwitches.h"
 
 namespace game::play {
-
-// The parking places above the field where out-of-play objects wait.
-inline constexpr engine::Vec3 kBallParking{1.25f, 5.33f, 100.0f};
-inline constexpr engine::Vec3 kSmallBallParking{0.5f, 6.25f, 100.0f};
-inline constexpr engine::Vec3 kSpecialBallParking{1.44f, 6.36f, 100.0f};
 
 inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
@@ -26,11 +21,6 @@ inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 inline void SetActive(const engine::ObjectRef& object, bool active) {
     if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-inline void SetKinematic(const engine::ObjectRef& object, bool kinematic) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* body = o->GetComponent<engine::RigidBody>()) body->SetKinematic(kinematic);
 }
 
 inline void SetLocalPosition(const engine::ObjectRef& object, engine::Vec3 position) {

@@ -13,4 +13,20 @@ void GameManager::ResetForTests() {
     instance.reset();
 }
 
+void GameManager::ClearVisitModes() {
+    UseGun = false;
+    BallCatch = false;
+    net = false;
+    Hit = false;
+    repaired = false;
+    LevelUp = false;
+}
+
+void GameManager::ClearAttempt() {
+    ClearVisitModes();
+    BallCounter = 0;
+    BallMissed = 0;
+    Over = false;
+}
+
 }  // namespace game

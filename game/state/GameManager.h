@@ -15,6 +15,17 @@ public:
     // reference taken before is dangling afterwards.
     static void ResetForTests();
 
+    // The one list of what an attempt at a level leaves behind. The play controller, which owns
+    // the attempt, raises and lowers these; everything that starts or ends an attempt clears
+    // through here, so a flag added later cannot be forgotten in one of them.
+    //
+    // The modes belong to one visit of a scene: kept, the next visit would open in gun mode
+    // with no gun, deaf to resize taps, or with a hit or a net hand-back it never had.
+    void ClearVisitModes();
+    // A fresh attempt: the modes, and the lost or won attempt's catches, misses and outcome,
+    // or the next attempt would open half won or half lost.
+    void ClearAttempt();
+
     bool Initialized = false;
     int CurrentGun = 1;
     int SessionStatus = 0;

@@ -15,6 +15,7 @@
 namespace game {
 
 void BallTutorial::Update() {
+    KeepTouchReach();
     GameManager& manager = GameManager::Instance();
     if (!manager.net) return;
     // Every ball polls; the first to see the flag hands the whole net back.

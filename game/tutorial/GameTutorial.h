@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 class Button;
@@ -44,6 +45,8 @@ public:
     engine::ObjectRef PushTarget;
     engine::ObjectRef PushOriginal;
     engine::ObjectRef PushBg;
+    // The hook and push controls: out of use (and drawn so) while the gun replaces their bars.
+    std::vector<engine::Ref<engine::Button>> HoldControls;
     std::vector<engine::ObjectRef> NetBalls;     // code: balls held in the net
     std::vector<engine::ObjectRef> SpawnPoints;  // re-entry places of balls taken by the gun
     float size = 0.01f;
@@ -99,6 +102,7 @@ private:
     void MoveDialogueOut(const engine::ObjectRef& dialogue);
     void SetBalls(bool kinematic);
     void Unlock(engine::Ref<engine::Button> Tutorial::*button);
+    void SetHoldControls(bool usable);
     void SetGravityY(float y);
 };
 

@@ -30,12 +30,6 @@ constexpr float kSlide = 1.0f;
 constexpr float kNetIn = -686.0f;
 constexpr float kNetOut = -1484.0f;
 
-template <class C>
-void SetColliderEnabled(const engine::ObjectRef& object, bool enabled) {
-    if (engine::GameObject* o = object.Get())
-        if (auto* collider = o->GetComponent<C>()) collider->SetEnabled(enabled);
-}
-
 void SetInteractable(engine::Ref<engine::Button> Tutorial::*button, bool interactable) {
     Tutorial* guide = Tutorial::instance.Get();
     if (!guide) return;
@@ -50,8 +44,7 @@ void GameTutorial::Awake() {
     GameManager& manager = GameManager::Instance();
     manager.FreezeTutorial = manager.NetTutorial = manager.DeaAccTutorial = manager.GunUse = false;
     manager.HookUse = manager.BallSize = manager.finish = false;
-    manager.UseGun = false;
-    manager.net = false;
+    manager.ClearVisitModes();
 }
 
 void GameTutorial::Start() {
@@ -179,6 +172,17 @@ engine::Sequence GameTutorial::GunDelay() {
     GunModeOn = true;
     Unlock(&Tutorial::Hookbtn);
     SetActive(UseHookBtn, true);
+    SetHoldControls(false);
+}
+
+void GameTutorial::SetHoldControls(bool usable) {
+    // A control held as it goes out of use would never see its release.
+    if (!usable) {
+        HookCatcherUp();
+        PushBarUp();
+    }
+    for (const engine::Ref<engine::Button>& control : HoldControls)
+        if (engine::Button* b = control.Get()) b->interactable = usable;
 }
 
 void GameTutorial::UseHook() {
@@ -191,6 +195,7 @@ void GameTutorial::UseHook() {
     manager.UseGun = false;
     GunModeOn = false;
     SetActive(UseHookBtn, false);
+    SetHoldControls(true);
     manager.BallSize = true;
     StartSequence("HookDelay");
 }

@@ -37,10 +37,10 @@ constexpr SignalRow kRows[] = {
 };
 constexpr engine::Vec3 kPushbarHand{-2.25f, 0.72f, 100};
 
-void Hold(const engine::ObjectRef& ref, engine::Vec3 local) {
+void Hold(const engine::ObjectRef& ref, engine::Vec3 place) {
     engine::GameObject* object = ref.Get();
     if (!object) return;
-    object->transform().localPosition = local;
+    object->transform().localPosition = place;
     if (auto* body = object->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
 }
 
@@ -58,16 +58,20 @@ void Tutorial::Update() {
     if (Pushbar) {
         Pushbar = false;
         PointAt(kPushbarHand, false);
+        ShowCaption(0);
     }
-    for (const SignalRow& row : kRows) {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const SignalRow& row = kRows[i];
         if (!(manager.*row.flag)) continue;
         manager.*row.flag = false;
         PointAt(row.hand, row.resetBalls);
         if (row.flag == &GameManager::BallSize && balltext) balltext->SetActive(true);
+        ShowCaption(i + 1);
     }
     if (manager.finish) {
         manager.finish = false;
         Finish();
+        ShowCaption(std::size(kRows) + 1);
     }
 }
 
@@ -112,8 +116,21 @@ void Tutorial::Finish() {
 }
 
 void Tutorial::ResetBalls() {
-    Hold(ball, kBallStart);
-    Hold(smallball, kSmallBallStart);
+    Hold(ball, StartPlace(kBallStart));
+    Hold(smallball, StartPlace(kSmallBallStart));
+}
+
+engine::Vec3 Tutorial::StartPlace(engine::Vec3 local) const {
+    const engine::GameObject* frame = BallLayout.Get();
+    return frame ? frame->transform().TransformPoint(local) : local;
+}
+
+void Tutorial::ShowCaption(std::size_t row) {
+    engine::Text* caption = Caption.Get();
+    if (!caption || row >= StepCaptions.size()) return;
+    caption->text = StepCaptions[row];
+    // An empty line leaves the place to the step's own hint.
+    caption->Owner().SetActive(!caption->text.empty());
 }
 
 void Tutorial::Pulse() {

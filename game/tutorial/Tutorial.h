@@ -3,6 +3,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -30,6 +34,13 @@ public:
     engine::Ref<engine::Button> Netbtn;
     engine::ObjectRef ball;
     engine::ObjectRef smallball;
+    // The scene's layout for the balls' start: they are put at their start places as points of
+    // this object (the world when it is not set), so a scene may bring them into view.
+    engine::ObjectRef BallLayout;
+    // What to press and why, one line per dispatch row (the push-bar request, the seven step
+    // signals in their order, the finish signal), shown in Caption as the hand moves.
+    engine::Ref<engine::Text> Caption;
+    std::vector<std::string> StepCaptions;
 
     static constexpr engine::Vec3 kBallStart{-1.9f, 6.26f, 100.0f};
     static constexpr engine::Vec3 kSmallBallStart{0.5f, 6.25f, 100.0f};
@@ -43,6 +54,9 @@ public:
     void BallFreezing();
     void skip();
 
+    // Where a ball put at this start place stands: the place as a point of BallLayout.
+    engine::Vec3 StartPlace(engine::Vec3 local) const;
+
     // Locks or unlocks a guide button; the unlocked one is also the one the return key presses.
     static void Unlock(engine::Button& button, bool interactable);
 
@@ -50,6 +64,7 @@ private:
     void PointAt(engine::Vec3 local, bool resetBalls);
     void Finish();
     void ResetBalls();
+    void ShowCaption(std::size_t row);
     void Pulse();
 };
 

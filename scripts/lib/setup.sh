@@ -13,7 +13,7 @@ HOOKFALL_PACKAGES=(
     libbox2d-dev nlohmann-json3-dev libssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
-    help2man desktop-file-utils appstream dpkg-dev file
+    help2man desktop-file-utils appstream dpkg-dev file python3
     clang libclang-rt-14-dev
 )
 

@@ -8,7 +8,7 @@ HOOKFALL_ROOT="${HOOKFALL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && p
 
 HOOKFALL_WEB_PACKAGES=(
     emscripten dpkg-dev cmake make python3 python3-websocket chromium fonts-dejavu-core fonttools
-    nlohmann-json3-dev
+    nlohmann-json3-dev python3-brotli
 )
 HOOKFALL_WEB_SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype box2d mbedtls)
 
@@ -105,9 +105,29 @@ hookfall_web_build_libs() {
     done
     local dir
     dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+    # Only what the page uses: no joysticks, haptics, sensors or power, no software renderer
+    # (the page draws with WebGL), no YUV or run-length surfaces, and SDL's own small text
+    # conversions rather than the C library's iconv (its tables of East Asian encodings alone
+    # are a tenth of the page).
     hookfall_web_cmake_lib "$(dir libsdl2)" "$work/b-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-        -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF || return 1
-    hookfall_web_cmake_lib "$(dir freetype)" "$work/b-freetype" -DFT_DISABLE_ZLIB=ON \
+        -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+        -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_SYSTEM_ICONV=OFF \
+        -DCMAKE_C_FLAGS="$HOOKFALL_WEB_CFLAGS -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" || return 1
+    # The page reads TrueType fonts only: FreeType's other font formats, renderers and
+    # decompressors stay out of it (a fifth of its code).
+    local freetype
+    freetype="$(dir freetype)"
+    cat >"$freetype/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+    sed -i -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no zlib: no compressed fonts */|' \
+        -e 's|^#define FT_CONFIG_OPTION_USE_LZW$|/* no LZW: no compressed fonts */|' \
+        "$freetype/include/freetype/config/ftoption.h"
+    hookfall_web_cmake_lib "$freetype" "$work/b-freetype" -DFT_DISABLE_ZLIB=ON \
         -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON || return 1
     hookfall_web_cmake_lib "$(dir libsdl2-ttf)" "$work/b-ttf" -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF || return 1
@@ -165,4 +185,9 @@ hookfall_web_build() {
         return 1
     }
     rm -rf "$icons"
+    # Brotli and gzip copies beside the files, for the server to send compressed.
+    /usr/bin/python3 "$HOOKFALL_ROOT/scripts/lib/web_pack.py" "$build_dir" || {
+        echo "web set-up: cannot compress the page's files in $build_dir" >&2
+        return 1
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <functional>
+#include <set>
 
 #include "app/desktop/SpriteArt.h"
 #include "engine/ui/Canvas.h"
@@ -256,6 +258,44 @@ TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     EXPECT_LT(brightness(otherBar), 120);
     EXPECT_GT(brightness(field), brightness(bar) + 60);
     EXPECT_GT(brightness(wide.Pixel(640 - 190, 200)), brightness(bar) + 60);  // the field's own edge
+}
+
+// A tall phone (390 x 844 at 2x): the field's background goes on into the bands above and
+// below it, mirrored at its edges, and so does the heads-up bar along its top edge; the field
+// itself is where it was.
+TEST_F(SceneDrawingTest, TallScreenExtendsTheFieldIntoTheBands) {
+    Boot("GamePlay");
+    desktop::OffscreenTarget tall(780, 1688);
+    desktop::SceneDrawer drawer(tall.Renderer(), SharedAtlas());
+    drawer.Draw(Engine());
+    SDL_RenderFlush(tall.Renderer());
+    const engine::Viewport field =
+        Engine().Service<engine::CameraService>().MainView().ViewportFor({780, 1688});
+    ASSERT_NEAR(field.height, 780 * 16.0f / 9, 1);
+    const int top = static_cast<int>(std::lround(field.y));
+    const int bottom = static_cast<int>(std::lround(field.y + field.height));
+    ASSERT_GT(top, 60);
+    auto distance = [](Uint32 a, Uint32 b) {
+        return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
+    };
+    // A row in a band matches the field's row as far inside its edge (mirrored), or the edge's
+    // own row (the heads-up bar reaching on): no seam anywhere along either edge.
+    int seams = 0, checked = 0;
+    for (int x = 3; x < 780; x += 11) {
+        for (const int d : {1, 6}) {
+            const Uint32 above = tall.Pixel(x, top - 1 - d), below = tall.Pixel(x, bottom + d);
+            seams += distance(above, tall.Pixel(x, top + d)) > 36 && distance(above, tall.Pixel(x, top)) > 36;
+            seams += distance(below, tall.Pixel(x, bottom - 1 - d)) > 36;
+            checked += 2;
+        }
+    }
+    EXPECT_LE(seams, checked / 20) << "the bands do not continue the field";
+    // Far from the field, the bottom band is still the background's picture, not a flat colour.
+    std::set<Uint32> colours;
+    for (int x = 3; x < 780; x += 11) colours.insert(tall.Pixel(x, 1680) & 0xf8f8f8);
+    EXPECT_GT(colours.size(), 3u);
+    // The bar over the waiting balls covers the top band whole, up to the screen's edge.
+    EXPECT_LT(distance(tall.Pixel(390, 2), tall.Pixel(390, top + 4)), 12);
 }
 
 TEST_F(SceneDrawingTest, ScreenshotIsAPortraitPng) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -93,6 +94,26 @@ TEST_F(SoundChipTest, SoundComingBackOnShowsForAMomentThenFades) {
     Frames(150);             // two and a half seconds
     Draw();
     EXPECT_EQ(Chip().w, 0);
+}
+
+// The speaker control clicked with the mouse and the M key share one state: the chip, the
+// control's face (drawn differently) and the stored choice all follow either.
+TEST_F(SoundChipTest, TheSpeakerControlAndTheKeyTurnTheSameSound) {
+    Boot("MainMenu");
+    const SDL_Point speaker = ScreenOf(Object("SoundButton"));
+    const std::vector<Uint32> sounding = Square(speaker, 40);
+
+    Send(events::MouseButton(SDL_MOUSEBUTTONDOWN, speaker));
+    Send(events::MouseButton(SDL_MOUSEBUTTONUP, speaker));
+    EXPECT_TRUE(host_->Muted());
+    const std::vector<Uint32> silent = Square(speaker, 40);
+    EXPECT_GT(Chip().w, 0);
+    EXPECT_GT(Differing(sounding, silent), 40);  // the struck-through speaker
+
+    ToggleMute();  // M: back on, and the face with it
+    EXPECT_FALSE(host_->Muted());
+    EXPECT_LT(Differing(sounding, Square(speaker, 40)), 10);
+    EXPECT_EQ(Engine().Service<engine::PreferenceService>().Store().GetInt("SoundOff", -1), 0);
 }
 
 }  // namespace

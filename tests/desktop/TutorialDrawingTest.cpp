@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/tutorial/GameTutorial.h"
 #include "scenes/GameSession.h"
@@ -35,11 +37,14 @@ TEST_F(TutorialDrawingTest, TheHandIsDrawnOverTheControlItPointsAtAndEveryPictur
     EXPECT_TRUE(Skin(Pixel(ScreenOf(Object("HandPicture")))));
     for (const auto& line : Engine().Logger().Lines())
         EXPECT_EQ(line.text.find("no art for sprite"), std::string::npos) << line.text;
-    // The hand's point is on the freeze button's face.
+    // The hand's point is on the freeze button's face (above its caption).
     const SDL_Point tip = ScreenOf(Object("Hand"));
     const SDL_Point button = ScreenOf(Object("FreezeBtn"));
-    EXPECT_LT(std::abs(tip.x - button.x), 10);
-    EXPECT_LT(std::abs(tip.y - button.y), 10);
+    const engine::Vec2 face =
+        testsupport::MustHave<engine::Image>(Object("FreezeBtn"), "face").size *
+        (static_cast<float>(desktop::kDefaultHeight) / engine::Canvas::kReferenceHeight);
+    EXPECT_LT(std::abs(tip.x - button.x), face.x / 2);
+    EXPECT_LT(std::abs(tip.y - button.y), face.y / 2);
 }
 
 TEST_F(TutorialDrawingTest, ReturnPressesTheUnlockedStepOnlyAndSkipsAtTheEnd) {

@@ -29,6 +29,8 @@ protected:
     void SetUp() override {
         LayoutTest::SetUp();
         Boot("Tutorial");
+        // As in gun mode, the one time the guide's USE HOOK shows.
+        AnyObject("HookBtn").SetActive(true);
     }
     desktop::ScreenRect ButtonBox(const std::string& name) {
         const auto* image = AnyObject(name).GetComponent<engine::Image>();
@@ -39,7 +41,7 @@ protected:
         return BoxOf(image->Owner(), image->size);
     }
     engine::Text& Caption(const std::string& name) {
-        return testsupport::MustHave<engine::Text>(Object(name).Child(0), "caption");
+        return testsupport::MustHave<engine::Text>(AnyObject(name).Child(0), "caption");
     }
     // The pixels of a rectangle as drawn now.
     std::vector<Uint32> Pixels(const desktop::ScreenRect& r) {
@@ -112,7 +114,7 @@ TEST_F(TutorialLayoutTest, ExplanationsAtRestLeaveTheControlsClear) {
         const desktop::ScreenRect box =
             BoxOf(dialogue, testsupport::MustHave<engine::Image>(dialogue, "dialogue image").size);
         std::vector<std::string> controls = {"PushButton", "HookButton"};
-        if (rest.gunMode) controls.push_back("UseHookBtn");
+        if (rest.gunMode) controls.push_back("HookBtn");
         for (const std::string& name : controls)
             EXPECT_FALSE(Overlap(box, ButtonBox(name)))
                 << "explanation at x " << rest.x << " " << Describe(box) << " covers " << name << " "

@@ -401,6 +401,19 @@ TEST_F(BallWorkTest, TwoMissesInOneStepAtTheLastColourBothGetAColour) {
     EXPECT_EQ(Colour(a), "c1");
 }
 
+TEST_F(BallWorkTest, AFallOntoTwoWallsInOneStepIsOneMiss) {
+    // The bottom wall and the deep wall below it, both reached in the same step.
+    GameObject& bottom = Box("BottomWall", "wall", {0, -3, 100}, {4, 1});
+    Box("LowerWall", "wall", {0, -3.2f, 100}, {4, 1});
+    GameObject& a = Ball({-1, 3, 100});
+    Touch(a, bottom);
+    EXPECT_EQ(Manager().BallMissed, 1);
+    // The next fall counts again.
+    RunSeconds(0.3);
+    Touch(a, bottom);
+    EXPECT_EQ(Manager().BallMissed, 2);
+}
+
 struct BallGone {
     std::string name;
     bool destroy;

@@ -356,17 +356,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, HookHealthGameOver,
                                            Ending{"ByABreakWithEnergyLeft", true, 5, true, 3}),
                          ByName{});
 
-TEST_F(HookHealthTest, AnotherHitBeforeTheGameStopsBreaksTheHookAgain) {
+TEST_F(HookHealthTest, AHitAfterTheBreakBeforeTheGameStopsChangesNothing) {
     Save().Health = 0.2f;
     Save().Hookhealth = 1;
     Build();
     Touch("stone");
     EXPECT_EQ(Save().Energy, 3);
+    EXPECT_TRUE(Manager().Over);
+    const float size = Save().Size;
     RunSeconds(0.2);
+    // The lost attempt takes no second game over: no third energy, no more damage.
     Touch("sawball");
-    EXPECT_EQ(Save().Energy, 1);
+    EXPECT_EQ(Save().Energy, 3);
+    EXPECT_EQ(Save().Size, size);
     RunSeconds(0.3);
-    EXPECT_EQ(Save().Energy, 1);
+    EXPECT_EQ(Save().Energy, 3);
+    EXPECT_EQ(Stored().Energy, 3);
     EXPECT_EQ(Engine().Time().timeScale, 0.0f);
 }
 

@@ -228,6 +228,33 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitAndCancelKeepsTheGameRunning) {
     EXPECT_EQ(SavedRecord().Energy, 5);  // the file is whole
 }
 
+// A page cannot end itself: no EXIT, no quit question; its back leaves (the host's quit
+// request), while on an open dialogue it is still the dialogue's cancel.
+TEST_F(MainMenuTest, AHostThatCannotQuitShowsNoExitAndItsBackKeyLeavesWithoutAsking) {
+    Launch();
+    Engine().Host().canQuit = false;
+    Boot("MainMenu");
+    EXPECT_FALSE(IsShown("ExitButton"));
+    EXPECT_TRUE(IsShown("ResetButton"));  // the menu's other controls stay
+
+    Tap("ResetButton");
+    ASSERT_TRUE(IsShown("ResetDialogue"));
+    Input().BackKey();
+    Frame();
+    EXPECT_FALSE(IsShown("ResetDialogue"));
+    EXPECT_FALSE(Engine().QuitRequested());
+
+    Input().BackKey();
+    Frame();
+    EXPECT_FALSE(IsShown("ExitDialogue"));
+    EXPECT_TRUE(Engine().QuitRequested());
+    // The page stayed (nothing to go back to): the game plays on, and asks nothing later either.
+    Engine().CancelQuit();
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+    EXPECT_FALSE(Engine().QuitRequested());
+}
+
 TEST_F(MainMenuTest, TheRewardedVideoGivesOneEnergyThroughTheMenusOwnAdvertising) {
     WriteSave([](game::SaveData& save) { save.Energy = 0; });
     Launch();

@@ -5,6 +5,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "scenes/MainMenuSceneBuilder.h"
@@ -105,22 +107,27 @@ TEST_F(TimeManageTest, ReopeningAfterADayGivesExactlyOneEnergy) {
     EXPECT_EQ(Save().Energy, 6);
 }
 
-TEST_F(TimeManageTest, AClockSetBackGivesNothingAndRestartsTheWaitFromNow) {
+TEST_F(TimeManageTest, AClockSetBackGivesNothingAndKeepsTheAnchor) {
     Boot("MainMenu");
-    clock_->AdvanceSeconds(-3600);  // a time-zone change, or the player's own hand
+    const std::string anchor = StoredAnchor();
+    clock_->AdvanceSeconds(-3600);  // the player's own hand
     Frame();
     EXPECT_EQ(Save().Energy, 5);
     EXPECT_TRUE(LogHas("the clock is before the last refill"));
-    EXPECT_EQ(StoredAnchor(), Now());
-    // Again and again: never a free refill.
+    EXPECT_EQ(StoredAnchor(), anchor);
+    // Again and again: never a free refill, and the anchor never moves back with the clock.
     for (int i = 0; i < 3; ++i) {
         clock_->AdvanceSeconds(-60);
         Frame();
     }
     EXPECT_EQ(Save().Energy, 5);
     EXPECT_EQ(LogCount("Lives= 6"), 0);
-    // The wait runs from the new anchor.
-    clock_->AdvanceSeconds(kWaitSeconds + 1);
+    EXPECT_EQ(StoredAnchor(), anchor);
+    // The wait runs from the old anchor once the clock is back past it.
+    clock_->SetTicks(kNoon + kWaitSeconds * engine::kTicksPerSecond);
+    Frame();
+    EXPECT_EQ(Save().Energy, 5);
+    clock_->AdvanceSeconds(1);
     Frame();
     EXPECT_EQ(Save().Energy, 6);
 }
@@ -135,9 +142,7 @@ class TimeManageBadAnchorTest : public TimeManageTest, public ::testing::WithPar
 TEST_P(TimeManageBadAnchorTest, IsReplacedByNowWithoutARefill) {
     Launch();
     Prefs().SetInt("LifTim", 0);
-    std::string stored = GetParam().stored ? GetParam().stored : "";
-    if (stored == "future") stored = std::to_string(kNoon + 3600 * engine::kTicksPerSecond);
-    if (GetParam().stored) Prefs().SetString("LastOpen", stored);
+    if (GetParam().stored) Prefs().SetString("LastOpen", GetParam().stored);
     Boot("MainMenu");
     EXPECT_EQ(Save().Energy, 5);
     EXPECT_EQ(LogCount("Lives= 6"), 0);
@@ -146,6 +151,10 @@ TEST_P(TimeManageBadAnchorTest, IsReplacedByNowWithoutARefill) {
     EXPECT_EQ(Timer().Anchor(), static_cast<std::uint64_t>(kNoon));
     // The first-run line belongs to a first run only.
     EXPECT_EQ(LogCount("Life Time Ka Awake"), 0);
+    // The wait starts from now: nothing before it is over.
+    clock_->AdvanceSeconds(kWaitSeconds);
+    Frame();
+    EXPECT_EQ(Save().Energy, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TimeManageBadAnchorTest,
@@ -154,8 +163,96 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TimeManageBadAnchorTest,
                                            AnchorCase{"Negative", "-5"}, AnchorCase{"Signed", "+5"},
                                            AnchorCase{"Spaced", " 5"}, AnchorCase{"Exponent", "6e17"},
                                            AnchorCase{"TooLarge", "18446744073709551616"},
-                                           AnchorCase{"InTheFuture", "future"}),
+                                           AnchorCase{"One", "1"},
+                                           AnchorCase{"BeforeTheYear2000", "630822815999999999"},
+                                           AnchorCase{"AfterTheYear9999", "3155378976000000000"}),
                          [](const ::testing::TestParamInfo<AnchorCase>& param) { return param.param.name; });
+
+// Moving the clock or the zone about between starts, as a player farming the timer would: the
+// energy a run of starts gives is what real time allows, no more.
+struct FarmCase {
+    const char* name;
+    // Each start: where the clock stands (seconds from noon) and the zone's offset (hours).
+    std::vector<std::pair<std::int64_t, int>> starts;
+    int energyAfter;
+};
+
+class TimeManageFarmTest : public TimeManageTest, public ::testing::WithParamInterface<FarmCase> {};
+
+TEST_P(TimeManageFarmTest, GivesOnlyWhatRealTimeAllows) {
+    for (const auto& [seconds, hours] : GetParam().starts) {
+        clock_->SetTicks(kNoon + seconds * engine::kTicksPerSecond);
+        clock_->SetUtcOffsetSeconds(hours * 3600);
+        session_.reset();
+        Boot("MainMenu");
+        Frame();
+    }
+    EXPECT_EQ(Save().Energy, GetParam().energyAfter);
+    EXPECT_EQ(SavedRecord().Energy, GetParam().energyAfter);
+}
+
+constexpr std::int64_t kDay = 24 * 3600;
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TimeManageFarmTest,
+    ::testing::Values(
+        FarmCase{"ZoneHops", {{0, 14}, {1, -12}, {2, 14}, {3, -12}, {4, 14}, {5, -12}}, 5},
+        FarmCase{"DaylightSavingBack", {{0, 2}, {30, 1}, {60, 2}, {90, 1}}, 5},
+        // A day forward gives one; back and forth again gives nothing more.
+        FarmCase{"ClockForwardAndBack", {{0, 0}, {kDay, 0}, {1, 0}, {kDay + 1, 0}, {2, 0}, {kDay + 2, 0}}, 6},
+        // The anchor a day ahead holds until the clock has passed it and the wait.
+        FarmCase{"ClockBackWaitsForTheAnchor",
+                 {{0, 0}, {kDay, 0}, {0, 0}, {kDay + kWaitSeconds, 0}, {kDay + kWaitSeconds + 1, 0}},
+                 7},
+        FarmCase{"RealWaits", {{0, 0}, {kWaitSeconds + 1, 0}, {2 * kWaitSeconds + 2, 0}}, 7}),
+    [](const ::testing::TestParamInfo<FarmCase>& param) { return param.param.name; });
+
+struct FutureCase {
+    const char* name;
+    std::int64_t aheadSeconds;  // how far ahead of noon the stored anchor is
+    std::int64_t keptAhead;     // where it is kept
+};
+
+class TimeManageFutureAnchorTest : public TimeManageTest, public ::testing::WithParamInterface<FutureCase> {};
+
+TEST_P(TimeManageFutureAnchorTest, IsKeptAtMostADayAheadAndGivesNothingUntilPassed) {
+    LaunchWithAnchor(std::to_string(kNoon + GetParam().aheadSeconds * engine::kTicksPerSecond));
+    Prefs().SetInt(TimeManage::kRealTimeKey, 1);
+    Boot("MainMenu");
+    const std::int64_t kept = kNoon + GetParam().keptAhead * engine::kTicksPerSecond;
+    EXPECT_EQ(StoredAnchor(), std::to_string(kept));
+    EXPECT_EQ(Timer().Anchor(), static_cast<std::uint64_t>(kept));
+    clock_->SetTicks(kept + kWaitSeconds * engine::kTicksPerSecond);
+    Frame();
+    EXPECT_EQ(Save().Energy, 5);
+    clock_->AdvanceSeconds(1);
+    Frame();
+    EXPECT_EQ(Save().Energy, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, TimeManageFutureAnchorTest,
+                         ::testing::Values(FutureCase{"AnHourAhead", 3600, 3600},
+                                           FutureCase{"ADayAhead", kDay, kDay},
+                                           FutureCase{"AMonthAhead", 30 * kDay, kDay}),
+                         [](const ::testing::TestParamInfo<FutureCase>& param) { return param.param.name; });
+
+// Files of older games hold the anchor in the local time of their day: read with the zone's
+// offset, and written back in UTC with the marker.
+TEST_F(TimeManageTest, AnOlderGamesLocalAnchorIsReadInRealTime) {
+    constexpr std::int64_t kOffset = 2 * 3600;
+    clock_->SetUtcOffsetSeconds(kOffset);
+    const std::int64_t anchorUtc = kNoon - (kWaitSeconds - 60) * engine::kTicksPerSecond;
+    LaunchWithAnchor(std::to_string(anchorUtc + kOffset * engine::kTicksPerSecond));
+    Boot("MainMenu");
+    // A minute of the wait is left: read as UTC, the anchor would look two hours ahead.
+    EXPECT_EQ(Timer().Anchor(), static_cast<std::uint64_t>(anchorUtc));
+    EXPECT_EQ(StoredAnchor(), std::to_string(anchorUtc));
+    EXPECT_EQ(Prefs().GetInt(TimeManage::kRealTimeKey, 0), 1);
+    EXPECT_EQ(TextOf("TimerText"), "01m 00s");
+    clock_->AdvanceSeconds(61);
+    Frame();
+    EXPECT_EQ(Save().Energy, 6);
+}
 
 TEST_F(TimeManageTest, AnAnchorFromAnEarlierVisitGrantsOnceWhenDue) {
     LaunchWithAnchor(std::to_string(kNoon - (kWaitSeconds + 5) * engine::kTicksPerSecond));

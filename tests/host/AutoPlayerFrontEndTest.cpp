@@ -1,7 +1,7 @@
 // The bot outside the field: from the splash through the menu; with no energy it watches a
 // rewarded video or buys a pack instead of waiting; it closes full-screen ads once their close
 // control shows, so each shown interstitial is closed and the next one loaded; and it passes
-// through the shop and cancels the menu's dialogues now and then.
+// through the shop, cancels the menu's dialogues and turns the sound off and on now and then.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,11 @@ TEST_F(AutoPlayerFrontEndTest, ClosesEveryInterstitialSoTheNextOneLoadsAndVisits
     EXPECT_GE(stats.adsClosed, 2);
     EXPECT_GT(game::SaveData::Instance.Level, 3);
     EXPECT_GE(stats.shopVisits + stats.dialoguesCancelled, 1);
+    // The speaker control, off and on again: the game ends as loud as it began.
+    EXPECT_GE(stats.soundPresses, 2);
+    EXPECT_EQ(LogCount("Sound muted"), LogCount("Sound on"));
+    EXPECT_GE(LogCount("Sound muted"), 1);
+    EXPECT_EQ(session_->Engine().Service<engine::PreferenceService>().Store().GetInt("SoundOff", -1), 0);
 }
 
 TEST_F(AutoPlayerFrontEndTest, InTheShopBuysWhatItCanAffordAndPlaysWithIt) {

@@ -65,7 +65,7 @@ protected:
         if (edit) edit(game::SaveData::Instance);
         game::SaveLoad::SaveProgress();
         ASSERT_TRUE(session_->Boot(scene));
-        bot_ = std::make_unique<AutoPlayer>(seed);
+        bot_ = std::make_unique<AutoPlayer>(seed, careless_);
         frame_ = 0;
     }
 
@@ -102,6 +102,7 @@ protected:
     std::unique_ptr<scenes::GameSession> session_;
     std::unique_ptr<AutoPlayer> bot_;
     std::int64_t frame_ = 0;
+    bool careless_ = false;  // the bot Boot makes
 };
 
 TEST_F(AutoPlayerTest, ClearsLevelOneForAtLeastNineOfTenSeeds) {
@@ -267,6 +268,39 @@ INSTANTIATE_TEST_SUITE_P(Coins, AutoPlayerResizeTest,
                          ::testing::Values(ResizeCase{"EnoughCoins", 60, true},
                                            ResizeCase{"ShortOfCoins", 5, false}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The careless bot loses levels by misses, presses tools it cannot pay for or that already run,
+// and never drives the coins below zero.
+TEST_F(AutoPlayerTest, TheCarelessBotLosesByMissesAndPressesToolsItCannotTake) {
+    careless_ = true;
+    Boot(Folder("careless"), 4, "GamePlay", [](game::SaveData& save) {
+        save.Level = 6;
+        save.Coins = 0;
+        save.Energy = 3;
+    });
+    ASSERT_TRUE(RunUntil([&] { return Engine().Logger().Contains("Level Down"); }, 600))
+        << "ten minutes of careless play and no level lost by misses";
+    const AutoPlayer::Stats& stats = bot_->GetStats();
+    EXPECT_GT(stats.lapses, 0);
+    EXPECT_GT(stats.carelessPresses, 0);
+    EXPECT_GE(game::SaveData::Instance.Coins, 0);
+}
+
+// A level that no longer ends (here: its ball taken away) is reported once its attempt has run
+// past the bound: the soak fails on that line.
+TEST_F(AutoPlayerTest, AnAttemptThatOutlastsEveryFallIsReportedOnce) {
+    Boot(Folder("endless"), 2, "GamePlay", [](game::SaveData& save) { save.Level = 1; });
+    ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 10));
+    Engine().Objects().Find("Ball")->SetActive(false);
+    const double bound = AutoPlayer::AttemptBound(1);
+    RunUntil([] { return false; }, bound - 5);
+    EXPECT_EQ(bot_->GetStats().longAttempts, 0);
+    RunUntil([] { return false; }, 20);
+    EXPECT_EQ(bot_->GetStats().longAttempts, 1);
+    EXPECT_TRUE(Engine().Logger().Contains(AutoPlayer::kLongAttemptWarning));
+    RunUntil([] { return false; }, bound);
+    EXPECT_EQ(bot_->GetStats().longAttempts, 1);
+}
 
 class AutoPlayerRunTest : public AutoPlayerTest {
 protected:

@@ -17,6 +17,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/ViewLayout.h"
 #include "tests/support/ReadFile.h"
 
 namespace host {
@@ -214,6 +216,54 @@ TEST_F(HeadlessSessionTest, HiddenObjectsAreLeftOutOfTheDump) {
     EXPECT_EQ(FindObject(dump, "Canvas/LevelUp/ContinueButton"), nullptr);
 }
 
+// Each drawn object's place in the 720 x 1280 view: a control and its caption inside it, a text's
+// drawn size, and a text made fully transparent listed but not shown.
+TEST_F(HeadlessSessionTest, DumpPlacesEachDrawnObjectInTheView) {
+    HostOptions options = Options();
+    options.scene = "MainMenu";
+    options.frames = 3;
+    options.dumpStateFile = PathOf("dump.json");
+    ASSERT_EQ(Run(options,
+                  [](engine::Engine& engine, std::int64_t frame) {
+                      if (frame != 2) return;
+                      engine::GameObject* level = engine.Objects().Find("LevelText");
+                      if (auto* text = level ? level->GetComponent<engine::Text>() : nullptr) text->color.a = 0;
+                  }),
+              0)
+        << errors;
+    const engine::Json dump = ReadJson(options.dumpStateFile);
+    auto rect = [](const engine::Json& entry) {
+        std::vector<float> r = entry.at("rect").get<std::vector<float>>();
+        return engine::ViewRect{r.at(0), r.at(1), r.at(2), r.at(3)};
+    };
+    const engine::Json* play = FindObject(dump, "Canvas/PlayButton");
+    const engine::Json* label = FindObject(dump, "Canvas/PlayButton/PlayButtonLabel");
+    ASSERT_TRUE(play && label);
+    const engine::ViewRect button = rect(*play), caption = rect(*label);
+    EXPECT_TRUE((*play)["shown"].get<bool>());
+    EXPECT_TRUE(button.Inside(engine::WholeView())) << button.Describe();
+    EXPECT_GT(button.Width(), 100) << button.Describe();
+    EXPECT_TRUE(caption.Inside(button)) << caption.Describe() << " in " << button.Describe();
+    EXPECT_LT(caption.Width(), button.Width());  // the ink, not the caption's whole box
+    const float fontSize = (*label)["fontSize"].get<float>();
+    EXPECT_GT(fontSize, 20);
+    EXPECT_NEAR(caption.Height(), engine::textmetrics::LineHeight(static_cast<int>(fontSize)), 0.5f);
+    EXPECT_FALSE(play->contains("fontSize"));
+    // Centred in the view: the button's middle is the view's.
+    EXPECT_NEAR((button.left + button.right) / 2, engine::kViewWidth / 2, 1);
+
+    bool transparentListed = false;
+    for (const auto& entry : dump["objects"])
+        if (entry["name"] == "LevelText") {
+            transparentListed = true;
+            EXPECT_FALSE(entry["shown"].get<bool>()) << entry;
+        }
+    EXPECT_TRUE(transparentListed);
+    const engine::Json* camera = FindObject(dump, "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->contains("rect"));
+}
+
 TEST_F(HeadlessSessionTest, ReplayWithAnotherSeedSaysSoInTheLog) {
     const std::string recording = PathOf("r.txt");
     std::ofstream(recording) << "hookfall-input 1 seed 5\nframe 2 back\nframe 4 end\n";
@@ -293,30 +343,53 @@ TEST_F(HeadlessSessionTest, ADataDirThatCannotBeUsedStopsTheRunWithOneLine) {
     EXPECT_FALSE(std::filesystem::exists(options.logFile));  // nothing ran
 }
 
-TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenPlaysOnWithoutSaving) {
+// A default folder that cannot be written at start is reported, not given up on: every save is
+// tried, the failing spell is logged once, and the first save that can land does.
+TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnceItCan) {
     std::ofstream(PathOf("plain")) << "x";
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string savedValue = saved ? saved : "";
     setenv("XDG_DATA_HOME", PathOf("plain").c_str(), 1);
     HostOptions options = Options();
     options.dataDir.clear();
-    options.frames = 3;
-    options.scene = "GamePlay";
+    options.frames = 900;
+    options.scene = "MainMenu";
+    options.autoplay = true;
     options.logFile = PathOf("log.txt");
-    const int code = Run(options);
+    // The disk mends while the menu is up (space freed, a drive mounted).
+    const int code = Run(options, [this](engine::Engine&, std::int64_t frame) {
+        if (frame != 5) return;
+        std::filesystem::remove(PathOf("plain"));
+        std::filesystem::create_directories(PathOf("plain"));
+    });
     if (saved)
         setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0) << errors;
     EXPECT_EQ(errors.rfind(
                   "hookfall: warning: the data folder " + PathOf("plain/hookfall") + " cannot be written", 0),
               0u)
         << errors;
     const std::string log = ReadText(options.logFile);
-    EXPECT_NE(log.find("Saving is off"), std::string::npos) << log;
-    EXPECT_EQ(log.find("New Game Creation Successful"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Save failed"), std::string::npos) << log;
+    std::size_t failures = 0;
+    for (std::size_t at = log.find("Save failed"); at != std::string::npos;
+         at = log.find("Save failed", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 1u) << log;
+    EXPECT_NE(log.find("cannot be written for now"), std::string::npos) << log;
+    const std::string file = ReadText(PathOf("plain/hookfall/SavedGame.json"));
+    EXPECT_NE(file.find("hashOfSaveData"), std::string::npos)
+        << "no save landed once the folder could be written";
+}
+
+// A log file that takes nothing (a full disk) is reported like any other output file.
+TEST_F(HeadlessSessionTest, ALogFileThatCannotBeWrittenGivesExitCode2) {
+    HostOptions options = Options();
+    options.frames = 3;
+    options.logFile = "/dev/full";
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: cannot write the log file /dev/full: No space left on device\n");
 }
 
 struct BadNumber {
@@ -386,6 +459,16 @@ TEST(HostCommandLine, ReadsTheRecordingAndInspectionOptions) {
     EXPECT_TRUE(parsed.options->autoplay);
     EXPECT_EQ(parsed.options->seed, 9u);
     EXPECT_TRUE(parsed.options->seedGiven);
+
+    EXPECT_FALSE(parsed.options->careless);
+
+    parsed = ParseCommandLine({"--headless", "--autoplay", "--careless"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_TRUE(parsed.options->careless);
+    // Careless play is the bot's: without it there is no one to be careless.
+    parsed = ParseCommandLine({"--headless", "--careless"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 2);
 
     parsed = ParseCommandLine({"--headless"});
     ASSERT_TRUE(parsed.options) << parsed.error;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian package with apt, starts the game the way the applications menu does
-# (the desktop entry's Exec through PATH) headless with the bot, keeping its save in the
+# (the desktop entry's Exec line) headless with the bot, keeping its save in the
 # player's data folder, then purges the package and checks that the save is untouched.
 # Needs root (or sudo). Usage: installed_package_test.sh PACKAGE.deb
 set -euo pipefail
@@ -34,11 +34,22 @@ desktop_file="/usr/share/applications/$app_id.desktop"
 [ -f "$desktop_file" ] || fail "no $desktop_file"
 icon_name="$(sed -n 's/^Icon=//p' "$desktop_file")"
 [ -f "/usr/share/icons/hicolor/256x256/apps/$icon_name.png" ] || fail "no icon $icon_name"
-exec_name="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_file")"
-exe="$(command -v "$exec_name")" || fail "Exec=$exec_name is not on PATH"
+# A Debian game lives in /usr/games, which not every PATH holds (root's, systemd's): the entry
+# names it by its full path, and the menu's start below runs with a PATH without it.
+exe="/usr/games/hookfall"
+[ -x "$exe" ] || fail "no $exe"
+[ ! -e /usr/bin/hookfall ] || fail "the package put hookfall in /usr/bin too"
+[ -f /usr/share/man/man6/hookfall.6.gz ] || fail "no man page in section 6"
+exec_line="$(sed -n 's/^Exec=//p' "$desktop_file")"
+[ "$(wc -l <<<"$exec_line")" -eq 1 ] || fail "the desktop entry has more than one Exec line"
+# The menu drops the field codes (%f, %U, ...) when it starts the entry without files.
+read -r -a exec_words <<<"$(sed 's/ %[a-zA-Z]//g' <<<"$exec_line")"
+[ "${exec_words[0]}" = "$exe" ] || fail "Exec=$exec_line does not start $exe"
 
-env -u XDG_DATA_HOME -u HOOKFALL_DESKTOP_MODULE HOME="$home" "$exe" --headless --autoplay --scene GamePlay \
-    --seconds 60 --log "$home/game.log" --screenshot "$home/shot.png" || fail "$exe exited $?"
+# Started the way the applications menu starts it: the entry's Exec line, PATH without /usr/games.
+env -u XDG_DATA_HOME -u HOOKFALL_DESKTOP_MODULE HOME="$home" PATH=/usr/bin:/bin "${exec_words[@]}" \
+    --headless --autoplay --scene GamePlay --seconds 60 --log "$home/game.log" --screenshot "$home/shot.png" ||
+    fail "$exec_line exited $?"
 save="$home/.local/share/hookfall/SavedGame.json"
 [ -f "$save" ] || fail "no save in the player's data folder"
 grep -q "Level Up" "$home/game.log" || fail "the bot finished no level"

@@ -118,6 +118,8 @@ TEST_F(PlaySceneTest, TheFourthCompletionShowsAFullScreenAdvertisement) {
     Boot(1);
     auto* ads = Engine().Service<engine::AdService>().TestProvider();
     ASSERT_NE(ads, nullptr);
+    // Four completions by the catch count: the special ball's would leave the counter alone.
+    Controller()->SpecialBall = {};
     for (int completion = 1; completion <= 4; ++completion) {
         EXPECT_FALSE(ads->Overlay().has_value()) << "before completion " << completion;
         StartLevel();
@@ -125,6 +127,7 @@ TEST_F(PlaySceneTest, TheFourthCompletionShowsAFullScreenAdvertisement) {
         Frame();
         if (completion < 4) Press("ContinueButton");
     }
+    for (const auto& l : Engine().Logger().Lines()) std::cerr << l.text << "\n";
     ASSERT_TRUE(ads->Overlay().has_value());
     EXPECT_EQ(ads->Overlay()->kind, engine::AdKind::Interstitial);
     EXPECT_EQ(Controller()->adInt, 0);

@@ -100,7 +100,7 @@ struct ShowerCase {
 
 class ShowerTest : public RepairTest, public ::testing::WithParamInterface<ShowerCase> {};
 
-TEST_P(ShowerTest, AShowerIsPaidPlayedAndPricedOrSilentlyRefused) {
+TEST_P(ShowerTest, AShowerIsPaidPlayedAndPricedOrRefusedWithTheCoinNotice) {
     const ShowerCase c = GetParam();
     Boot(1, 1, [&c](SaveData& save) {
         save.Coins = c.coins;
@@ -115,7 +115,8 @@ TEST_P(ShowerTest, AShowerIsPaidPlayedAndPricedOrSilentlyRefused) {
     EXPECT_EQ(Save().Coins, c.bought ? c.coins - 100 : c.coins);
     EXPECT_EQ(SavedRecord().FireBallCoins, c.bought ? 150 : 100);
     EXPECT_EQ(TextOf(Controller()->ExtinguisherCoins), c.bought ? "150" : "100");
-    EXPECT_FALSE(Controller()->Warning->ActiveSelf());
+    // A refused press says why.
+    EXPECT_EQ(Controller()->Warning->ActiveSelf(), !c.bought);
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, ShowerTest,

@@ -1,11 +1,13 @@
 // The power-up tools and the tool pause, bought through their controls in a level in play.
 
+#include <ostream>
 #include <string>
 
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "tests/play/PlaySceneFixture.h"
 
 namespace playtest {
@@ -488,14 +490,20 @@ TEST_F(ToolsTest, AHookHeldAsTheLevelEndsGoesBackUp) {
     Frame();
 }
 
-TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsInWarningColour) {
+// A price out of reach shows its lock and keeps its colour: red on the green tools was all it
+// had, unreadable to a red-green colour-blind player.
+TEST_F(ToolsTest, APriceTheCoinsDoNotCoverShowsItsLockNotAnotherColour) {
     PlayWith(100);
     Game_Controllers& gc = *Controller();
-    const engine::Color affordable = Must(gc.FreezeText, "freeze price").color;
-    EXPECT_NE(Must(gc.GunText, "gun price").color, affordable);
+    const engine::Text& freeze = Must(gc.FreezeText, "freeze price");
+    const engine::Text& gun = Must(gc.GunText, "gun price");
+    EXPECT_FALSE(freeze.look.locked);
+    EXPECT_TRUE(gun.look.locked);
+    EXPECT_EQ(gun.color, freeze.color);
     Save().Coins = 500;
     Frame();
-    EXPECT_EQ(Must(gc.GunText, "gun price").color, affordable);
+    EXPECT_FALSE(gun.look.locked);
+    EXPECT_EQ(gun.color, freeze.color);
 }
 
 TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
@@ -509,6 +517,76 @@ TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
     const engine::Particle before = confetti.Particles().front();
     Frame(5);
     EXPECT_NE(confetti.Particles().front().position, before.position);
+}
+
+// A press that cannot be taken while a freeze holds the ball (the freeze itself again, a tool
+// the coins do not cover, the tool pause's RESUME) leaves the paid freeze holding.
+struct PressDuringFreeze {
+    const char* name;
+    const char* control;                // pressed as a player would
+    void (Game_Controllers::*handler)();  // and as a press already on its way
+    bool pauseFirst;
+};
+
+std::ostream& operator<<(std::ostream& os, const PressDuringFreeze& c) {
+    return os << c.name;
+}
+
+class FreezeHoldTest : public ToolsTest, public ::testing::WithParamInterface<PressDuringFreeze> {};
+
+TEST_P(FreezeHoldTest, ARefusedPressDoesNotReleaseTheFrozenBall) {
+    const PressDuringFreeze& c = GetParam();
+    PlayWith(100);  // the freeze's price, nothing more
+    Game_Controllers& gc = *Controller();
+    Press("FreezeButton");
+    RunSeconds(0.6);
+    ASSERT_TRUE(Kinematic(gc.ball));
+    ASSERT_EQ(Save().Coins, 0);
+    // While its own tool runs the control shows as disabled.
+    EXPECT_FALSE(MustHave<engine::Button>(gc.tools[0], "freeze button").interactable);
+    if (c.pauseFirst) {
+        Press("ToolPauseButton");
+        ASSERT_TRUE(gc.paused->ActiveSelf());
+    }
+    Press(c.control);
+    (gc.*c.handler)();
+    Frame();
+    EXPECT_TRUE(Kinematic(gc.ball));
+    EXPECT_TRUE(Frosted(gc.ball));
+    EXPECT_EQ(Save().Coins, 0);
+    // A press refused for its price says so.
+    if (std::string(c.control) != "FreezeButton" && std::string(c.control) != "UnpauseBtn") {
+        EXPECT_TRUE(gc.Warning->ActiveSelf());
+    }
+    // The freeze still ends on time and lets go.
+    RunSeconds(5.0);
+    EXPECT_FALSE(Kinematic(gc.ball));
+    EXPECT_FALSE(Frosted(gc.ball));
+    EXPECT_TRUE(MustHave<engine::Button>(gc.tools[0], "freeze button").interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, FreezeHoldTest,
+    ::testing::Values(PressDuringFreeze{"FreezeAgain", "FreezeButton", &Game_Controllers::FreezeBall, false},
+                      PressDuringFreeze{"SlowWhileBroke", "DeaccelerateButton", &Game_Controllers::DeaccelerateBall,
+                                        false},
+                      PressDuringFreeze{"NetWhileBroke", "NetButton", &Game_Controllers::NetCollector, false},
+                      PressDuringFreeze{"GunWhileBroke", "GunButton", &Game_Controllers::UseGun, false},
+                      PressDuringFreeze{"PauseThenResume", "UnpauseBtn", &Game_Controllers::UnPauseOnTool, true},
+                      PressDuringFreeze{"BrokeDuringThePause", "NetButton", &Game_Controllers::NetCollector,
+                                        true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ToolsTest, ARefusedPressDuringTheToolPauseKeepsThePause) {
+    PlayWith(0);
+    Game_Controllers& gc = *Controller();
+    Press("ToolPauseButton");
+    ASSERT_TRUE(gc.paused->ActiveSelf());
+    Press("FreezeButton");
+    EXPECT_TRUE(gc.paused->ActiveSelf());
+    EXPECT_TRUE(gc.UnpauseBtn->ActiveSelf());
+    EXPECT_TRUE(Kinematic(gc.ball));
+    EXPECT_TRUE(gc.Warning->ActiveSelf());
 }
 
 }  // namespace

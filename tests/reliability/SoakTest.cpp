@@ -1,10 +1,15 @@
-// Soak: the bot plays the real game from the splash for hours of game time per seed, under
+// Soak: the bot plays the real game from the splash for hours of game time per seed, a good
+// player and a careless one (--careless: misses, hooks lowered into waves, leaves mid-catch,
+// tools pressed while they run or cannot be paid) under
 // the sanitizers of the test build (headless runs go thousands of times faster than real
 // time). The run must end cleanly with no sanitizer report, the level must have risen, and
 // every save it made (journaled by KillAtCall.cpp, which kills nothing here) must pass its
 // digest and follow the rules from the one before: coins rise by at most one catch per save
-// and never go below zero, energy moves by at most one per save, and energy is granted no
-// more often than the log shows rewarded videos.
+// and never go below zero, energy moves by at most one per save, and energy that is not paid
+// for (an energy pack takes its coins in the same save) is granted no more often than the log
+// shows rewarded videos and refills of the energy timer. No attempt at a level may outlast the bot's
+// bound (every catch or miss comes within a bound of game time, so a level that goes on has
+// stopped counting), and the careless player must have lost levels too.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,7 +21,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/host/AutoPlayer.h"
 #include "game/field/BallWork.h"
+#include "game/frontend/TimeManage.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -44,14 +51,20 @@ bool DigestHolds(const SaveData& record) {
     return holds;
 }
 
-class SoakTest : public testing::TestWithParam<int> {};
+struct SoakRun {
+    int seed;
+    bool careless;
+};
+
+class SoakTest : public testing::TestWithParam<SoakRun> {};
 
 TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
+    const SoakRun run = GetParam();
     std::error_code error;
     const fs::path base =
         fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path folder =
-        base / ("hookfall-soak-" + std::to_string(GetParam()) + "-" + std::to_string(getpid()));
+        base / ("hookfall-soak-" + std::to_string(run.seed) + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path journal = folder.string() + ".journal", logFile = folder.string() + ".log",
@@ -64,11 +77,16 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
         setenv("HOOKFALL_KILL_JOURNAL", journal.c_str(), 1);
         if (!freopen(errors.c_str(), "w", stderr)) _exit(126);
-        const std::string dataDir = folder.string(), seed = std::to_string(GetParam()),
-                          log = logFile.string();
-        execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--seconds", kGameSeconds,
-              "--data-dir", dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(),
-              static_cast<char*>(nullptr));
+        const std::string dataDir = folder.string(), seed = std::to_string(run.seed), log = logFile.string();
+        if (run.careless) {
+            execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--careless", "--seconds",
+                  kGameSeconds, "--data-dir", dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(),
+                  static_cast<char*>(nullptr));
+        } else {
+            execl(HOOKFALL_EXECUTABLE, "hookfall", "--headless", "--autoplay", "--seconds", kGameSeconds,
+                  "--data-dir", dataDir.c_str(), "--seed", seed.c_str(), "--log", log.c_str(),
+                  static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     int status = 0;
@@ -92,21 +110,30 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         EXPECT_GE(record.Coins, 0) << "save " << i;
         EXPECT_LE(record.Coins - previous.Coins, game::BallWork::kCatchCoins) << "save " << i;
         EXPECT_LE(std::abs(record.Energy - previous.Energy), 1) << "save " << i;
-        energyGrants += record.Energy > previous.Energy ? 1 : 0;
+        const bool paid = record.Coins == previous.Coins - game::TimeManage::kCoinsPerEnergy;
+        energyGrants += record.Energy > previous.Energy && !paid ? 1 : 0;
         previous = record;
     }
-    EXPECT_LE(energyGrants, CountLines(log, "HandleRewardBasedVideoRewarded event received"));
+    EXPECT_LE(energyGrants, CountLines(log, "HandleRewardBasedVideoRewarded event received") +
+                                CountLines(log, "Lives= "));
     EXPECT_EQ(reliability::ReadText(folder / SaveLoad::kFileName), saves.back())
         << "the last save is the file";
     EXPECT_GT(previous.Level, 1) << "two hours of play and no level risen";
     EXPECT_LE(previous.Level, 1 + CountLines(log, "Level Up"));
+    EXPECT_EQ(CountLines(log, host::AutoPlayer::kLongAttemptWarning), 0) << "a level stopped ending";
+    if (run.careless) {
+        EXPECT_GT(CountLines(log, "Level Down"), 0) << "a careless player never lost a level";
+    }
     fs::remove_all(folder);
     for (const fs::path& file : {journal, logFile, errors}) fs::remove(file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, testing::Values(11, 12, 13, 14),
-                         [](const testing::TestParamInfo<int>& seedInfo) {
-                             return "seed" + std::to_string(seedInfo.param);
+INSTANTIATE_TEST_SUITE_P(Runs, SoakTest,
+                         testing::Values(SoakRun{11, false}, SoakRun{12, false}, SoakRun{13, false},
+                                         SoakRun{14, false}, SoakRun{21, true}, SoakRun{22, true}),
+                         [](const testing::TestParamInfo<SoakRun>& run) {
+                             return std::string(run.param.careless ? "careless" : "good") + "Seed" +
+                                    std::to_string(run.param.seed);
                          });
 
 }  // namespace

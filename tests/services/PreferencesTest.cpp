@@ -1,7 +1,9 @@
 #include "engine/services/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -127,41 +129,121 @@ TEST_F(PreferencesTest, ExtremeIntegersAndOddTextsRoundTrip) {
     EXPECT_EQ(reopened.GetString(""), "empty key");
 }
 
+// A file that was read but not wholly taken: the keys that read are kept, the rest left out
+// with one warning, and the file is kept aside byte for byte before its place is written.
 struct DamagedFile {
     const char* what;
     const char* content;
+    const char* keptInt;   // a key whose integer survives, or nullptr when nothing does
+    const char* keptText;  // a key whose text survives, or nullptr
 };
 
 class PreferencesDamaged : public PreferencesTest, public testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(PreferencesDamaged, IsTreatedAsEmptyAndReplacedByTheNextWrite) {
-    ASSERT_TRUE(Folder().WriteAllText(Preferences::kFileName, GetParam().content));
+TEST_P(PreferencesDamaged, KeepsWhatReadsAndTheFileAsideBeforeTheNextWrite) {
+    const DamagedFile& damaged = GetParam();
+    ASSERT_TRUE(Folder().WriteAllText(Preferences::kFileName, damaged.content));
     Preferences prefs(Folder(), log_);
-    EXPECT_TRUE(HasWarning()) << GetParam().what;
-    EXPECT_FALSE(prefs.HasKey("LifTim"));
-    EXPECT_FALSE(prefs.HasKey("LastOpen"));
-    EXPECT_EQ(prefs.GetString("LastOpen", "none"), "none");
+    EXPECT_EQ(std::count_if(log_.Lines().begin(), log_.Lines().end(),
+                            [](const LogLine& line) { return line.level == LogLevel::Warning; }),
+              1);
+    EXPECT_EQ(prefs.HasKey("LifTim"), damaged.keptInt != nullptr);
+    EXPECT_EQ(prefs.HasKey("LastOpen"), damaged.keptText != nullptr);
+    if (damaged.keptInt) {
+        EXPECT_EQ(prefs.GetInt(damaged.keptInt, 99), 0);
+    }
+    if (damaged.keptText) {
+        EXPECT_EQ(prefs.GetString(damaged.keptText), "1");
+    }
+    const std::string aside = std::string(Preferences::kFileName) + Preferences::kRejectedSuffix;
+    EXPECT_FALSE(Folder().Exists(aside)) << "nothing is moved before a write";
 
-    prefs.SetInt("LifTim", 0);
+    prefs.SetInt("Unlocked.Hook2", 1);
+    EXPECT_EQ(Folder().ReadAllText(aside), damaged.content);
     log_.Clear();
     Preferences reopened(Folder(), log_);
     EXPECT_FALSE(HasWarning());
-    EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
-    EXPECT_FALSE(reopened.HasKey("LastOpen"));
+    EXPECT_EQ(reopened.GetInt("Unlocked.Hook2", 99), 1);
+    EXPECT_EQ(reopened.HasKey("LifTim"), damaged.keptInt != nullptr);
+    EXPECT_EQ(reopened.HasKey("LastOpen"), damaged.keptText != nullptr);
+    if (damaged.keptText) {
+        EXPECT_EQ(reopened.GetString("LastOpen"), "1");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PreferencesDamaged,
-    testing::Values(DamagedFile{"empty file", ""},
-                    DamagedFile{"cut short", R"({"LifTim": 0, "LastOpen": "63)"},
-                    DamagedFile{"not JSON", "LifTim=0"}, DamagedFile{"an array", R"([{"LifTim": 0}])"},
-                    DamagedFile{"null", "null"},
-                    DamagedFile{"a boolean value", R"({"LifTim": 0, "LastOpen": true})"},
-                    DamagedFile{"a fraction", R"({"LifTim": 0.5, "LastOpen": "1"})"},
-                    DamagedFile{"beyond 32 bits", R"({"LifTim": 4294967296, "LastOpen": "1"})"},
-                    DamagedFile{"a nested object", R"({"LifTim": 0, "LastOpen": {"ticks": 1}})"},
-                    DamagedFile{"a null value", R"({"LifTim": null, "LastOpen": "1"})"}),
+    testing::Values(
+        DamagedFile{"empty file", "", nullptr, nullptr},
+        DamagedFile{"cut short", R"({"LifTim": 0, "LastOpen": "63)", nullptr, nullptr},
+        DamagedFile{"not JSON", "LifTim=0", nullptr, nullptr},
+        DamagedFile{"an array", R"([{"LifTim": 0}])", nullptr, nullptr},
+        DamagedFile{"null", "null", nullptr, nullptr},
+        DamagedFile{"a boolean value", R"({"LifTim": 0, "LastOpen": true})", "LifTim", nullptr},
+        DamagedFile{"a fraction", R"({"LifTim": 0.5, "LastOpen": "1"})", nullptr, "LastOpen"},
+        DamagedFile{"beyond 32 bits", R"({"LifTim": 4294967296, "LastOpen": "1"})", nullptr, "LastOpen"},
+        DamagedFile{"a nested object", R"({"LifTim": 0, "LastOpen": {"ticks": 1}})", "LifTim", nullptr},
+        DamagedFile{"a null value", R"({"LifTim": null, "LastOpen": "1"})", nullptr, "LastOpen"},
+        DamagedFile{"several wrong kinds", R"({"Volume": 0.5, "LifTim": 0, "Mute": false, "LastOpen": "1"})",
+                    "LifTim", "LastOpen"}),
     testsupport::ByField<&DamagedFile::what>{});
+
+// One value of the wrong kind must not cost the player the hooks bought in the shop.
+TEST_F(PreferencesTest, AWrongKindOfValueKeepsTheBoughtHooks) {
+    ASSERT_TRUE(Folder().WriteAllText(
+        Preferences::kFileName, R"({"LifTim": 0, "Unlocked.Hook3": 1, "Volume": 0.5, "Unlocked.Hook5": 1})"));
+    Preferences prefs(Folder(), log_);
+    ASSERT_EQ(log_.Lines().size(), 1u);
+    EXPECT_EQ(
+        log_.Lines()[0].text,
+        "Preferences preferences.json has a value of the wrong kind under \"Volume\"; left out, the other "
+        "keys kept");
+    prefs.SetString("LastOpen", "5");
+    Preferences reopened(Folder(), log_);
+    EXPECT_EQ(reopened.GetInt("Unlocked.Hook3"), 1);
+    EXPECT_EQ(reopened.GetInt("Unlocked.Hook5"), 1);
+    EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
+    EXPECT_FALSE(reopened.HasKey("Volume"));
+}
+
+// Where the rejected file cannot be kept aside, nothing is written over it.
+TEST_F(PreferencesTest, ARejectedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    const std::string content = R"({"LifTim": 0, "Volume": 0.5})";
+    ASSERT_TRUE(Folder().WriteAllText(Preferences::kFileName, content));
+    Preferences prefs(Folder(), log_);
+    {
+        platform::FileFaults faults;
+        faults.Add({platform::FileCall::Open, ENOSPC, ".rejected"});
+        prefs.SetInt("Unlocked.Hook2", 1);
+        prefs.SetInt("Unlocked.Hook4", 1);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(Folder().ReadAllText(Preferences::kFileName), content);
+    }
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Folder().ReadAllText(std::string(Preferences::kFileName) + Preferences::kRejectedSuffix),
+              content);
+    Preferences reopened(Folder(), log_);
+    EXPECT_EQ(reopened.GetInt("Unlocked.Hook4"), 1);
+    EXPECT_EQ(reopened.GetInt("LifTim", 99), 0);
+}
+
+// A FIFO or a link to nothing in the file's place: opened without blocking, unreadable, kept.
+TEST_F(PreferencesTest, AFifoOrADanglingLinkIsKeptAndNeverWrittenOver) {
+    const std::string path = Folder().Join(Preferences::kFileName);
+    for (const bool fifo : {true, false}) {
+        std::filesystem::remove(path);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else
+            std::filesystem::create_symlink(path_ + "/gone/preferences.json", path);
+        log_.Clear();
+        Preferences prefs(Folder(), log_);
+        EXPECT_TRUE(HasWarning());
+        prefs.SetInt("LifTim", 0);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(fifo ? std::filesystem::is_fifo(path) : std::filesystem::is_symlink(path));
+    }
+}
 
 TEST_F(PreferencesTest, AFailedWriteIsReportedAndKeptForTheNextSave) {
     // A data folder that cannot be created: its parent is a plain file.

@@ -142,23 +142,36 @@ private:
     std::optional<std::string> old_;
 };
 
-std::int64_t SystemTicksIn(const char* zone) {
+struct ZoneReading {
+    std::int64_t ticks;
+    std::int64_t offset;
+};
+
+ZoneReading SystemClockIn(const char* zone) {
     ScopedTimeZone scoped(zone);
-    return SystemWallClock{}.NowTicks();
+    const SystemWallClock clock;
+    return {clock.NowTicks(), clock.UtcOffsetSeconds()};
 }
 
-TEST(WallClock, SystemClockIsLocalTime) {
+// Real time: a hop across the date line moves the reported offset, never the ticks (a timer
+// counting in local ticks would give a day's refills for two starts).
+TEST(WallClock, SystemClockIsRealTimeWhateverTheZone) {
     const std::int64_t utcBefore =
         kUnixEpochTicks + static_cast<std::int64_t>(std::time(nullptr)) * kTicksPerSecond;
-    const std::int64_t utc = SystemTicksIn("UTC0");
-    const std::int64_t plusThree = SystemTicksIn("ABC-3");  // POSIX: three hours ahead of UTC
-    const std::int64_t utcAfter = SystemTicksIn("UTC0");
+    const ZoneReading utc = SystemClockIn("UTC0");
+    const ZoneReading east = SystemClockIn("KIR-14");  // POSIX: fourteen hours ahead of UTC
+    const ZoneReading west = SystemClockIn("XYZ+12");  // twelve hours behind
+    const ZoneReading utcAfter = SystemClockIn("UTC0");
 
-    EXPECT_GE(utc, utcBefore);
-    EXPECT_LT(utc - utcBefore, 2 * kTicksPerSecond);
-    const std::int64_t threeHours = 3 * 3600 * kTicksPerSecond;
-    EXPECT_GE(plusThree - threeHours, utc);
-    EXPECT_LE(plusThree - threeHours, utcAfter);
+    EXPECT_GE(utc.ticks, utcBefore);
+    EXPECT_LT(utc.ticks - utcBefore, 2 * kTicksPerSecond);
+    for (const ZoneReading& reading : {east, west}) {
+        EXPECT_GE(reading.ticks, utc.ticks);
+        EXPECT_LE(reading.ticks, utcAfter.ticks);
+    }
+    EXPECT_EQ(utc.offset, 0);
+    EXPECT_EQ(east.offset, 14 * 3600);
+    EXPECT_EQ(west.offset, -12 * 3600);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -354,20 +355,58 @@ TEST_F(SaveLoadTest, LongFileUnderTheLimitStillLoads) {
     ExpectSameRecord(SaveData::Instance, saved);
 }
 
-TEST_F(SaveLoadTest, FolderInPlaceOfTheFileIsLeftAloneAndNothingIsWrittenOverIt) {
-    std::filesystem::create_directory(path_);
-    std::ofstream(path_ + "/keep") << "not ours";
+// Something that is not a plain file where the save should be: unreadable, not missing. It is
+// kept, warned about and never written over (a FIFO must not hold the start either).
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& dir)> make;
+    std::function<bool(const std::string& path)> stillThere;
+};
 
+class SaveLoadNotAFileTest : public SaveLoadTest, public testing::WithParamInterface<NotAFile> {};
+
+TEST_P(SaveLoadNotAFileTest, IsLeftAloneAndNothingIsWrittenOverIt) {
+    GetParam().make(path_, dir_);
     LoadAsAtStartUp();
     const Lines lines = LogLines();
     ASSERT_EQ(lines.size(), 1u) << lines.back().second;
     EXPECT_EQ(lines[0].first, LogLevel::Warning);
     EXPECT_EQ(lines[0].second.rfind("Save file cannot be read, left as it is", 0), 0u) << lines[0].second;
     EXPECT_EQ(SaveData::Instance, SaveData());
+    SaveData::Instance.Coins = 500;
     SaveLoad::SaveProgress();
-    EXPECT_TRUE(std::filesystem::is_regular_file(path_ + "/keep"));
+    EXPECT_TRUE(GetParam().stillThere(path_)) << "written over";
     EXPECT_FALSE(std::filesystem::exists(folder_->Join(SaveLoad::kRejectedFileName)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, SaveLoadNotAFileTest,
+    testing::Values(NotAFile{"Folder",
+                             [](const std::string& path, const std::string&) {
+                                 std::filesystem::create_directory(path);
+                                 std::ofstream(path + "/keep") << "not ours";
+                             },
+                             [](const std::string& path) {
+                                 return std::filesystem::is_regular_file(path + "/keep");
+                             }},
+                    NotAFile{"Fifo",
+                             [](const std::string& path, const std::string&) {
+                                 ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                             },
+                             [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+                    NotAFile{"LinkToNothing",
+                             [](const std::string& path, const std::string& dir) {
+                                 std::filesystem::create_symlink(dir + "/unmounted/SavedGame.json", path);
+                             },
+                             [](const std::string& path) {
+                                 return std::filesystem::is_symlink(path) && !std::filesystem::exists(path);
+                             }},
+                    NotAFile{"LinkLoop",
+                             [](const std::string& path, const std::string&) {
+                                 std::filesystem::create_symlink(path, path);
+                             },
+                             [](const std::string& path) { return std::filesystem::is_symlink(path); }}),
+    [](const testing::TestParamInfo<NotAFile>& thing) { return std::string(thing.param.name); });
 
 // Lets the process write no file longer than bytes while it lives; writes beyond fail with
 // EFBIG instead of raising SIGXFSZ. Binds root too, unlike file permissions.

@@ -24,7 +24,7 @@ TEST_F(TutorialGuideTest, APushRequestThenTheFreezeSignalMoveTheHandInTurn) {
     EXPECT_TRUE(Interactable("FreezeBtn"));
     Frame();
     EXPECT_EQ(HandLocal(), (engine::Vec3{2.41f, -4.47f, 100}));
-    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, Guide()->StartPlace(game::Tutorial::kBallStart));
     EXPECT_TRUE(Kinematic(Tut().ball));
 }
 
@@ -51,7 +51,7 @@ TEST_F(TutorialGuideTest, ATapOnABallHidesTheHandAndTheHintUntilTheNextSignal) {
     Frame();
     EXPECT_FALSE(HandShown());
     EXPECT_EQ(Object("balltext"), nullptr);
-    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, Guide()->StartPlace(game::Tutorial::kBallStart));
     Manager().GunUse = true;
     Frame();
     EXPECT_TRUE(HandShown());

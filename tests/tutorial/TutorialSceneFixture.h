@@ -66,9 +66,18 @@ protected:
     game::GameManager& Manager() { return game::GameManager::Instance(); }
 
     engine::GameObject* Object(const std::string& name) { return Engine().Objects().Find(name); }
+    // An object by name, shown or not.
+    engine::GameObject* AnyObject(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        Engine().Objects().ForEachObject([&](engine::GameObject& o) {
+            if (!found && o.name == name) found = &o;
+        });
+        return found;
+    }
+    // Where the object is, shown or not: a tap at a hidden control's place presses nothing.
     engine::Vec2 At(const std::string& name) {
-        engine::GameObject* object = Object(name);
-        EXPECT_NE(object, nullptr) << name << " is not shown";
+        engine::GameObject* object = AnyObject(name);
+        EXPECT_NE(object, nullptr) << name << " is not in the scene";
         return object ? object->transform().Position().XY() : engine::Vec2{-1000, -1000};
     }
     // A tap (press and release) at a point of the world, as a finger gives it.
@@ -80,7 +89,8 @@ protected:
     void Press(const std::string& name) { TapAt(At(name)); }
 
     engine::Button& ButtonOf(const std::string& name) { return Comp<engine::Button>(Obj(name)); }
-    bool Interactable(const std::string& name) { return ButtonOf(name).interactable; }
+    // A hidden control takes no press either.
+    bool Interactable(const std::string& name) { return Object(name) && ButtonOf(name).interactable; }
 
     bool HandShown() { return Of(Tut().Hand).ActiveSelf(); }
     engine::Vec3 HandLocal() { return Of(Tut().Hand).transform().localPosition; }

@@ -39,8 +39,9 @@ TEST_F(TutorialStepsTest, TheStartUnlocksOnlyTheFreezeAndPointsTheHandAtIt) {
     EXPECT_EQ(HandLocal(), kFreezeHand);
     // The balls hang at their start.
     EXPECT_TRUE(Kinematic(Tut().ball));
-    EXPECT_EQ(Of(Tut().ball).transform().localPosition, game::Tutorial::kBallStart);
-    EXPECT_EQ(Of(Tut().SmallBall).transform().localPosition, game::Tutorial::kSmallBallStart);
+    EXPECT_EQ(Of(Tut().ball).transform().localPosition, Guide()->StartPlace(game::Tutorial::kBallStart));
+    EXPECT_EQ(Of(Tut().SmallBall).transform().localPosition,
+              Guide()->StartPlace(game::Tutorial::kSmallBallStart));
     // The hand pulses.
     RunSeconds(0.25);
     EXPECT_LT(Of(Tut().Hand).transform().localScale.x, 1.0f);
@@ -105,7 +106,9 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
     // Gun mode: the side bar and push bar are out and the gun in, then a shot moves the hand on.
     EXPECT_FLOAT_EQ(Of(Tut().sidebar).transform().localPosition.x, 864);
     EXPECT_FLOAT_EQ(Of(Tut().pushbar).transform().localPosition.x, -1159);
-    EXPECT_TRUE(Object("UseHookBtn") != nullptr);
+    // The guide's USE HOOK is the one control that ends gun mode, shown only now.
+    EXPECT_TRUE(Object("HookBtn") != nullptr);
+    EXPECT_EQ(Object("UseHookBtn"), nullptr);
     const int caught = Manager().BallCounter;
     ASSERT_TRUE(ShootABall());
     Frame();
@@ -116,7 +119,7 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
     Press("HookBtn");
     EXPECT_EQ(Banner(), "HOOK USE");
     EXPECT_EQ(DialogueText(Tut().DescriptionDialogue1), "USE HOOK AND PUSHER TO COLLECT BALLS");
-    EXPECT_EQ(Object("UseHookBtn"), nullptr);
+    EXPECT_EQ(Object("HookBtn"), nullptr);
     EXPECT_FALSE(Manager().UseGun);
     Frame();
     EXPECT_EQ(HandLocal(), kBallSizeHand);

@@ -11,17 +11,20 @@ struct LetterboxCase {
     const char* name;
     Vec2 screen;
     Viewport viewport;
+    Insets safe{};  // a phone's notch and home bar
 };
 
 class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxTest, TheWholeFieldFitsTheScreenCentred) {
     CameraView view;
+    view.safe = GetParam().safe;
     EXPECT_EQ(view.ViewportFor(GetParam().screen), GetParam().viewport);
 }
 
 TEST_P(LetterboxTest, CornersOfTheFieldAreCornersOfTheViewport) {
     CameraView view;
+    view.safe = GetParam().safe;
     view.position = {1, -2, -10};
     const Viewport v = GetParam().viewport;
     Vec3 topLeft = view.WorldToScreen({1 - 2.8125f, -2 + 5, 0}, GetParam().screen);
@@ -34,6 +37,7 @@ TEST_P(LetterboxTest, CornersOfTheFieldAreCornersOfTheViewport) {
 
 TEST_P(LetterboxTest, WorldToScreenAndBackIsTheSamePoint) {
     CameraView view;
+    view.safe = GetParam().safe;
     view.position = {0.5f, 3, -10};
     for (Vec3 p : {Vec3{0, 0, 100}, Vec3{-2.8f, 4.9f, 100}, Vec3{2.5f, -4.5f, 0}, Vec3{-6, 9, 0}}) {
         Vec3 screen = view.WorldToScreen(p, GetParam().screen);
@@ -50,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LetterboxCase{"Phone720", {720, 1280}, {0, 0, 720, 1280}},
                       LetterboxCase{"Reference1080", {1080, 1920}, {0, 0, 1080, 1920}},
                       LetterboxCase{"WideWindow", {1920, 1080}, {656.25f, 0, 607.5f, 1080}},
-                      LetterboxCase{"TallPhone", {1080, 2400}, {0, 240, 1080, 1920}}),
+                      LetterboxCase{"TallPhone", {1080, 2400}, {0, 240, 1080, 1920}},
+                      // Insets that lie in the bars change nothing.
+                      LetterboxCase{"TallPhoneNotchInTheBars", {1080, 2400}, {0, 240, 1080, 1920}, {120, 0, 90, 0}},
+                      // The field shrinks and moves off a notch that would cover its top.
+                      LetterboxCase{"NotchOverTheField", {1080, 1920}, {45, 128, 990, 1760}, {128, 0, 32, 0}},
+                      LetterboxCase{"NotchAtTheLeftSideways", {696, 1080}, {120, 28, 576, 1024}, {0, 0, 0, 120}}),
     [](const ::testing::TestParamInfo<LetterboxCase>& p) { return std::string(p.param.name); });
 
 TEST(Camera, ScreenYGrowsDownwards) {
@@ -66,6 +75,8 @@ TEST(Camera, AScreenWithoutAreaGivesTheCameraCentre) {
     CameraView view;
     view.position = {1, 2, -10};
     EXPECT_TRUE(view.ViewportFor({0, 0}).Empty());
+    view.safe = {700, 0, 700, 0};  // insets that leave no room
+    EXPECT_TRUE(view.ViewportFor({720, 1280}).Empty());
     Vec3 world = view.ScreenToWorld({100, 100, 0}, {0, 0});
     EXPECT_EQ(world, (Vec3{1, 2, -10}));
 }

@@ -21,17 +21,14 @@ import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
 from cdp import Browser, BrowserError  # noqa: E402
+import web_serve  # noqa: E402  the page's own server (scripts/web): compressed files, revalidation
 
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 2, "mobile": True}
-MIME = {".wasm": "application/wasm", ".js": "text/javascript", ".webmanifest": "application/manifest+json",
-        ".data": "application/octet-stream", ".html": "text/html", ".png": "image/png"}
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def guess_type(self, path):
-        return MIME.get(os.path.splitext(path)[1], super().guess_type(path))
-
+class QuietHandler(web_serve.Handler):
     def log_message(self, *args):
         pass
 
@@ -91,12 +88,23 @@ class Game:
         time.sleep(0.08)
         self.touch("touchEnd", [])
 
+    def tap_at(self, x, y):
+        self.touch("touchStart", [(0, (x, y))])
+        time.sleep(0.08)
+        self.touch("touchEnd", [])
+
     def key(self, key, code, key_code):
         """A key pressed and let go, as a keyboard sends it to the page."""
         for kind in ("rawKeyDown", "keyUp"):
             self.page.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                            windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
             time.sleep(0.05)
+
+    def wait_state(self, condition, what, timeout=20):
+        """Waits until the condition holds on the dump `d` (find(d, name) looks an object up)."""
+        return self.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
+                                  " var find = (d, n) => d.objects.find(o => o.name === n) || null;"
+                                  f" return ({condition});}})()", timeout=timeout, what=what)
 
     def frames(self):
         return self.dump()["frames"]
@@ -201,6 +209,127 @@ def test_keys_press_the_front_end_controls_in_the_page(game, ctx):
     game.wait_scene("MainMenu")
 
 
+def test_the_page_arrives_compressed(game, ctx):
+    """A first visit (nothing cached) moves every text-like file compressed, as Chromium takes it."""
+    page = game.page
+    page.send("Network.enable")
+    page.send("Network.setCacheDisabled", cacheDisabled=True)
+    page.events.clear()
+    try:
+        game.open()
+        time.sleep(0.5)  # the last responses' events
+        page.send("Runtime.evaluate", expression="1")
+    finally:
+        page.send("Network.setCacheDisabled", cacheDisabled=False)
+        page.send("Network.disable")
+    responses, finished = {}, {}
+    for event in page.events:
+        params = event["params"]
+        if event["method"] == "Network.responseReceived":
+            headers = {k.lower(): v for k, v in params["response"]["headers"].items()}
+            responses[params["requestId"]] = (params["response"]["url"].rsplit("/", 1)[-1].split("?")[0], headers)
+        elif event["method"] == "Network.loadingFinished":
+            finished[params["requestId"]] = params["encodedDataLength"]
+    seen = {}
+    for request, (name, headers) in responses.items():
+        seen[name] = (headers.get("content-encoding"), finished.get(request))
+    for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data"):
+        assert name in seen, f"{name} was not loaded ({sorted(seen)})"
+        coding, wire = seen[name]
+        assert coding in ("br", "gzip"), f"{name} came as {coding!r}"
+        size = os.path.getsize(os.path.join(ctx["web_build"], name))
+        assert wire is not None and wire < size * 0.8, f"{name}: {wire} bytes over the wire for {size}"
+
+
+def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
+    """scripts/lib/web_serve.py on a small folder: the best accepted copy, with its headers; a
+    copy older than its file is never sent; an unchanged file costs a 304."""
+    import gzip
+    import urllib.request
+    folder = tempfile.mkdtemp(dir=ctx["work"])
+    text = b"Hookfall " * 400
+    with open(os.path.join(folder, "a.js"), "wb") as f:
+        f.write(text)
+    subprocess.run(["/usr/bin/python3", os.path.join(os.path.dirname(web_serve.__file__), "web_pack.py"), folder],
+                   check=True)
+    with open(os.path.join(folder, "old.js"), "wb") as f:
+        f.write(gzip.compress(b"old"))
+    os.rename(os.path.join(folder, "old.js"), os.path.join(folder, "b.js.gz"))
+    with open(os.path.join(folder, "b.js"), "wb") as f:
+        f.write(b"new")  # newer than its gzip copy
+    server = serve(folder)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def get(name, accept, tag=None, extra=None):
+        request = urllib.request.Request(base + name, headers={"Accept-Encoding": accept, **(extra or {})})
+        if tag:
+            request.add_header("If-None-Match", tag)
+        try:
+            with urllib.request.urlopen(request, timeout=10) as reply:
+                return reply.status, dict(reply.headers), reply.read()
+        except urllib.error.HTTPError as error:
+            return error.code, dict(error.headers), b""
+    try:
+        cases = [  # file, Accept-Encoding, coding expected
+            ("a.js", "gzip, deflate, br", "br"),
+            ("a.js", "gzip", "gzip"),
+            ("a.js", "br;q=0, gzip;q=0.5", "gzip"),
+            ("a.js", "", None),
+            ("a.js", "identity", None),
+            ("b.js", "gzip", None),  # its copy is older than the file
+        ]
+        for name, accept, coding in cases:
+            status, headers, body = get(name, accept)
+            assert status == 200, f"{name} with {accept!r}: {status}"
+            assert headers.get("Content-Encoding") == coding, f"{name} with {accept!r}: {headers.get('Content-Encoding')}"
+            assert headers.get("Content-Type") == "text/javascript", headers
+            assert "Accept-Encoding" in headers.get("Vary", ""), headers
+            assert int(headers["Content-Length"]) == len(body)
+            plain = {"br": lambda b: __import__("brotli").decompress(b), "gzip": gzip.decompress, None: lambda b: b}
+            assert plain[coding](body) == (text if name == "a.js" else b"new"), f"{name} with {accept!r}: wrong body"
+        status, headers, _ = get("a.js", "br")
+        again, _, body = get("a.js", "br", headers["ETag"])
+        assert (again, body) == (304, b""), f"an unchanged file came again: {again}"
+        other, _, _ = get("a.js", "gzip", headers["ETag"])
+        assert other == 200, "the brotli copy's tag matched the gzip copy"
+        # Chromium revalidates an HTTP/1.0 answer by its date alone.
+        dated = {"If-Modified-Since": headers["Last-Modified"]}
+        assert get("a.js", "br", extra=dated)[0] == 304, "an unchanged file came again for its date"
+        assert get("a.js", "br", extra={"If-Modified-Since": "Mon, 01 Jan 2001 00:00:00 GMT"})[0] == 200, \
+            "a file changed since the browser's date was not sent"
+        assert get("a.js", "br", extra={"If-Modified-Since": "not a date"})[0] == 200, "a bad date counted"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def test_the_full_screen_ads_close_control_shows_its_cross(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    missing = game.page.evaluate("UTF8ToString(Module._HookfallWebMissingGlyphs())")
+    assert missing == "", f"the page's fonts lack the code points {missing}"
+    game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).log.some("
+                       "l => l.text === 'HandleRewardBasedVideoLoaded event received')", what="a rewarded video to load")
+    game.tap("VideoButton")  # a rewarded video: its close control comes after the countdown
+    box = game.page.wait_for("(function(){var s = UTF8ToString(Module._HookfallWebAdClose()); if (!s) return null;"
+                             " var r = Module.canvas.getBoundingClientRect(); var v = s.split(' ').map(Number);"
+                             " return [r.left + v[0], r.top + v[1], v[2], v[3]];})()", timeout=30,
+                             what="the ad's close control")
+    x, y, w, h = box
+    game.wait_frames(3)  # drawn at least once since it appeared
+    shot = game.page.send("Page.captureScreenshot", format="png",
+                          clip={"x": x + w * 0.3, "y": y + h * 0.3, "width": w * 0.4, "height": h * 0.4, "scale": 1})
+    pixels = decode_png(base64.b64decode(shot["data"]))
+    count = len(pixels) // 3
+    dark = sum(1 for i in range(0, len(pixels), 3) if max(pixels[i:i + 3]) < 120)
+    light = sum(1 for i in range(0, len(pixels), 3) if min(pixels[i:i + 3]) > 200)
+    # The white disc with the dark cross across its middle: neither blank nor missing.
+    assert light > count * 0.1, f"no white disc under the close control ({light} of {count})"
+    assert dark > count * 0.05, f"the close control's cross is blank ({dark} dark pixels of {count})"
+    game.tap_at(x + w / 2, y + h / 2)
+    game.page.wait_for("UTF8ToString(Module._HookfallWebAdClose()) === ''", what="the ad to close")
+
+
 def lowered_head(dump):
     """Where the hook's head is once the hook is down, in world units."""
     hook, head, target = (find(dump, name)["position"] for name in ("Hook", "HookRound", "HookTarget"))
@@ -222,9 +351,7 @@ def catch_a_ball(game, timeout=60):
         ball = find(dump, "Ball")
         if ball and abs(ball["position"][0] - lowered_x) < 0.45 and lowered_y < ball["position"][1] < lowered_y + 3:
             game.touch("touchStart", [(0, (x, y))])
-            time.sleep(0.25)
-            held = find(game.dump(), "Hook")["position"][1]
-            assert held < hook_up, f"the held finger lowers the hook (at {x}, {y}: {hook_up} -> {held})"
+            game.wait_state(f"find(d, 'Hook').position[1] < {hook_up}", what=f"the held finger at {x}, {y} to lower the hook")
             time.sleep(1.0)
             game.touch("touchEnd", [])
             time.sleep(0.8)
@@ -246,13 +373,16 @@ def test_two_fingers_hold_hook_and_push_together(game, ctx):
     hook = game.point("HookButton")
     push = game.point("PushButton")
     before = game.dump()
+    hook_y, rod = find(before, "Hook")["position"][1], find(before, "PushRod")["position"]
     game.touch("touchStart", [(0, hook)])
     game.touch("touchStart", [(0, hook), (1, push)])
-    time.sleep(0.5)
-    held = game.dump()
-    game.touch("touchEnd", [])
-    assert find(held, "Hook")["position"][1] < find(before, "Hook")["position"][1], "the hook did not drop"
-    assert find(held, "PushRod")["position"] != find(before, "PushRod")["position"], "the push rod did not move"
+    try:
+        # Both move while both fingers are down, however slowly the frames come.
+        game.wait_state(f"find(d, 'Hook').position[1] < {hook_y} &&"
+                        f" ((p) => p[0] !== {rod[0]!r} || p[1] !== {rod[1]!r})(find(d, 'PushRod').position)",
+                        what="the hook to drop and the push rod to move together")
+    finally:
+        game.touch("touchEnd", [])
 
 
 def test_a_reload_keeps_coins_and_level(game, ctx):
@@ -278,10 +408,8 @@ def test_a_hidden_page_stops_game_time(game, ctx):
     time.sleep(1.0)
     during = game.dump()["time"]
     set_hidden(False)
-    time.sleep(0.5)
-    after = game.dump()["time"]
     assert during == before, f"game time ran while hidden: {before} -> {during}"
-    assert after > during, "game time did not go on when shown again"
+    game.wait_state(f"d.time > {during}", what="game time to go on when shown again")
 
 
 def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, ctx):
@@ -333,7 +461,9 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
     with open(os.path.join(work, "web-dump.json"), "w") as out:
         json.dump(web_dump, out, indent=1)
     assert recording.count("\nframe ") >= 6, "the recording holds the touches"
-    assert web_dump["save"]["Coins"] == coins, "the session's catch is in its end state"
+    # What the hook does after the first catch depends on when the fingers came: only the
+    # catch itself is certain; the end state is the replay's to match.
+    assert web_dump["save"]["Coins"] >= coins, "the session's catch is in its end state"
     assert replayed["frames"] == web_dump["frames"]
     for key in ("scene", "time", "save", "objects"):
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
@@ -355,17 +485,18 @@ def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
     game.wait_scene("MainMenu")
 
 
-# ---- figures for the README (--measure): printed, never pass or fail on their values -------
+# ---- figures for docs/benchmarks.md (--measure): printed, never pass or fail on their values -------
 
 def measure_download_size(game, ctx):
+    """What the server sends a browser that takes brotli: each file's brotli copy where it has one."""
     total = 0
     for name in ("index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest", "sw.js",
                  "icon-192.png", "icon-512.png"):
-        with open(os.path.join(ctx["web_build"], name), "rb") as f:
-            size = len(zlib.compress(f.read(), 9))
-        ctx["figures"][f"gzipped {name} (KB)"] = round(size / 1024)
+        path = os.path.join(ctx["web_build"], name)
+        size = os.path.getsize(path + ".br" if os.path.exists(path + ".br") else path)
+        ctx["figures"][f"served {name} (KB)"] = round(size / 1024)
         total += size
-    ctx["figures"]["gzipped page in all (KB)"] = round(total / 1024)
+    ctx["figures"]["served page in all (KB)"] = round(total / 1024)
 
 
 def measure_first_frame(game, ctx):
@@ -422,11 +553,14 @@ def decode_png(data):
 
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
+    test_the_server_sends_the_coding_the_browser_accepts,
+    test_the_page_arrives_compressed,
     test_page_loads_and_draws_the_menu,
     test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
     test_keys_press_the_front_end_controls_in_the_page,
+    test_the_full_screen_ads_close_control_shows_its_cross,
     test_a_finger_on_the_hook_catches_a_ball_and_coins_rise,
     test_two_fingers_hold_hook_and_push_together,
     test_a_reload_keeps_coins_and_level,
@@ -444,7 +578,7 @@ def main():
     parser.add_argument("--hookfall", help="the desktop build's hookfall, to replay a page's recording")
     parser.add_argument("--work", help="folder for the recording and dumps (default: a new temporary one)")
     parser.add_argument("-k", help="run only the tests whose names contain this")
-    parser.add_argument("--measure", action="store_true", help="measure the README's figures instead of testing")
+    parser.add_argument("--measure", action="store_true", help="measure the figures of docs/benchmarks.md instead of testing")
     args = parser.parse_args()
     for needed in ("hookfall.js", "hookfall.wasm", "index.html"):
         if not os.path.exists(os.path.join(args.web_build, needed)):

@@ -146,6 +146,31 @@ void PaintWrench(Canvas& c, const SpriteParams& sp) {
     });
 }
 
+// A padlock: a shackle over a body with a keyhole, for a price the coins do not cover.
+void PaintLock(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    P2 o = f.Centre();
+    float R = f.Min() * 0.5f;
+    P2 body{o.x, o.y + R * 0.28f};
+    P2 half{R * 0.62f, R * 0.48f};
+    P2 shackle{o.x, o.y - R * 0.22f};
+    auto shape = [&](P2 p) {
+        float box = SdRoundBox(p, body, half, R * 0.12f);
+        // Only the ring's upper half shows above the body.
+        float ring = p.y < body.y ? SdRing(p, shackle, R * 0.38f, R * 0.1f) : 1e9f;
+        return std::min(box, ring);
+    };
+    c.Fill([&](P2 p) { return shape(p) - R * 0.07f; }, [&](P2, float) { return Hex(0x1b2030, 0.85f); });
+    c.Fill(shape,
+           [&](P2 p, float) { return Mix(Hex(0xf2f5fb), Hex(0xa9b3c7), Clamp01((p.y - f.y0) / f.h)); });
+    c.FillSolid([&](P2 p) { return SdCircle(p, {body.x, body.y - R * 0.06f}, R * 0.12f); }, Hex(0x1b2030));
+    c.FillSolid(
+        [&](P2 p) {
+            return SdSegment(p, body, {body.x, body.y + R * 0.26f}, R * 0.06f);
+        },
+        Hex(0x1b2030));
+}
+
 void PaintStar(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
     P2 o = f.Centre();

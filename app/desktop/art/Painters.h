@@ -45,6 +45,7 @@ void PaintSoundOn(Canvas& c, const SpriteParams& sp);
 void PaintSoundOff(Canvas& c, const SpriteParams& sp);
 void PaintWrench(Canvas& c, const SpriteParams& sp);
 void PaintStar(Canvas& c, const SpriteParams& sp);
+void PaintLock(Canvas& c, const SpriteParams& sp);
 void PaintDot(Canvas& c, const SpriteParams& sp);
 void PaintGlow(Canvas& c, const SpriteParams& sp);
 void PaintSpark(Canvas& c, const SpriteParams& sp);

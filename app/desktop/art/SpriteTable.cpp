@@ -34,6 +34,7 @@ constexpr SpriteDef kDefs[] = {
     {"soundon", SpriteKind::Picture, 96, 96, art::PaintSoundOn, true},
     {"soundoff", SpriteKind::Picture, 96, 96, art::PaintSoundOff, false},
     {"star", SpriteKind::Picture, 96, 96, art::PaintStar, false},
+    {"lock", SpriteKind::Picture, 96, 96, art::PaintLock, false},
     {"wrench", SpriteKind::Picture, 96, 96, art::PaintWrench, false},
     {"particle", SpriteKind::Picture, 32, 32, art::PaintDot, true},
     {"glow", SpriteKind::Picture, 128, 128, art::PaintGlow, true},

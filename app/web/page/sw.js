@@ -2,11 +2,25 @@
 // new build reaches the player as soon as it is served; without a network the cached copy
 // starts the game.
 const CACHE = "hookfall-v1";
-const FILES = ["./", "index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest",
+const FILES = ["index.html", "hookfall.js", "hookfall.wasm", "hookfall.data", "manifest.webmanifest",
                "icon-192.png", "icon-512.png"];
+// The start address ("./") is index.html: one download kept under both names.
+const ALIASES = {"index.html": ["./"]};
+
+// Each file is fetched once; what the page has loaded already comes from the browser's cache,
+// which only asks the server whether it changed.
+function keep(cache, file) {
+  return fetch(file).then((response) => {
+    if (!response.ok) throw new Error(`${file}: ${response.status}`);
+    const names = [file].concat(ALIASES[file] || []);
+    return Promise.all(names.map((name, i) => cache.put(name, i + 1 < names.length ? response.clone() : response)));
+  });
+}
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE)
+                      .then((cache) => Promise.all(FILES.map((file) => keep(cache, file))))
+                      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -19,9 +33,14 @@ self.addEventListener("fetch", (event) => {
   event.respondWith(
     fetch(request)
       .then((response) => {
+        // Stored again only when it changed (another ETag): an unchanged file is not rewritten.
         if (response.ok) {
           const copy = response.clone();
-          caches.open(CACHE).then((cache) => cache.put(request, copy));
+          const tag = response.headers.get("ETag");
+          event.waitUntil(caches.open(CACHE).then((cache) => cache.match(request).then((old) => {
+            if (old && tag && old.headers.get("ETag") === tag) return undefined;
+            return cache.put(request, copy);
+          })));
         }
         return response;
       })

@@ -1,0 +1,240 @@
+#pragma once
+
+// Every screen state a player (and the autoplay bot) meets, each reached from a fresh seeded
+// session by pressing the game's own controls headless: the layout sweep checks them and the
+// gallery draws them.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/host/HeadlessRunner.h"
+#include "app/host/TutorialPlayer.h"
+#include "engine/ads/AdService.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputService.h"
+#include "engine/platform/WallClock.h"
+#include "engine/ui/Button.h"
+#include "game/state/GameManager.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+#include "scenes/GameSession.h"
+#include "tests/layout/LayoutRules.h"
+
+namespace layouttest {
+
+// One session on its own folder with a wall clock that stands still, run in fixed steps.
+class ScreenRun {
+public:
+    // 23 December 2026, noon: the energy countdown reads the same on every run.
+    static constexpr std::int64_t kNoon = 639'020'736'000'000'000 + 12 * 3600 * engine::kTicksPerSecond;
+
+    ScreenRun(const std::filesystem::path& folder, std::uint64_t seed) : seed_(seed) {
+        session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder.string(), seed});
+        session_->SetWallClock(std::make_shared<engine::ManualWallClock>(kNoon));
+    }
+
+    // A save with these changes, then the scene and a moment for its objects to start.
+    bool Boot(const std::string& scene, const std::function<void(game::SaveData&)>& edit) {
+        game::SaveData::Instance = game::SaveData();
+        if (edit) edit(game::SaveData::Instance);
+        game::SaveLoad::SaveProgress();
+        if (!session_->Boot(scene)) return false;
+        Frames(3);
+        return true;
+    }
+
+    engine::Engine& Engine() { return session_->Engine(); }
+    game::GameManager& Manager() { return game::GameManager::Instance(); }
+    game::SaveData& Save() { return game::SaveData::Instance; }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            if (tutorialBot_) tutorialBot_->BeforeFrame(Engine());
+            Engine().RunFrame(host::FrameDeltaMicros(frame_++));
+        }
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * host::kHeadlessFramesPerSecond + 0.5)); }
+
+    // A finger's tap on a shown control's centre; false when it is not shown.
+    bool Tap(const std::string& name) {
+        engine::GameObject* control = Engine().Objects().Find(name);
+        if (!control || !control->GetComponent<engine::Button>()) return false;
+        const engine::Vec2 at = control->transform().Position().XY();
+        auto& input = Engine().Service<engine::InputService>();
+        input.PointerDownWorld(1, at);
+        input.PointerUpWorld(1, at);
+        Frames(1);
+        return true;
+    }
+    // A full-screen ad takes all input; a player closes it once its close control shows.
+    void CloseAds() {
+        auto* ads = Engine().FindService<engine::AdService>();
+        for (int i = 0; ads && i < 40; ++i) {
+            if (ads->TapClose()) break;
+            Seconds(0.25);
+        }
+        Frames(2);
+    }
+    // From now on the tutorial bot plays the tutorial as a new player does.
+    void FollowTheGuide() { tutorialBot_ = std::make_unique<host::TutorialPlayer>(seed_); }
+    const host::TutorialPlayer* TutorialBot() const { return tutorialBot_.get(); }
+    // Frames until the condition holds, at most `seconds`; false when it never did.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * host::kHeadlessFramesPerSecond); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+private:
+    std::uint64_t seed_;
+    std::unique_ptr<scenes::GameSession> session_;
+    std::unique_ptr<host::TutorialPlayer> tutorialBot_;
+    std::int64_t frame_ = 0;
+};
+
+struct Screen {
+    std::string name;
+    std::string scene;
+    std::function<void(game::SaveData&)> save;  // the record the run starts from
+    std::function<bool(ScreenRun&)> open;       // brings the scene to the screen; false when it cannot
+};
+
+namespace detail {
+
+inline bool StartLevel(ScreenRun& run, double seconds) {
+    if (!run.Tap("StartButton")) return false;
+    run.Seconds(seconds);
+    return true;
+}
+
+inline void RichSave(game::SaveData& save) {
+    save.Coins = 5000;
+}
+
+// A level in play, then a tool bought through its control.
+inline Screen Tool(const char* name, const char* control, double seconds) {
+    return {name, "GamePlay", RichSave, [control, seconds](ScreenRun& run) {
+                return StartLevel(run, 2.0) && run.Tap(control) && (run.Seconds(seconds), true);
+            }};
+}
+
+// The tutorial played by the bot until it has pressed `presses` guide controls, then `seconds` on.
+inline Screen TutorialAt(std::string name, int presses, double seconds) {
+    return {std::move(name), "Tutorial", {}, [presses, seconds](ScreenRun& run) {
+                run.FollowTheGuide();
+                if (!run.Until([&] { return run.TutorialBot()->GetStats().guidePresses >= presses; }, 90))
+                    return false;
+                run.Seconds(seconds);
+                return true;
+            }};
+}
+
+inline bool LoseTheLevel(ScreenRun& run) {
+    if (!StartLevel(run, 2.0)) return false;
+    run.Manager().BallMissed = run.Save().Level + 1;  // one miss too many
+    run.Seconds(2.5);
+    run.CloseAds();
+    run.Seconds(1.5);
+    return true;
+}
+
+}  // namespace detail
+
+inline const std::vector<Screen>& Screens() {
+    using detail::RichSave;
+    using detail::StartLevel;
+    static const std::vector<Screen> screens = [] {
+        std::vector<Screen> s = {
+            {"Menu", "MainMenu", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"MenuExitDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
+            {"MenuResetDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuEnergyAdded", "MainMenu", [](game::SaveData& save) { save.Energy = 2; },
+             [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
+            {"MenuNotEnoughCoins", "MainMenu",
+             [](game::SaveData& save) {
+                 save.Energy = 2;
+                 save.Coins = 0;
+             },
+             [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
+            {"MenuNoEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
+             [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"MenuOutOfEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
+             [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
+            {"Shop", "PlayerSelection", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"ShopLockedHook", "PlayerSelection", {}, [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
+            {"ShopLoading", "PlayerSelection", {},
+             [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(1), true); }},
+            {"ShopOutOfEnergy", "PlayerSelection", [](game::SaveData& save) { save.Energy = 0; },
+             [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(0.5), true); }},
+            {"PlayLevelStart", "GamePlay", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"PlayCountIn", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 0.4); }},
+            {"InPlay", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 3.0); }},
+            detail::Tool("PlayFreeze", "FreezeButton", 1.0),
+            detail::Tool("PlaySlow", "DeaccelerateButton", 1.0),
+            detail::Tool("PlayNet", "NetButton", 2.0),
+            detail::Tool("PlayNetHoldingBalls", "NetButton", 5.0),
+            detail::Tool("PlayGun", "GunButton", 1.5),
+            detail::Tool("PlayShower", "ExtinguisherButton", 0.5),
+            {"PlayNotEnoughCoins", "GamePlay", [](game::SaveData& save) { save.Coins = 0; },
+             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true); }},
+            {"PlayToolPause", "GamePlay", RichSave,
+             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true); }},
+            {"PlayHookDamaged", "GamePlay",
+             [](game::SaveData& save) {
+                 save.Coins = 500;
+                 save.Health = 0.6f;
+                 save.Hookhealth = 1;
+                 save.Size = 0.6f;
+             },
+             [](ScreenRun& run) { return StartLevel(run, 2.0); }},
+            {"PlayHookRepaired", "GamePlay",
+             [](game::SaveData& save) {
+                 save.Coins = 500;
+                 save.Health = 0.6f;
+                 save.Hookhealth = 1;
+                 save.Size = 0.6f;
+             },
+             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true); }},
+            {"PlayLevelComplete", "GamePlay", {},
+             [](ScreenRun& run) {
+                 if (!StartLevel(run, 2.0)) return false;
+                 run.Manager().BallCounter = run.Save().Level + 2;  // the level's last catch
+                 run.Seconds(2.0);
+                 run.CloseAds();
+                 return true;
+             }},
+            {"PlayGameOver", "GamePlay", {}, detail::LoseTheLevel},
+            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; }, detail::LoseTheLevel},
+            {"TutorialStart", "Tutorial", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
+        };
+        // Each guide step as its caption shows, and while its tool acts.
+        for (int step = 1; step <= 5; ++step) {
+            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 1.2));
+            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, 3.6));
+        }
+        s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 6.0));
+        return s;
+    }();
+    return screens;
+}
+
+// The values each notice speaks of, on any screen that has them.
+inline const std::vector<NoticeRule>& Notices() {
+    static const std::vector<NoticeRule> notices = {
+        {"EnergyPanel", {"EnergyText", "TimerText", "PlayButton", "CoinsText", "SelectionPlayButton"}},
+        {"SorryNotice", {"CoinsText", "Pack1Button", "Pack3Button", "Pack5Button"}},
+        {"CongratsNotice", {"EnergyText", "CoinsText"}},
+        {"Warning", {"CoinsText", "FreezeButton", "DeaccelerateButton", "NetButton", "GunButton"}},
+        {"HookWarning", {"HealthBar", "HookRepairBtn"}},
+    };
+    return notices;
+}
+
+}  // namespace layouttest

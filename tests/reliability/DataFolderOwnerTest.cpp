@@ -1,0 +1,278 @@
+// One game owns a data folder at a time, and only real time refills energy: the real game is
+// started twice on one folder (with a live game, and with a process that holds the lock and is
+// then killed), started again and again across time zones, and the refill is killed at each
+// of its file steps in a forked child.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/data/Json.h"
+#include "engine/platform/FileFaults.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/WallClock.h"
+#include "engine/services/Preferences.h"
+#include "game/frontend/TimeManage.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+#include "scenes/GameSession.h"
+#include "scenes/MainMenuSceneBuilder.h"
+#include "tests/support/ReadFile.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::platform::FolderLock;
+
+struct GameExit {
+    int code = -1;  // -1: did not exit by itself
+    std::string errors;
+};
+
+// Starts the real game with these arguments (and TZ, when given); its standard error goes to
+// a file beside the folder.
+pid_t StartGame(const std::vector<std::string>& args, const fs::path& errorsFile,
+                const char* zone = nullptr) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int errors = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (errors >= 0) ::dup2(errors, STDERR_FILENO);
+        if (zone) ::setenv("TZ", zone, 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::vector<char*> argv;
+        static char name[] = "hookfall";
+        argv.push_back(name);
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(HOOKFALL_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+GameExit WaitForGame(pid_t child, const fs::path& errorsFile) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    GameExit result;
+    if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+    result.errors = testsupport::ReadFile(errorsFile);
+    return result;
+}
+
+GameExit RunGame(const std::vector<std::string>& args, const fs::path& errorsFile,
+                 const char* zone = nullptr) {
+    return WaitForGame(StartGame(args, errorsFile, zone), errorsFile);
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class DataFolderOwnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = testsupport::FreshTestFolder("hookfall-owner-");
+        folder_ = root_ / "data";
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::vector<std::string> Headless(std::vector<std::string> more) const {
+        std::vector<std::string> args = {"--headless", "--data-dir", folder_.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::string AlreadyRunningLine() const {
+        return "hookfall: the game is already running with the data folder " + folder_.string() + "\n";
+    }
+
+    fs::path root_;
+    fs::path folder_;
+};
+
+TEST_F(DataFolderOwnerTest, ASecondGameSaysTheFirstIsRunningAndWritesNothingUntilItDies) {
+    // Another process holds the folder's lock, then dies by SIGKILL: the kernel lets go.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        FolderLock lock = FolderLock::TryAcquire(folder_.string());
+        const char held = lock.Held() ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) _exit(3);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 'y');
+    const std::set<std::string> before = Names(folder_);
+    ASSERT_EQ(before, (std::set<std::string>{FolderLock::kFileName}));
+
+    const fs::path errors = root_ / "errors.txt";
+    const std::vector<std::string> args =
+        Headless({"--frames", "30", "--log", (folder_ / "game.log").string(), "--dump-state",
+                  (folder_ / "dump.json").string()});
+    const GameExit second = RunGame(args, errors);
+    EXPECT_EQ(second.code, 2);
+    EXPECT_EQ(second.errors, AlreadyRunningLine());
+    EXPECT_EQ(Names(folder_), before) << "a second game wrote in the folder";
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    const GameExit after = RunGame(args, errors);
+    EXPECT_EQ(after.code, 0) << after.errors;
+    EXPECT_TRUE(fs::exists(folder_ / game::SaveLoad::kFileName));
+    EXPECT_TRUE(fs::exists(folder_ / "game.log"));
+}
+
+TEST_F(DataFolderOwnerTest, TwoRealGamesOnOneFolderLeaveItToTheFirst) {
+    const fs::path firstErrors = root_ / "first.txt";
+    const pid_t first =
+        StartGame(Headless({"--autoplay", "--seconds", "100000000", "--log", "/dev/null"}), firstErrors);
+    // Until the first game holds the lock (or has stopped, which fails the test).
+    while (FolderLock::TryAcquire(folder_.string()).GetState() != FolderLock::State::Busy) {
+        int status = 0;
+        ASSERT_NE(::waitpid(first, &status, WNOHANG), first)
+            << "the first game stopped: " << testsupport::ReadFile(firstErrors);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    struct KillAtEnd {
+        pid_t pid;
+        ~KillAtEnd() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    };
+    std::unique_ptr<KillAtEnd> killFirst(new KillAtEnd{first});
+    const fs::path errors = root_ / "second.txt";
+    const GameExit second =
+        RunGame(Headless({"--frames", "30", "--log", (folder_ / "second.log").string()}), errors);
+    EXPECT_EQ(second.code, 2);
+    EXPECT_EQ(second.errors, AlreadyRunningLine());
+    EXPECT_FALSE(fs::exists(folder_ / "second.log"));
+
+    killFirst.reset();  // SIGKILL: the kernel drops its lock
+    const GameExit third = RunGame(Headless({"--frames", "30"}), errors);
+    EXPECT_EQ(third.code, 0) << third.errors;
+}
+
+int SavedEnergy(const fs::path& folder) {
+    const auto json = engine::ParseJson(testsupport::ReadFile(folder / game::SaveLoad::kFileName));
+    EXPECT_TRUE(json && json->contains("Energy"));
+    return json && json->contains("Energy") ? (*json)["Energy"].get<int>() : -1;
+}
+
+// The device's real clock, the zone hopping across the date line between starts: a timer that
+// counted in local time would find its anchor a day old at every second start.
+TEST_F(DataFolderOwnerTest, HoppingTimeZonesBetweenStartsGivesNoEnergy) {
+    const fs::path errors = root_ / "errors.txt";
+    const char* zones[] = {"KIR-14", "XYZ+12"};
+    for (int start = 0; start < 6; ++start) {
+        const GameExit run =
+            RunGame(Headless({"--scene", "MainMenu", "--frames", "3"}), errors, zones[start % 2]);
+        ASSERT_EQ(run.code, 0) << run.errors;
+    }
+    EXPECT_EQ(SavedEnergy(folder_), game::SaveData().Energy);
+}
+
+// In a forked child, so that the kill ends only it; reports an integer through a pipe.
+template <class Body>
+std::pair<bool, int> InChild(Body body) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {false, -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const int value = body();
+        if (::write(ends[1], &value, sizeof value) != sizeof value) _exit(3);
+        _exit(0);
+    }
+    ::close(ends[1]);
+    int value = -1;
+    const bool reported = ::read(ends[0], &value, sizeof value) == sizeof value;
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return {killed, reported ? value : -1};
+}
+
+// A start of the main menu at this time; the energy after its first frames.
+int MenuStart(const fs::path& folder, std::int64_t now) {
+    scenes::GameSession session({folder.string(), 1});
+    session.SetWallClock(std::make_shared<engine::ManualWallClock>(now));
+    if (!session.Boot("MainMenu")) return -2;
+    for (int i = 0; i < 3; ++i) session.Engine().RunFrame(20000);
+    return game::SaveData::Instance.Energy;
+}
+
+// The refill killed at each write, sync, rename and folder sync of its start: the next start
+// at the same moment never grants the same refill again.
+TEST_F(DataFolderOwnerTest, AKillDuringARefillNeverGivesItTwice) {
+    const std::int64_t now = 639'020'736'000'000'000;  // 23 December 2026
+    const auto wait = static_cast<std::int64_t>(scenes::kEnergyRefillMs / 1000) * engine::kTicksPerSecond;
+    int kills = 0;
+    int granted = 0;
+    for (int killAt = 1; killAt <= 16; ++killAt) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        {
+            const engine::DataFolder data(folder_.string());
+            engine::Log log;
+            engine::Preferences prefs(data, log);
+            prefs.SetInt("LifTim", 0);
+            prefs.SetInt(game::TimeManage::kRealTimeKey, 1);
+            prefs.SetString("LastOpen", std::to_string(now - wait - 5 * engine::kTicksPerSecond));
+            game::SaveLoad::Use(&data, &log);
+            game::SaveData::Instance = game::SaveData();
+            game::SaveLoad::SaveProgress();
+            game::SaveLoad::Use(nullptr, nullptr);
+        }
+        const auto [killed, firstEnergy] = InChild([&] {
+            int steps = 0;
+            const engine::platform::ScopedFileCallHook hook(
+                [&steps, killAt](const engine::platform::FileCallSite& site) {
+                    using engine::platform::FileCall;
+                    const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
+                                      site.call == FileCall::Rename || site.call == FileCall::FolderSync;
+                    if (step && ++steps == killAt) ::raise(SIGKILL);
+                    return 0;
+                });
+            return MenuStart(folder_, now);
+        });
+        kills += killed ? 1 : 0;
+        if (!killed) {
+            EXPECT_EQ(firstEnergy, 6) << "kill at step " << killAt << " came after the run";
+        }
+        const auto [again, energy] =
+            InChild([&] { return MenuStart(folder_, now + engine::kTicksPerSecond); });
+        ASSERT_FALSE(again);
+        EXPECT_LE(energy, 6) << "the refill was given twice after a kill at step " << killAt;
+        EXPECT_GE(energy, 5) << "kill at step " << killAt;
+        EXPECT_LE(SavedEnergy(folder_), 6);
+        granted += energy == 6 ? 1 : 0;
+    }
+    EXPECT_GT(kills, 4) << "too few starts were killed in their writes to show anything";
+    EXPECT_GT(granted, 0);
+}
+
+}  // namespace
