@@ -60,7 +60,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
 
     Label(engine, "Title", &canvas, {0, 722, 0}, "HOOKFALL", {900, 160}, 124, kGold);
     // The notices take the tagline's place, clear of the coins, the energy and PLAY they speak of.
-    GameObject& tagline = Label(engine, "Tagline", &canvas, {0, 448, 0},
+    GameObject& tagline = Label(engine, "Tagline", &canvas, {0, 455, 0},
                                 "Catch the falling balls with your hook", {900, 80}, 44)
                               .Owner();
 
@@ -75,7 +75,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
     menu.LevelTxt = &levelText;
 
     // Energy with its countdown.
-    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 215, 0});
+    GameObject& energy = Node(engine, "EnergyBox", &canvas, {0, 235, 0});
     AddImage(energy, {640, 280}, "panel", kPanelColor, false);
     Label(engine, "EnergyCaption", &energy, {0, 88, 0}, "ENERGY", {400, 60}, 44);
     engine::Text& energyText = Label(engine, "EnergyText", &energy, {0, 10, 0}, "", {440, 100}, 80, kGold);
@@ -85,7 +85,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
 
     // Play in the middle, large; the other choices below it.
     engine::Button& play =
-        MakeButton(engine, "PlayButton", &canvas, {0, -35, 0}, {600, 190}, "PLAY", kButtonColor, 84);
+        MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 190}, "PLAY", kButtonColor, 84);
     play.key = engine::Key::Return;
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
     // Keys by their first letters (T, S, V, R), the packs by their places (1, 2, 3).
@@ -134,7 +134,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
     kit::SoundControl(engine, &canvas, {0, -872, 0});
 
     // Notices in the tagline's place; the newest stands alone at once.
-    const engine::Vec3 noticeAt{0, 448, 0};
+    const engine::Vec3 noticeAt{0, 455, 0};
     const engine::Vec2 noticeSize{980, 150};
     menu.EnergyPanel =
         &Notice(engine, "EnergyPanel", &canvas, noticeAt, noticeSize, kOutOfEnergyNotice, kWarnColor);

@@ -48,14 +48,27 @@ using namespace kit;  // the builders' shared pieces
 namespace {
 
 // Places in canvas units (1080 x 1920 reference screen, origin at the centre).
-// The start and level-complete panels sit under the banners, which stack below the heads-up
-// row, so none covers another when they show together; the game-over panel keeps its place.
-constexpr Vec3 kPanelPlace{0, 105, 0};
-constexpr Vec2 kPanelSize{760, 440};
-constexpr Vec3 kGameOverPlace{0, 170, 0};
+// The start and level-complete panels sit under the heads-up row and clear of the hook's top
+// at its resting place; the game-over panel too.
+// Narrow enough to leave the resting hook at their right in sight, and under the banners.
+constexpr Vec3 kPanelPlace{0, -66, 0};
+constexpr Vec2 kPanelSize{540, 440};
+constexpr Vec3 kGameOverPlace{0, -146, 0};
+constexpr Vec2 kGameOverSize{540, 600};
+// The repair control slides to x = 424 of its slot, which sets it at the view's right edge,
+// clear of the banners.
+constexpr float kRepairSlotX = 40;
+// The game-over controls slide to x = 5 (retry) and -5 (menu) of their slots; the slots take
+// those five units back, so both stand on the panel's centre line.
+constexpr float kGameOverSlide = 5;
 // The bars' three preset places; a scene starts with them at the first.
 constexpr Vec3 kSideBarPlaces[3] = {kSideBarPlace, {505, 100, 0}, {505, 400, 0}};
 constexpr Vec3 kPushBarPlaces[3] = {kPushBarPlace, {-505, 260, 0}, {-505, 40, 0}};
+// The banners stack under the heads-up row, clear of the repair control; a long one takes two
+// lines rather than a size too small to read.
+constexpr Vec2 kBannerSize{770, 110};
+// The tools' caption, percentage and price: the smallest text a phone shows legibly.
+constexpr float kToolFont = 36;
 
 // Drop points of the hazard waves and of the ball's placement, just below the top edge.
 constexpr float kStoneSpawnX[9] = {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f};
@@ -124,6 +137,7 @@ struct HeadsUpParts {
     GameObject* sliderObject = nullptr;
     engine::Slider* slider = nullptr;
     engine::Text* ballShowText = nullptr;
+    engine::Text* missesLeftText = nullptr;
     engine::Image* healthBarImage = nullptr;
     GameObject* homeButton = nullptr;
 };
@@ -154,6 +168,7 @@ struct PanelParts {
     GameObject* gameOverPanel = nullptr;
     GameObject* retry = nullptr;
     GameObject* menuBtn = nullptr;
+    GameObject* outOfEnergyNote = nullptr;
 };
 
 // ---- Field (world units) ------------------------------------------------------------------
@@ -375,30 +390,36 @@ CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
 // hides what waits above the field (balls at their re-entry and drop places, hazards).
 HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controllers& gc) {
     HeadsUpParts parts;
-    GameObject& headsUpBar = Node(engine, "HeadsUpBar", &canvas, {0, 832.5f, 0});
-    AddImage(headsUpBar, {1080, 255}, "solid", {0.04f, 0.06f, 0.16f, 1}, false);
-    AddImage(Node(engine, "HeadsUpBarEdge", &headsUpBar, {0, -127.5f, 0}), {1080, 4}, "solid",
+    GameObject& headsUpBar = Node(engine, "HeadsUpBar", &canvas, {0, 752.5f, 0});
+    AddImage(headsUpBar, {1080, 415}, "solid", {0.04f, 0.06f, 0.16f, 1}, false);
+    AddImage(Node(engine, "HeadsUpBarEdge", &headsUpBar, {0, -207.5f, 0}), {1080, 4}, "solid",
              {0.45f, 0.6f, 0.95f, 0.35f}, false);
-    engine::Text& levelText = Label(engine, "LevelText", &canvas, {-300, 760, 0}, "1", {200, 70});
-    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 760, 0}, "0", {260, 70});
-    engine::Text& energyText = Label(engine, "EnergyText", &canvas, {300, 760, 0}, "0", {200, 70});
+    engine::Text& levelText = Label(engine, "LevelText", &canvas, {-255, 740, 0}, "1", {190, 70});
+    engine::Text& coinsText = Label(engine, "CoinsText", &canvas, {0, 740, 0}, "0", {240, 70});
+    engine::Text& energyText = Label(engine, "EnergyText", &canvas, {255, 740, 0}, "0", {190, 70});
     levelText.look.decoration = ChipDecoration("star");
     coinsText.look.decoration = ChipDecoration("coin");
     energyText.look.decoration = ChipDecoration("energy");
     // The back key (Escape) leaves for the menu, as the MENU control does.
-    auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-470, 750, 0}, {110, 110}, "MENU");
+    auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-466, 740, 0}, {140, 132}, "MENU");
     homeButton.key = engine::Key::Back;
     Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
     parts.homeButton = &homeButton.Owner();
-    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {0, 670, 0});
+    // The level's two bars, each named: the catches towards the target with the misses left
+    // beside them (misses decide the loss), and the hook's health.
+    Label(engine, "ProgressCaption", &canvas, {-440, 640, 0}, "CATCH", {180, 56}, 36);
+    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {-70, 640, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
-    slider.size = {640, 28};
+    slider.size = {500, 28};
     slider.fillColor = {0.3f, 0.9f, 0.4f, 1};
     slider.raycastTarget = false;
-    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {420, 670, 0}, "0/0", {160, 60}, 40);
+    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {270, 640, 0}, "0/0", {150, 60}, 40);
     ballShowText.look.decoration = ChipDecoration();
-    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {0, 610, 0});
-    auto& healthBarImage = AddImage(healthBar, {640, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
+    engine::Text& missesLeftText = Label(engine, "MissesLeftText", &canvas, {445, 640, 0}, "", {170, 60}, 40);
+    missesLeftText.look.decoration = ChipDecoration("heart");
+    Label(engine, "HealthCaption", &canvas, {-440, 580, 0}, "HOOK", {180, 56}, 36);
+    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {-70, 580, 0});
+    auto& healthBarImage = AddImage(healthBar, {500, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
     healthBarImage.fillMethod = engine::FillMethod::Horizontal;
     healthBarImage.look.decoration = TrackDecoration({0.04f, 0.05f, 0.14f, 0.7f});
 
@@ -408,6 +429,7 @@ HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controller
     parts.sliderObject = &sliderObject;
     parts.slider = &slider;
     parts.ballShowText = &ballShowText;
+    parts.missesLeftText = &missesLeftText;
     parts.healthBarImage = &healthBarImage;
     return parts;
 }
@@ -451,34 +473,38 @@ ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers&
         {"GunButton", 405, "GUN", &Game_Controllers::UseGun, engine::Key::Digit4}};
     std::vector<GameObject*> toolObjects;
     for (const ToolLayout& tool : toolLayouts) {
-        auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 150}, "", kToolColor);
+        auto& button = MakeButton(engine, tool.name, &canvas, {tool.x, -860, 0}, {250, 170}, "", kToolColor);
         button.enabled = false;
         Bind(button.onClick, gc, tool.purchase);
         button.key = tool.key;
-        Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 45, 0}, tool.caption,
-              {240, 50}, 34);
+        Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 52, 0}, tool.caption,
+              {240, 50}, kToolFont);
         toolObjects.push_back(&button.Owner());
         gc.tools.push_back(&button.Owner());
     }
-    gc.FreezeText = Label(engine, "FreezeText", toolObjects[0], {0, -40, 0}, "", {240, 50}, 34);
+    gc.FreezeText = Label(engine, "FreezeText", toolObjects[0], {0, -46, 0}, "", {240, 50}, kToolFont);
     gc.DeaccelerationText =
-        Label(engine, "DeaccelerationText", toolObjects[1], {0, -40, 0}, "", {240, 50}, 34);
-    gc.NetCollectorText = Label(engine, "NetCollectorText", toolObjects[2], {0, -40, 0}, "", {240, 50}, 34);
-    gc.GunText = Label(engine, "GunText", toolObjects[3], {0, -40, 0}, "", {240, 50}, 34);
-    gc.freezePercent = Label(engine, "freezePercent", toolObjects[0], {0, 0, 0}, "", {240, 40}, 28);
-    gc.deaccPercent = Label(engine, "deaccPercent", toolObjects[1], {0, 0, 0}, "", {240, 40}, 28);
-    gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 0, 0}, "", {240, 40}, 28);
+        Label(engine, "DeaccelerationText", toolObjects[1], {0, -46, 0}, "", {240, 50}, kToolFont);
+    gc.NetCollectorText =
+        Label(engine, "NetCollectorText", toolObjects[2], {0, -46, 0}, "", {240, 50}, kToolFont);
+    gc.GunText = Label(engine, "GunText", toolObjects[3], {0, -46, 0}, "", {240, 50}, kToolFont);
+    gc.freezePercent = Label(engine, "freezePercent", toolObjects[0], {0, 4, 0}, "", {240, 46}, kToolFont);
+    gc.deaccPercent = Label(engine, "deaccPercent", toolObjects[1], {0, 4, 0}, "", {240, 46}, kToolFont);
+    gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 4, 0}, "", {240, 46}, kToolFont);
 
-    auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &canvas, {916, 560, 0}, {200, 110}, "");
+    GameObject& repairSlot = Node(engine, "RepairSlot", &canvas, {kRepairSlotX, 0, 0});
+    auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &repairSlot, {916, 480, 0}, {150, 140}, "");
     if (auto* face = hookRepairBtn.Owner().GetComponent<engine::Image>())
         face->look.decoration = IconOnFaceDecoration("wrench");
     parts.hookRepairText =
-        &Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, 0, 0}, "50", {190, 60}, 36);
+        &Label(engine, "HookRepairText", &hookRepairBtn.Owner(), {0, -30, 0}, "50", {140, 56}, 36);
     Bind(hookRepairBtn.onClick, gc, &Game_Controllers::HookRepair);
     hookRepairBtn.key = engine::Key::R;
     parts.hookRepairBtn = &hookRepairBtn.Owner();
 
-    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {0, -470, 0}, {260, 100}, "USE HOOK");
+    // Gun mode takes the push bar out: its side of the field is free, and the net below stays
+    // in sight.
+    auto& useHookBtn = MakeButton(engine, "UseHookBtn", &canvas, {-385, -250, 0}, {290, 140}, "USE HOOK");
     Bind(useHookBtn.onClick, gc, &Game_Controllers::UseHook);
     useHookBtn.key = engine::Key::H;
     useHookBtn.Owner().SetActive(false);
@@ -489,18 +515,18 @@ ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers&
 // ---- Banners ------------------------------------------------------------------------------
 BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
     BannerParts parts;
-    GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 545, 0});
-    auto& hookWarningText = AddText(hookWarning, "", {900, 70}, 48);
+    GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 480, 0});
+    auto& hookWarningText = AddText(hookWarning, "", kBannerSize, 40);
     hookWarningText.color = {1, 0.35f, 0.2f, 1};
     hookWarningText.look.decoration = BannerDecoration(Color::Hex(0x1a0508, 0.92f), 0.28f);
     hookWarning.SetActive(false);
-    GameObject& warning = Node(engine, "Warning", &canvas, {0, 375, 0});
-    auto& warningText = AddText(warning, "NOT ENOUGH COINS", {900, 70}, 48);
+    GameObject& warning = Node(engine, "Warning", &canvas, {0, 220, 0});
+    auto& warningText = AddText(warning, "NOT ENOUGH COINS", kBannerSize, 40);
     warningText.color = {1, 0.8f, 0.2f, 1};
     warningText.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     warning.SetActive(false);
-    GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 460, 0});
-    AddText(upgradePurchase, "", {900, 70}, 44).look.decoration =
+    GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 350, 0});
+    AddText(upgradePurchase, "", kBannerSize, 40).look.decoration =
         BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     upgradePurchase.SetActive(false);
     parts.hookWarning = &hookWarning;
@@ -510,13 +536,14 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
 }
 
 // ---- Overlays and panels ------------------------------------------------------------------
-PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc, const ControlParts& controls) {
+PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
+                       const ControlParts& controls) {
     PanelParts parts;
     auto& unpauseBtn = MakeButton(engine, "UnpauseBtn", &canvas, {0, 0, 0}, {400, 140}, "RESUME");
     unpauseBtn.key = engine::Key::Return;
     Bind(unpauseBtn.onClick, gc, &Game_Controllers::UnPauseOnTool);
     // Opens the tool pause: the field holds still while the player picks a tool.
-    auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {470, 750, 0}, {110, 110}, "II");
+    auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {466, 740, 0}, {140, 132}, "II");
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
     gc.playOnlyControls = {&toolPauseBtn.Owner(), controls.hookRepairBtn, controls.extinguisher};
@@ -527,9 +554,9 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 
     GameObject& startGame = Node(engine, "StartGame", &canvas, kPanelPlace);
     AddImage(startGame, kPanelSize, "panel", kPanelColor, false);
-    Label(engine, "StartTitle", &startGame, {0, 165, 0}, "LEVEL", {600, 80}, 56);
-    parts.levelUpText = &Label(engine, "LevelUpText", &startGame, {0, 80, 0}, "", {600, 90}, 72);
-    parts.ballCounterText = &Label(engine, "BallCounterText", &startGame, {0, -5, 0}, "", {700, 80}, 52);
+    Label(engine, "StartTitle", &startGame, {0, 165, 0}, "LEVEL", {500, 80}, 56);
+    parts.levelUpText = &Label(engine, "LevelUpText", &startGame, {0, 80, 0}, "", {500, 90}, 72);
+    parts.ballCounterText = &Label(engine, "BallCounterText", &startGame, {0, -5, 0}, "", {500, 80}, 52);
     auto& startButton = MakeButton(engine, "StartButton", &startGame, {0, -125, 0}, {420, 140}, "START");
     startButton.key = engine::Key::Return;
     // BallCounterDelay is the START control's handler: it runs the count-in.
@@ -538,8 +565,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 
     GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
     AddImage(levelUp, kPanelSize, "panel", kPanelColor, false);
-    Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {700, 80}, 56);
-    parts.levelCompleteText = &Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {600, 90}, 72);
+    Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {500, 80}, 56);
+    parts.levelCompleteText = &Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {500, 90}, 72);
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
@@ -549,14 +576,23 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
 
     // The game-over controls wait off screen; the game-over steps slide them in.
     GameObject& gameOverPanel = Node(engine, "GameOverPanel", &canvas, kGameOverPlace);
-    Label(engine, "GameOverText", &gameOverPanel, {0, 160, 0}, "", {900, 90}, 60);  // first child
-    AddImage(gameOverPanel, {860, 640}, "panel", kPanelColor, false);
-    auto& retry = MakeButton(engine, "RetryButton", &gameOverPanel, {1200, -60, 0}, {420, 140}, "RETRY");
+    Label(engine, "GameOverText", &gameOverPanel, {0, 210, 0}, "", {500, 90}, 60);  // first child
+    AddImage(gameOverPanel, kGameOverSize, "panel", kPanelColor, false);
+    GameObject& retrySlot = Node(engine, "RetrySlot", &gameOverPanel, {-kGameOverSlide, 0, 0});
+    GameObject& menuSlot = Node(engine, "MenuSlot", &gameOverPanel, {kGameOverSlide, 0, 0});
+    auto& retry = MakeButton(engine, "RetryButton", &retrySlot, {1200, 60, 0}, {420, 140}, "RETRY");
     retry.key = engine::Key::Return;
     Bind(retry.onClick, gc, &Game_Controllers::Restart);
-    auto& menuBtn = MakeButton(engine, "MenuButton", &gameOverPanel, {-1200, -240, 0}, {420, 140}, "MENU");
+    auto& menuBtn = MakeButton(engine, "MenuButton", &menuSlot, {-1200, -120, 0}, {420, 140}, "MENU");
     menuBtn.key = engine::Key::Back;
     Bind(menuBtn.onClick, gc, &Game_Controllers::Menu);
+    // Without energy there is no retry: the panel says why and where more comes from.
+    GameObject& outOfEnergy = Node(engine, "OutOfEnergyNote", &gameOverPanel, {0, -140, 0});
+    engine::Text& outOfEnergyText = AddText(
+        outOfEnergy, "OUT OF ENERGY! WAIT, OR GET MORE IN THE MENU: A VIDEO OR A PACK", {500, 200}, 38);
+    outOfEnergyText.color = {1, 0.85f, 0.3f, 1};
+    outOfEnergy.SetActive(false);
+    parts.outOfEnergyNote = &outOfEnergy;
     gameOverPanel.SetActive(false);
     parts.gameOverPanel = &gameOverPanel;
     parts.retry = &retry.Owner();
@@ -583,6 +619,7 @@ void WireBallsAndHook(const FieldParts& field, const HazardObjects& hazards, con
     hookHealth.RepairParticle = canvas.repairParticle;
     hookHealth.retry = panels.retry;
     hookHealth.Menubtn = panels.menuBtn;
+    hookHealth.OutOfEnergyNote = panels.outOfEnergyNote;
     hookHealth.HomeBtn = headsUp.homeButton;
     hookHealth.specialball = hazards.specialBall;
     hookHealth.originalhook = canvas.hook;
@@ -631,6 +668,7 @@ void WireController(Game_Controllers& gc, const FieldParts& field, const HazardO
     gc.Particle = field.particle;
     gc.EnergyTxt = *headsUp.energyText;
     gc.BallShowTxt = *headsUp.ballShowText;
+    gc.MissesLeftTxt = *headsUp.missesLeftText;
     gc.SpecialBall = hazards.specialBall;
     gc.BallCounterText = *panels.ballCounterText;
     // One number on the panel: the level loop's completion and the special ball's each set
@@ -668,7 +706,8 @@ void BuildPlayScene(Engine& engine) {
 
     WireBallsAndHook(field, hazards, canvas, headsUp, controls, panels);
     WireController(gc, field, hazards, canvas, headsUp, controls, banners, panels);
-    AddHazardBehaviours(engine, {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
+    AddHazardBehaviours(engine,
+                        {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
 }
 
 }  // namespace scenes

@@ -125,7 +125,7 @@ void BuildPlayerSelectionScene(engine::Engine& engine, std::span<const Selection
                                  "Out of energy! The menu has videos and packs", kWarnColor);
 
     // A purchase: a notice where the price was, confetti over the hook and a fanfare.
-    screen.UnlockNotice = &Notice(engine, "UnlockNotice", &canvas, {0, -10, 0}, {800, 130},
+    screen.UnlockNotice = &Notice(engine, "UnlockNotice", &canvas, {0, -10, 0}, {800, 110},
                                   "UNLOCKED! READY TO PLAY", kPlayColor);
     GameObject& burst = Node(engine, "UnlockBurst", nullptr, {0, 1.8f, kit::kFieldZ});
     auto& confetti = kit::Emitter(burst, {0, 1}, 4, 360, 0, 1.2f, {2.4f, 1.5f}, {1, 0.9f, 0.2f, 1},

@@ -239,7 +239,7 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
 }
 
 ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
-                                   TextAlign align, bool bold, bool shadow, float minShrink) {
+                                   TextAlign align, bool bold, bool shadow, float minShrink, int legiblePx) {
     if (text.empty() || colour.a <= 0.003f || collecting_) return {};
     if (!text_.Ready()) {
         if (!warnedText_ && engine_)
@@ -256,10 +256,7 @@ ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, floa
         wrap = maxWidth;
     } else {
         int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
-        // A line never shrinks below what a phone shows legibly (24 view pixels): it takes two
-        // lines instead when its box has room for them.
-        if (minShrink >= 0.55f)
-            smallest = std::max(smallest, std::min(px, static_cast<int>(kLegiblePx * unitPx_)));
+        smallest = std::max(smallest, std::min(px, legiblePx));
         int fitted = text_.FitSize(text, px, bold, maxWidth, smallest);
         if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;

@@ -100,9 +100,10 @@ private:
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
     void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
     // Returns where the ink went (empty when nothing was drawn). `minShrink` is the smallest
-    // share of the font size a line may be fitted down to.
+    // share of the font size a line may be fitted down to, and `legiblePx` the smallest size
+    // (below the font size) it may be fitted down to.
     ScreenRect DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour, TextAlign align,
-                          bool bold = true, bool shadow = true, float minShrink = 0.55f);
+                          bool bold = true, bool shadow = true, float minShrink = 0.55f, int legiblePx = 0);
 
     Quad ElementQuad(const engine::GameObject& object, engine::Vec2 size) const;
     engine::Vec2 ToScreen(engine::Vec3 world) const;

@@ -45,8 +45,9 @@ void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras
         });
     for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
     // Places in the field's reference units from its centre: beside the progress bar under the
-    // heads-up row, then the corners.
-    constexpr engine::Vec2 kPlaces[] = {{-425, 650}, {425, 560}, {-425, -920}, {425, -920}, {0, 920}};
+    // heads-up row, then beside a panel in the middle (the menu's energy), then the corners.
+    constexpr engine::Vec2 kPlaces[] = {{-425, 650},  {425, 560},  {-430, 300}, {430, 300},
+                                        {-425, -920}, {425, -920}, {0, 920}};
     float u = unitPx_;
     ScreenRect chosen{};
     for (std::size_t i = 0; i < std::size(kPlaces); ++i) {

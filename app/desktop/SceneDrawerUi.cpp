@@ -150,8 +150,11 @@ void SceneDrawer::DrawText(engine::Text& text) {
     TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
                       : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
                                                                        : TextAlign::Center;
+    // A scene's line never shrinks below what a phone shows legibly (24 view pixels): it takes
+    // two lines instead when its box has room for them. Chip numbers may shrink further.
+    const int legible = ChipWithIcon(text.look.decoration) ? 0 : static_cast<int>(kLegiblePx * unitPx_);
     ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
-                                text.fontSize >= 30, true, minShrink);
+                                text.fontSize >= 30, true, minShrink, legible);
     if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
 }
 
@@ -162,9 +165,10 @@ void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPe
     if (!text_.Ready() || collecting_) return;
     int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
     const float lock = static_cast<float>(px) * 1.05f;
-    const float room = std::max(1.0f, quad.width - lock);
-    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
     const float pad = static_cast<float>(px) * 0.3f;
+    // The plate stays within the text's box: a long price shrinks to the room the lock leaves.
+    const float room = std::max(1.0f, quad.width - lock - 3 * pad);
+    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
     Quad plate{quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * 1.35f};
     DrawSprite("chip", plate, Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
     const float left = plate.centre.x - plate.width * 0.5f + pad;

@@ -402,7 +402,8 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
         shopper_.Idle(engine);
     else
         shopper_.Play(engine, now);
-    const bool panelShown = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
+    const bool panelShown =
+        Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
     if (panelShown) TimeAttempt(engine, false, false);
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
@@ -615,7 +616,8 @@ bool AutoPlayer::PlayCarelessly(engine::Engine& engine, double now, bool seated)
         }
     } else if (TapIdle(tap_, now) && Shown(refs_.homeButton) && controller &&
                (controller->FreezeRunning() || controller->NetRunning()) &&
-               rng_.Range(0.0f, 1.0f) < kLeaveMidToolChance * static_cast<float>(engine.Time().UnscaledDeltaTime())) {
+               rng_.Range(0.0f, 1.0f) <
+                   kLeaveMidToolChance * static_cast<float>(engine.Time().UnscaledDeltaTime())) {
         Schedule(tap_, refs_.homeButton, now, kLeaveDelay);
         ++stats_.awkwardLeaves;
     }
@@ -623,9 +625,9 @@ bool AutoPlayer::PlayCarelessly(engine::Engine& engine, double now, bool seated)
     if (now >= moodUntil_) {
         moodUntil_ = now + rng_.Range(kMoodMin, kMoodMax);
         const float draw = rng_.Range(0.0f, 1.0f);
-        mood_ = draw < kAwayChance                      ? Mood::Away
+        mood_ = draw < kAwayChance                     ? Mood::Away
                 : draw < kAwayChance + kRecklessChance ? Mood::Reckless
-                                                        : Mood::Attentive;
+                                                       : Mood::Attentive;
         if (mood_ == Mood::Away) ++stats_.lapses;
         if (mood_ == Mood::Reckless) ++stats_.recklessSpells;
     }

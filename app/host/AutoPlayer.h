@@ -136,7 +136,7 @@ private:
         engine::Ref<engine::SphereCollider> headSphere;
         engine::Ref<engine::BoxCollider> rodBox;
         engine::Ref<engine::BoxCollider> netBox;  // on while the net is out
-        engine::ObjectRef tools[4];  // freeze, slow, net, gun
+        engine::ObjectRef tools[4];               // freeze, slow, net, gun
         // Main menu.
         engine::ObjectRef playButton;
     };

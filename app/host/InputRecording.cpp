@@ -104,9 +104,9 @@ std::int64_t Recording::Length() const {
     return events.empty() ? 0 : events.back().frame + 1;
 }
 
-std::string FormatRecordingHeader(std::uint64_t seed) {
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit) {
     return std::string(kMagic) + " " + std::to_string(kRecordingFormatVersion) + " seed " +
-           std::to_string(seed);
+           std::to_string(seed) + (hostCanQuit ? "" : " noquit");
 }
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
@@ -131,7 +131,7 @@ std::string FormatEndLine(std::int64_t frames) {
 }
 
 std::string FormatRecording(const Recording& recording) {
-    std::string text = FormatRecordingHeader(recording.seed) + "\n";
+    std::string text = FormatRecordingHeader(recording.seed, recording.hostCanQuit) + "\n";
     for (const RecordedEvent& event : recording.events) text += FormatRecordedEvent(event) + "\n";
     if (recording.endFrame) text += FormatEndLine(*recording.endFrame) + "\n";
     return text;
@@ -177,6 +177,7 @@ public:
 
     const RecordedEvent& Event() const { return event_; }
     std::uint64_t Seed() const { return seed_; }
+    bool HostCanQuit() const { return hostCanQuit_; }
     std::optional<std::int64_t> EndFrame() const { return endFrame_; }
     const std::string& Error() const { return error_; }
 
@@ -191,7 +192,9 @@ private:
     }
 
     Outcome ParseHeader(const std::vector<std::string_view>& words) {
-        if (words.size() != 4 || words[0] != kMagic || words[2] != "seed") return Fail(ExpectedHeader());
+        const bool noQuit = words.size() == 5 && words[4] == "noquit";
+        if ((words.size() != 4 && !noQuit) || words[0] != kMagic || words[2] != "seed")
+            return Fail(ExpectedHeader());
         auto version = ParseNumber<int>(words[1]);
         if (!version) return Fail(ExpectedHeader());
         if (*version != kRecordingFormatVersion)
@@ -201,6 +204,7 @@ private:
         auto seed = ParseNumber<std::uint64_t>(words[3]);
         if (!seed) return Fail(ExpectedHeader());
         seed_ = *seed;
+        hostCanQuit_ = !noQuit;
         haveHeader_ = true;
         return Outcome::Skip;
     }
@@ -295,6 +299,7 @@ private:
     std::size_t endLine_ = 0;  // line of the end marker, once seen
     std::int64_t lastFrame_ = 0;
     std::uint64_t seed_ = 1;
+    bool hostCanQuit_ = true;
     std::optional<std::int64_t> endFrame_;
     RecordedEvent event_;
     std::string error_;
@@ -361,6 +366,7 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
         if (outcome == RecordingParser::Outcome::End) break;
     }
     recording.seed = parser.Seed();
+    recording.hostCanQuit = parser.HostCanQuit();
     recording.endFrame = parser.EndFrame();
     result.recording = std::move(recording);
     return result;
@@ -383,6 +389,7 @@ RecordingReadResult ReadRecordingFile(const std::string& path) {
         if (outcome == RecordingParser::Outcome::End) break;
     }
     recording.seed = parser.Seed();
+    recording.hostCanQuit = parser.HostCanQuit();
     recording.endFrame = parser.EndFrame();
     result.recording = std::move(recording);
     return result;
@@ -399,7 +406,7 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     out_.clear();
     path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    out_ << FormatRecordingHeader(seed) << '\n';
+    out_ << FormatRecordingHeader(seed, engine.Host().canQuit) << '\n';
     out_.flush();
     if (!out_) {
         if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path);
@@ -484,6 +491,7 @@ InputReplayer::InputReplayer(Recording recording)
              std::make_move_iterator(recording.events.end())),
       seed_(recording.seed),
       length_(recording.Length()),
+      hostCanQuit_(recording.hostCanQuit),
       hasClock_(std::any_of(ahead_.begin(), ahead_.end(),
                             [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; })) {}
 InputReplayer::InputReplayer(InputReplayer&&) noexcept = default;
@@ -509,6 +517,7 @@ InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
         if (stream.parser.Event().kind == RecordedKind::Clock) replayer.hasClock_ = true;
     }
     replayer.seed_ = stream.parser.Seed();
+    replayer.hostCanQuit_ = stream.parser.HostCanQuit();
     replayer.length_ = stream.parser.EndFrame() ? *stream.parser.EndFrame()
                        : lastEventFrame         ? *lastEventFrame + 1
                                                 : 0;
@@ -541,6 +550,7 @@ void InputReplayer::ReadAhead(engine::Engine* engine) {
 void InputReplayer::Prepare(engine::Engine& engine) {
     if (prepared_) return;
     prepared_ = true;
+    engine.Host().canQuit = hostCanQuit_;
     // A recording made before the clock was recorded replays on the device's clock.
     if (!hasClock_) return;
     auto& clock = engine.Service<engine::WallClockService>();

@@ -4,7 +4,8 @@
 // number of the frame that handled it, in world units so that a replay does not depend on the
 // window size. The file is text, one line each:
 //
-//   hookfall-input 1 seed 42        header: format version and the run's seed
+//   hookfall-input 1 seed 42        header: format version and the run's seed, then
+//                                   "noquit" when recorded in a host that cannot quit (a page)
 //   frame 120 down 0 -0.53 -4.21    pointer 0 pressed at world point (-0.53, -4.21)
 //   frame 121 move 0 -0.5 -4.1
 //   frame 135 up 0 -0.5 -4.1
@@ -63,6 +64,9 @@ struct RecordedEvent {
 
 struct Recording {
     std::uint64_t seed = 1;
+    // The recording host could quit: a page cannot, and its menu shows no EXIT and asks no quit
+    // question, so a replay runs with the same capability to play the same game.
+    bool hostCanQuit = true;
     std::vector<RecordedEvent> events;     // in file order
     std::optional<std::int64_t> endFrame;  // frames the recorded run lasted, when it ended cleanly
     bool operator==(const Recording&) const = default;
@@ -71,7 +75,7 @@ struct Recording {
     std::int64_t Length() const;
 };
 
-std::string FormatRecordingHeader(std::uint64_t seed);
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit = true);
 std::string FormatRecordedEvent(const RecordedEvent& event);  // without the line end
 std::string FormatEndLine(std::int64_t frames);
 std::string FormatRecording(const Recording& recording);
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<Stream> stream_;
     std::uint64_t seed_ = 1;
     std::int64_t length_ = 0;
+    bool hostCanQuit_ = true;
     bool hasClock_ = false;
     bool prepared_ = false;
 };

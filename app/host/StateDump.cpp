@@ -1,5 +1,6 @@
 #include "app/host/StateDump.h"
 
+#include "engine/audio/AudioService.h"
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -73,6 +74,8 @@ engine::Json BuildStateDump(engine::Engine& engine) {
 
     dump["save"] = game::SaveData::Instance.ToJson();
     dump["preferences"] = engine.Service<engine::PreferenceService>().Store().Values();
+    const auto* audio = engine.FindService<engine::AudioService>();
+    dump["muted"] = audio && audio->Muted();
 
     engine::Json log = engine::Json::array();
     for (const engine::LogLine& line : engine.Logger().Lines())

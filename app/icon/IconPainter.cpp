@@ -88,15 +88,20 @@ std::optional<Bitmap> Paint(int size, bool maskable, std::string& error) {
     if (maskable) {
         // The launcher cuts its own shape: the background fills the square to its edges, and
         // the ball and hook sit in the middle 80 %, the part every shape keeps.
-        canvas.Fill([&](P2 p) { return desktop::SdRoundBox(p, centre, {s, s}, 0); },
-                    [&](P2 p, float) {
-                        return desktop::Unpack(background->At(std::clamp(static_cast<int>(p.x), 0, size - 1),
-                                                              static_cast<int>(p.y) + top));
-                    });
+        canvas.Fill(
+            [&](P2 p) {
+                return desktop::SdRoundBox(p, centre, {s, s}, 0);
+            },
+            [&](P2 p, float) {
+                return desktop::Unpack(background->At(std::clamp(static_cast<int>(p.x), 0, size - 1),
+                                                      static_cast<int>(p.y) + top));
+            });
         const int safe = Scaled(size, 0.8f);
-        std::optional<Bitmap> innerBall = Picture("ball", Scaled(safe, 0.38f), Scaled(safe, 0.38f), kBallTint, error);
+        std::optional<Bitmap> innerBall =
+            Picture("ball", Scaled(safe, 0.38f), Scaled(safe, 0.38f), kBallTint, error);
         std::optional<Bitmap> innerHook =
-            innerBall ? Picture("hook", Scaled(safe, 0.7f), Scaled(safe, 0.7f), kHookTint, error) : std::nullopt;
+            innerBall ? Picture("hook", Scaled(safe, 0.7f), Scaled(safe, 0.7f), kHookTint, error)
+                      : std::nullopt;
         if (!innerHook) return std::nullopt;
         const int offset = (size - safe) / 2;
         Stamp(canvas, *innerHook, offset + Scaled(safe, 0.14f), offset + Scaled(safe, 0.16f));

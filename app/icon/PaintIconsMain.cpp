@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::string error;
-        std::optional<desktop::Bitmap> icon = maskable ? icon::PaintMaskableIcon(size, error) : icon::PaintIcon(size, error);
+        std::optional<desktop::Bitmap> icon =
+            maskable ? icon::PaintMaskableIcon(size, error) : icon::PaintIcon(size, error);
         if (!icon) {
             std::cerr << "hookfall_icons: " << error << "\n";
             return 1;

@@ -1,10 +1,13 @@
 #include "app/web/WebHost.h"
 
+#include <emscripten.h>
+
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "game/frontend/SoundSwitch.h"
+#include "engine/render/Camera.h"
 
 namespace web {
 
@@ -20,12 +23,30 @@ WebHost::WebHost(engine::Engine& engine, SDL_Window* window, SDL_Renderer* rende
     UpdateSize();
 }
 
+namespace {
+
+// clang-format off
+// The page's safe-area insets in CSS pixels (top, right, bottom, left), or zeros.
+EM_JS(void, ReadSafeInsets, (float* out), {
+    const insets = Module.hookfallInsets ? Module.hookfallInsets() : [0, 0, 0, 0];
+    for (let i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = insets[i] > 0 ? insets[i] : 0;
+});
+// clang-format on
+
+}  // namespace
+
 void WebHost::UpdateSize() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     input_.SetWindowSize({static_cast<float>(ww), static_cast<float>(wh)},
                          {static_cast<float>(pw), static_cast<float>(ph)});
+    // The field keeps clear of a notch and a home bar; drawing and input share the insets.
+    float css[4] = {0, 0, 0, 0};
+    ReadSafeInsets(css);
+    const float scale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1;
+    engine_.Service<engine::CameraService>().SetSafeInsets(
+        {css[0] * scale, css[1] * scale, css[2] * scale, css[3] * scale});
 }
 
 bool WebHost::HandleEvents() {
@@ -38,14 +59,14 @@ bool WebHost::HandleEvents() {
         // The speaker control's toggle: the engine's mute reaches the mixer, the choice is kept.
         if (action == desktop::HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     }
-    if (mixer_) mixer_->SetHostPaused(input_.Paused());
+    if (mixer_) mixer_->SetHostPaused(Paused());
     return running;
 }
 
 void WebHost::Draw() {
     desktop::DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
-    extras.paused = input_.Paused();
+    extras.paused = Paused();
     const auto* audio = engine_.FindService<engine::AudioService>();
     extras.muted = audio && audio->Muted();
     drawer_.Draw(engine_, extras);

@@ -30,22 +30,25 @@ public:
 
     // Handles every event waiting; false once the game asked to quit.
     bool HandleEvents();
-    // Paused while the page is hidden or the phone is locked: no game time, no sound.
-    bool Paused() const { return input_.Paused(); }
+    // Paused while the page is hidden or the phone is locked, or while the page holds the game
+    // under a notice (a phone held sideways): no game time, no sound.
+    bool Paused() const { return input_.Paused() || held_; }
+    void SetHeld(bool held) { held_ = held; }
     void Draw();
     desktop::InputMapper& Input() { return input_; }
     // The ads as last drawn, in canvas pixels.
     const desktop::AdLayout& Ads() const { return drawer_.Ads(); }
-
-private:
+    // Reads the canvas's size and the page's safe-area insets again.
     void UpdateSize();
 
+private:
     engine::Engine& engine_;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     desktop::InputMapper input_;
     desktop::SceneDrawer drawer_;
     desktop::MixerAudioBackend* mixer_;
+    bool held_ = false;
 };
 
 }  // namespace web

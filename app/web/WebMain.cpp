@@ -3,6 +3,8 @@
 // (read by the shell page into Module.hookfallOptions): ?seed=N, ?scene=NAME, ?record=1 (a
 // steady 60 frames a second and every input event recorded, as --record does), ?autoplay=1.
 //
+// The page's script also calls HookfallWebBack for a back navigation (a phone's back gesture).
+//
 // Test seam, exported to the page's script: HookfallWebDumpState (the --dump-state text),
 // HookfallWebPagePoint (where a named object is on the canvas, in CSS pixels, for a test's
 // finger), HookfallWebFrameMillis (the median work of the last frames), HookfallWebFinishRecording (ends
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
@@ -63,6 +66,26 @@ EM_JS(char*, PageScene, (), {
 EM_JS(void, ReportFirstFrame, (), {
     if (Module.onHookfallFirstFrame) Module.onHookfallFirstFrame(performance.now());
 });
+// The page holds the game under its notice while a phone is held sideways.
+EM_JS(int, PageHoldsGame, (), { return Module.hookfallTurned ? 1 : 0; });
+// A back navigation the game took keeps the page's history entry for the next one; one the
+// game did not take (the main menu's) leaves the page.
+EM_JS(void, KeepBackEntry, (), { if (Module.hookfallKeepBackEntry) Module.hookfallKeepBackEntry(); });
+EM_JS(void, LeavePage, (), { if (Module.hookfallLeave) Module.hookfallLeave(); });
+// True once after the page's layout changed. A change of the device pixel ratio alone (zoom,
+// another screen) sends no resize event: one is sent here, so SDL sizes the canvas again from
+// the ratio and the canvas's size on the page.
+EM_JS(int, PageLayoutChanged, (), {
+    const ratio = window.devicePixelRatio;
+    if (Module.hookfallRatio !== ratio) {
+        const first = Module.hookfallRatio === undefined;
+        Module.hookfallRatio = ratio;
+        if (!first) window.dispatchEvent(new Event("resize"));
+    }
+    const changed = Module.hookfallLayoutChanged;
+    Module.hookfallLayoutChanged = false;
+    return changed ? 1 : 0;
+});
 // clang-format on
 
 class WebGame {
@@ -88,11 +111,13 @@ public:
             std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
         engine::Engine& engine = session_->Engine();
         engine::platform::SetFileChangedHook(StoreFile);
+        engine.Host().canQuit = false;  // a page is left, never closed by the game
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(
             desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
             }));
+        LogStorageLines();
         std::string error;
         if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
             log.Warning(error);
@@ -111,10 +136,25 @@ public:
         return true;
     }
 
+    // A back navigation of the browser (a phone's back gesture or button): the game's back key
+    // at the next frame.
+    void Back() { backQueued_ = true; }
+
     void Frame() {
         engine::Engine& engine = session_->Engine();
-        if (!host_->HandleEvents() || engine.QuitRequested()) {
-            // A page is not closed by the game: it stays on its last frame.
+        LogStorageLines();
+        if (!OwnsSaves()) {
+            // Another tab took the saves: this one stops where it is, under the page's notice.
+            engine.Logger().Warning("Web: the game goes on in another tab; this one stops");
+            host_->Draw();
+            emscripten_cancel_main_loop();
+            return;
+        }
+        const bool back = std::exchange(backQueued_, false);
+        if (back) PushBackKey();
+        host_->SetHeld(PageHoldsGame() != 0);
+        if (PageLayoutChanged() != 0) host_->UpdateSize();
+        if (!host_->HandleEvents()) {
             emscripten_cancel_main_loop();
             return;
         }
@@ -124,9 +164,13 @@ public:
         last_ = now;
         const double frameStarted = emscripten_get_now();
         driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
-        if (const int failures = StorageFailures(); failures != storageFailures_) {
-            storageFailures_ = failures;
-            engine.Logger().Warning("Web: the save could not be stored in the browser's IndexedDB");
+        if (engine.QuitRequested()) {
+            // The game asked to end (the main menu's back): a page can only be left, and only
+            // by the player's own back; the game plays on if the page stays.
+            if (back) LeavePage();
+            engine.CancelQuit();
+        } else if (back) {
+            KeepBackEntry();
         }
         host_->Draw();
         frameMillis_[frameSlot_++ % frameMillis_.size()] = emscripten_get_now() - frameStarted;
@@ -206,6 +250,28 @@ private:
         return pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
     }
 
+    void LogStorageLines() {
+        engine::Log& log = session_->Engine().Logger();
+        while (std::optional<StorageLine> line = TakeStorageLine()) {
+            if (line->warning)
+                log.Warning(line->text);
+            else
+                log.Info(line->text);
+        }
+    }
+
+    static void PushBackKey() {
+        // Through SDL as a key, so the input mapper gives it the back key's meaning everywhere.
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = SDLK_AC_BACK;
+            event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+            SDL_PushEvent(&event);
+        }
+    }
+
     bool Fail(const char* what) {
         emscripten_log(EM_LOG_ERROR, "Hookfall: %s: %s", what, SDL_GetError());
         return false;
@@ -223,7 +289,7 @@ private:
     std::unique_ptr<WebHost> host_;
     std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
-    int storageFailures_ = 0;
+    bool backQueued_ = false;
     bool firstFrameShown_ = false;
     std::int64_t framesDrawn_ = 0;
     std::string dump_;
@@ -258,6 +324,10 @@ EMSCRIPTEN_KEEPALIVE const char* HookfallWebDumpState() {
 
 EMSCRIPTEN_KEEPALIVE const char* HookfallWebPagePoint(const char* name) {
     return web::game && name ? web::game->PagePoint(name) : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void HookfallWebBack() {
+    if (web::game) web::game->Back();
 }
 
 EMSCRIPTEN_KEEPALIVE double HookfallWebFrameMillis() {

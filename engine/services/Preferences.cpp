@@ -35,6 +35,7 @@ bool IsStorable(const Json& value) {
 Preferences::Preferences(DataFolder folder, Log& log, std::string fileName)
     : folder_(std::move(folder)), log_(log), fileName_(std::move(fileName)) {
     folder_.RemoveLeftovers(fileName_);
+    folder_.RemoveLeftovers(fileName_ + kRejectedSuffix);  // a kill while one was kept aside
     if (Load() == LoadResult::Unreadable) {
         unreadable_ = true;
         log_.Warning("Preferences " + fileName_ +

@@ -26,7 +26,8 @@ float ViewRect::SharedArea(const ViewRect& o) const {
 ViewRect ViewRect::Union(const ViewRect& o) const {
     if (Empty()) return o;
     if (o.Empty()) return *this;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
 }
 
 std::string ViewRect::Describe() const {
@@ -76,7 +77,8 @@ float LineWidth(std::string_view line, int px, bool bold) {
 }
 
 float LineHeight(int px) {
-    return std::ceil(static_cast<float>(px) * static_cast<float>(kLineHeight) / static_cast<float>(kEm) - 0.01f);
+    return std::ceil(static_cast<float>(px) * static_cast<float>(kLineHeight) / static_cast<float>(kEm) -
+                     0.01f);
 }
 
 int FitSize(std::string_view line, int px, bool bold, int maxWidth, int minPx) {
@@ -150,12 +152,14 @@ std::vector<std::string> Wrap(std::string_view text, int px, bool bold, int widt
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        std::string_view paragraph =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         std::string line;
         std::size_t at = 0;
         while (at <= paragraph.size()) {
             std::size_t space = paragraph.find(' ', at);
-            std::string_view word = paragraph.substr(at, space == std::string_view::npos ? paragraph.npos : space - at);
+            std::string_view word =
+                paragraph.substr(at, space == std::string_view::npos ? paragraph.npos : space - at);
             std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
             if (!line.empty() && textmetrics::LineWidth(candidate, px, bold) > static_cast<float>(width)) {
                 lines.push_back(line);
@@ -173,6 +177,8 @@ std::vector<std::string> Wrap(std::string_view text, int px, bool bold, int widt
     return lines;
 }
 
+// The smallest text a phone shows legibly: 24 view pixels, in canvas units (as the drawer).
+constexpr float kLegiblePx = 36;
 constexpr float kChipIconShare = 0.9f;
 constexpr float kRibbonHeight = 1.15f;
 constexpr float kRibbonNotchShare = 0.45f;
@@ -184,7 +190,8 @@ LaidOut LayOutText(const CameraView& view, const Text& text) {
     const bool bold = text.fontSize >= 30;
     if (text.look.keepInView && !text.text.empty() && text.size.y > 0) {
         int px = static_cast<int>(std::lround(text.fontSize * quad.height / text.size.y));
-        float icon = text.look.decoration.style == DecorationStyle::IconBefore ? static_cast<float>(px) * 1.21f : 0.0f;
+        float icon =
+            text.look.decoration.style == DecorationStyle::IconBefore ? static_cast<float>(px) * 1.21f : 0.0f;
         float half = std::max(quad.width * 0.5f, textmetrics::LineWidth(text.text, px, bold) * 0.5f + icon);
         auto within = [](float c, float extent, float low, float high) {
             if (high - low < 2 * extent) return (low + high) * 0.5f;
@@ -208,9 +215,21 @@ LaidOut LayOutText(const CameraView& view, const Text& text) {
     } else if (d.style == DecorationStyle::Banner) {
         quad.width = std::max(1.0f, quad.width - 2 * kRibbonNotchShare * kRibbonHeight * quad.height);
     }
+    if (text.look.locked) {
+        // As the drawer's lock plate: the ink moves right of the lock.
+        const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
+        const float lock = static_cast<float>(px) * 1.05f;
+        const float pad = static_cast<float>(px) * 0.3f;
+        const float room = std::max(1.0f, quad.width - lock - 3 * pad);
+        const float ink = std::min(room, textmetrics::LineWidth(text.text, px, bold));
+        const float left = quad.centre.x - (ink + lock + 3 * pad) * 0.5f + pad;
+        quad.centre.x = left + lock + pad + ink * 0.5f;
+        quad.width = ink + 2;
+    }
     if (const Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, above its lip.
-        if (const auto* face = button->Owner().GetComponent<Image>(); face && SpriteKey(face->sprite) == "button") {
+        if (const auto* face = button->Owner().GetComponent<Image>();
+            face && SpriteKey(face->sprite) == "button") {
             const float unitPx = kViewHeight / Canvas::kReferenceHeight;
             float lip = std::min(12 * unitPx, ElementBox(view, button->Owner(), face->size).height * 0.1f);
             quad.centre.y -= lip * 0.5f;
@@ -223,8 +242,13 @@ LaidOut LayOutText(const CameraView& view, const Text& text) {
     if (text.text.find('\n') != std::string::npos) {
         wrap = maxWidth;
     } else {
-        int fitted = textmetrics::FitSize(text.text, px, bold, maxWidth,
-                                          std::max(6, static_cast<int>(static_cast<float>(px) * minShrink)));
+        int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
+        // As the drawer: a line never shrinks below 24 view pixels, chip numbers excepted.
+        if (!(d.style == DecorationStyle::Chip && !d.icon.empty()))
+            smallest =
+                std::max(smallest,
+                         std::min(px, static_cast<int>(kLegiblePx * kViewHeight / Canvas::kReferenceHeight)));
+        int fitted = textmetrics::FitSize(text.text, px, bold, maxWidth, smallest);
         if (textmetrics::LineWidth(text.text, fitted, bold) > static_cast<float>(maxWidth) &&
             quad.height >= 2.2f * static_cast<float>(px))
             wrap = maxWidth;
@@ -235,7 +259,8 @@ LaidOut LayOutText(const CameraView& view, const Text& text) {
     if (wrap > 0) {
         std::vector<std::string> lines = Wrap(text.text, px, bold, wrap);
         for (const std::string& line : lines) w = std::max(w, textmetrics::LineWidth(line, px, bold));
-        w = std::min(w, static_cast<float>(wrap));
+        // The drawer's wrapped text of several lines is as wide as the wrap (SDL_ttf's way).
+        w = lines.size() > 1 ? static_cast<float>(wrap) : std::min(w, static_cast<float>(wrap));
         h = textmetrics::LineHeight(px) * static_cast<float>(lines.size());
     } else {
         w = textmetrics::LineWidth(text.text, px, bold);

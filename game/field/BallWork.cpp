@@ -107,7 +107,8 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
             transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
     } else if (touched->tag == "hook" && AcurateSize) {
         Game_Controllers* controller = Game_Controllers::instance.Get();
-        if (controller ? !controller->TakeHookCatch(gameObject()) : !Game_Controllers::CountCatch()) co_return;
+        if (controller ? !controller->TakeHookCatch(gameObject()) : !Game_Controllers::CountCatch())
+            co_return;
         manager.BallCatch = true;
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();

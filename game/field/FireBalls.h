@@ -7,10 +7,10 @@
 
 namespace game {
 
-// Not the fire balls themselves (those are the hazard wave's copies): this is the gun's tap
-// surface over the field and the hazard sink below it. Two roles of a field object: taps on it pop the gun up at the tapped point for half a
-// second while the gun is in use, and every stone, fire ball and saw ball it touches is taken
-// out of its wave's list and destroyed (the hazard sink).
+// Not the fire balls themselves (those are the hazard waves' copies), whatever the name says:
+// a field object with two roles. Taps on it pop the gun up at the tapped point for half a
+// second while the gun is in use (the gun's tap surface), and every stone, fire ball and saw
+// ball it touches is taken out of its wave's list and destroyed (the hazard sink).
 class FireBalls : public engine::Cloneable<FireBalls, engine::Behaviour> {
 public:
     engine::ObjectRef gun;  // the object carrying Gun_Work and a sphere collider

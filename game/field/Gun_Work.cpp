@@ -39,6 +39,7 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 engine::Sequence Gun_Work::delay(engine::ObjectRef ball) {
+    // Every ball the gun takes comes back at the ball's parking place.
     if (engine::GameObject* b = ball.Get()) b->transform().localPosition = parking::kBall;
     co_await engine::WaitSeconds(kReturnSeconds);
     if (engine::GameObject* b = ball.Get()) b->SetActive(true);

@@ -156,8 +156,14 @@ void Hook_Health::GameOver() {
     // still left to play.
     SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
     SaveLoad::SaveProgress();
-    if (SaveData::Instance.Energy >= 1)
+    if (SaveData::Instance.Energy >= 1) {
         if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));
+    } else {
+        if (engine::GameObject* note = OutOfEnergyNote.Get()) note->SetActive(true);
+        engine::GameObject* menu = Menubtn.Get();
+        if (engine::GameObject* again = retry.Get(); menu && again)
+            menu->transform().localPosition.y = again->transform().localPosition.y;
+    }
 
     if (controller) {
         controller->InstantiatedBalls.clear();

@@ -29,6 +29,9 @@ public:
     engine::ObjectRef RepairParticle;
     engine::ObjectRef retry;
     engine::ObjectRef Menubtn;
+    // Shown on the game-over panel when no energy is left for a retry; the menu control then
+    // takes the retry's row.
+    engine::ObjectRef OutOfEnergyNote;
     // The heads-up row's MENU: the game-over panel brings its own, so it goes while that shows.
     engine::ObjectRef HomeBtn;
     engine::ObjectRef specialball;

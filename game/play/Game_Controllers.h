@@ -82,6 +82,8 @@ public:
     engine::ObjectRef Particle;
     engine::Ref<engine::Text> EnergyTxt;
     engine::Ref<engine::Text> BallShowTxt;
+    // The misses left before the level is lost, beside the catches.
+    engine::Ref<engine::Text> MissesLeftTxt;
     engine::ObjectRef SpecialBall;
     engine::Ref<engine::Text> BallCounterText;
     std::vector<engine::ObjectRef> SideBarPosition;

@@ -60,8 +60,9 @@ bool Game_Controllers::TakeHookCatch(engine::GameObject& caught) {
 }
 
 bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
-    const auto owed = std::find_if(seatedCatches_.begin(), seatedCatches_.end(),
-                                   [&caught](const engine::ObjectRef& seated) { return seated.Get() == &caught; });
+    const auto owed =
+        std::find_if(seatedCatches_.begin(), seatedCatches_.end(),
+                     [&caught](const engine::ObjectRef& seated) { return seated.Get() == &caught; });
     if (owed == seatedCatches_.end()) return false;
     seatedCatches_.erase(owed);
     if (seatedCatches_.empty()) GameManager::Instance().BallCatch = false;
@@ -147,7 +148,9 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
         const int limit = SaveData::Instance.Level + 1;
         log.Info("Level Miss" + std::to_string(limit) + "Ball Missed" + std::to_string(gm.BallMissed));
     }
-    gm.BallMissed = 0;
+    // The lost attempt leaves nothing behind for the next one (whichever way it is reached:
+    // retry, the menu, a closed game), and it stays lost until then.
+    gm.ClearAttempt();
     gm.Over = true;
     if (cause == Loss::ByMisses) log.Info("Level Down");
     // The game-over steps belong to the hook; a scene without one still ends the level quietly.
@@ -161,12 +164,10 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
 void Game_Controllers::LeaveAttempt() {
     SettleHookCatches();
     GameManager& gm = GameManager::Instance();
+    gm.ClearVisitModes();
     // A level left while it is still being played keeps its catches and misses for the next
     // visit, so a trip through the menu cannot undo a level about to be lost.
-    if (gm.Over)
-        gm.ClearAttempt();
-    else
-        gm.ClearVisitModes();
+    if (gm.Over) gm.ClearAttempt();
 }
 
 }  // namespace game

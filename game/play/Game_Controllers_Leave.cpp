@@ -24,6 +24,7 @@ void Game_Controllers::Restart() {
     Time().timeScale = 1;  // the game-over steps left the game paused
     // Retry starts a fresh attempt, whatever the last one left.
     SettleHookCatches();
+    GameManager::Instance().ClearVisitModes();
     GameManager::Instance().ClearAttempt();
     SaveLoad::SaveProgress();
     GetEngine().Scenes().Load(kPlaySceneIndex);

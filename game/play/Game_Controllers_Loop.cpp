@@ -13,6 +13,8 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+
+#include <algorithm>
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -81,6 +83,9 @@ void Game_Controllers::ShowHeadsUp() {
     const int target = SaveData::Instance.Level + 2;
     const int caught = GameManager::Instance().BallCounter;
     SetText(BallShowTxt, std::to_string(caught) + "/" + std::to_string(target));
+    // The level is lost at its level number plus one misses.
+    const int missesLeft = std::max(0, SaveData::Instance.Level + 1 - GameManager::Instance().BallMissed);
+    SetText(MissesLeftTxt, std::to_string(missesLeft));
     if (engine::Slider* s = slider.Get())
         s->SetValue(static_cast<float>(caught) / static_cast<float>(target));
     AllTextShow();
@@ -100,7 +105,8 @@ void Game_Controllers::Update() {
     // would be refused.
     for (std::size_t i = 0; i < tools.size(); ++i)
         if (engine::GameObject* c = tools[i].Get())
-            if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay && !ToolRunning(i);
+            if (auto* button = c->GetComponent<engine::Button>())
+                button->interactable = inPlay && !ToolRunning(i);
     for (const engine::ObjectRef& control : playOnlyControls)
         if (engine::GameObject* c = control.Get())
             if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;

@@ -13,17 +13,25 @@ void GameManager::ResetForTests() {
     instance.reset();
 }
 
+namespace {
+
+void ClearModes(GameManager& gm) {
+    gm.UseGun = false;
+    gm.BallCatch = false;
+    gm.LevelUp = false;
+}
+
+}  // namespace
+
 void GameManager::ClearVisitModes() {
-    UseGun = false;
-    BallCatch = false;
-    net = false;
     Hit = false;
     repaired = false;
-    LevelUp = false;
+    net = false;
+    ClearModes(*this);
 }
 
 void GameManager::ClearAttempt() {
-    ClearVisitModes();
+    ClearModes(*this);
     BallCounter = 0;
     BallMissed = 0;
     Over = false;

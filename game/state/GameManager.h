@@ -16,14 +16,16 @@ public:
     static void ResetForTests();
 
     // The one list of what an attempt at a level leaves behind. The play controller, which owns
-    // the attempt, raises and lowers these; everything that starts or ends an attempt clears
-    // through here, so a flag added later cannot be forgotten in one of them.
+    // the attempt, raises and lowers these; everything that starts or ends an attempt or a visit
+    // clears through here, so a flag added later cannot be forgotten in one of them.
     //
-    // The modes belong to one visit of a scene: kept, the next visit would open in gun mode
-    // with no gun, deaf to resize taps, or with a hit or a net hand-back it never had.
+    // Leaving a scene: its signals between behaviours (a hit or a repair for the health bar, a
+    // net hand-back) and its modes (gun mode, a seated catch, a level-up under way). Kept, the
+    // next visit would open in gun mode with no gun, deaf to resize taps, or with a hit it never
+    // had.
     void ClearVisitModes();
-    // A fresh attempt: the modes, and the lost or won attempt's catches, misses and outcome,
-    // or the next attempt would open half won or half lost.
+    // A fresh attempt: the modes, and the lost or won attempt's catches, misses and outcome, or
+    // the next attempt would open half won or half lost. The scene's signals stay.
     void ClearAttempt();
 
     bool Initialized = false;

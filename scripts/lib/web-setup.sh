@@ -164,8 +164,9 @@ hookfall_web_prefix() {
 }
 
 # Builds the page into BUILD_DIR (configures it the first time) and paints its home-screen
-# icons with ICON_TOOL (hookfall_icons of a desktop build: the game's own application icon).
-# Needs hookfall_web_prefix first.
+# icons with ICON_TOOL (hookfall_icons of a desktop build: the game's own application icon, and
+# its maskable form); the manifest's screenshot is the one that desktop build drew for its
+# AppStream metadata (target hookfall_install_data). Needs hookfall_web_prefix first.
 hookfall_web_build() {
     local build_dir="$1" icon_tool="$2"
     local jobs="${HOOKFALL_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
@@ -177,11 +178,16 @@ hookfall_web_build() {
     cmake --build "$build_dir" -j "$jobs" || return 1
     local icons
     icons="$(mktemp -d)"
-    "$icon_tool" "$icons" hookfall 192 512 &&
+    local screenshot
+    screenshot="$(dirname "$icon_tool")/share/hookfall/screenshots/gameplay.png"
+    "$icon_tool" "$icons" hookfall 192 512 --maskable 192 512 &&
         cp "$icons/192x192/apps/hookfall.png" "$build_dir/icon-192.png" &&
-        cp "$icons/512x512/apps/hookfall.png" "$build_dir/icon-512.png" || {
+        cp "$icons/512x512/apps/hookfall.png" "$build_dir/icon-512.png" &&
+        cp "$icons/192x192/apps/hookfall-maskable.png" "$build_dir/icon-192-maskable.png" &&
+        cp "$icons/512x512/apps/hookfall-maskable.png" "$build_dir/icon-512-maskable.png" &&
+        cp "$screenshot" "$build_dir/screenshot-gameplay.png" || {
         rm -rf "$icons"
-        echo "web set-up: cannot paint the page's icons with $icon_tool" >&2
+        echo "web set-up: cannot paint the page's icons with $icon_tool or copy its screenshot $screenshot" >&2
         return 1
     }
     rm -rf "$icons"

@@ -46,7 +46,8 @@ TEST_P(IconSizes, MaskableFillsTheSquareAndKeepsTheBallInTheSafeZone) {
             desktop::Rgba p = desktop::Unpack(icon->At(x, y));
             if (!(p.r > p.b + 0.35f && p.r > p.g + 0.2f)) continue;  // the ball's warm colour
             ++ballPixels;
-            const float dx = static_cast<float>(x) + 0.5f - size * 0.5f, dy = static_cast<float>(y) + 0.5f - size * 0.5f;
+            const float dx = static_cast<float>(x) + 0.5f - size * 0.5f,
+                        dy = static_cast<float>(y) + 0.5f - size * 0.5f;
             if (dx * dx + dy * dy > size * 0.4f * size * 0.4f) ++outside;
         }
     EXPECT_GT(ballPixels, size * size / 40) << "no ball";

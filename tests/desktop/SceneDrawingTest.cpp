@@ -63,7 +63,7 @@ TEST_F(SceneDrawingTest, PlaySceneStartPanelCoversTheField) {
     Boot("GamePlay");
     engine::GameObject& panel = Object("StartGame");
     SDL_Point c = ScreenOf(panel);
-    SDL_Point spot{c.x + 200, c.y};  // inside the panel, clear of its texts
+    SDL_Point spot{c.x + 160, c.y};  // inside the panel, clear of its texts
     Draw();
     Uint32 shown = Pixel(spot);
     panel.SetActive(false);

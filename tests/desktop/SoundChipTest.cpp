@@ -38,7 +38,7 @@ protected:
 
 class SoundChipSceneTest : public SoundChipTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
+TEST_P(SoundChipSceneTest, MutedChipCoversNoControlNorText) {
     Boot(GetParam());
     ToggleMute();
     Draw();
@@ -51,6 +51,14 @@ TEST_P(SoundChipSceneTest, MutedChipCoversNoControl) {
             chip.x < r.x + r.w && r.x < chip.x + chip.w && chip.y < r.y + r.h && r.y < chip.y + chip.h;
         EXPECT_FALSE(overlap) << "control at " << r.x << "," << r.y;
     }
+    // Nor any text or its icon (the menu's coin pill sat under it).
+    for (const auto& d : host_->Drawer().DrawnTexts())
+        for (const desktop::ScreenRect& r : {d.ink, d.icon}) {
+            if (r.w <= 0) continue;
+            const bool overlap =
+                chip.x < r.x + r.w && r.x < chip.x + chip.w && chip.y < r.y + r.h && r.y < chip.y + chip.h;
+            EXPECT_FALSE(overlap) << "\"" << d.content << "\" at " << r.x << "," << r.y;
+        }
     // It shows: white letters on the dark chip.
     int ink = 0;
     for (int y = static_cast<int>(chip.y); y < static_cast<int>(chip.y + chip.h); ++y)

@@ -2,6 +2,10 @@
 // buy control, unlocks kept across visits, Play through the loading screen under the energy
 // rule, and Back.
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "game/frontend/PlayerSelection.h"
 #include "tests/support/Must.h"
 
@@ -146,6 +150,26 @@ TEST_F(PlayerSelectionTest, BuyingUnlocksForGoodAndTakesTheCoinsOnce) {
     EXPECT_EQ(Save().Coins, 0);
 }
 
+// The numbers alone changed before: the purchase now shows itself.
+TEST_F(PlayerSelectionTest, APurchaseIsConfirmedWithANoticeConfettiAndAFanfare) {
+    WriteSave([](game::SaveData& save) { save.Coins = 500; });
+    Launch();
+    BootShop({kFree, kCostly});
+    if (auto* silent =
+            dynamic_cast<engine::SilentAudioBackend*>(&Engine().Service<engine::AudioService>().Backend()))
+        silent->SetClipLength("win", 1.4);
+    Tap("NextButton");
+    EXPECT_FALSE(IsShown("UnlockNotice"));
+    Tap("BuyButton");
+    EXPECT_TRUE(IsShown("UnlockNotice"));
+    engine::GameObject& burst = testsupport::Must(Shown("UnlockBurst"), "unlock burst");
+    EXPECT_TRUE(testsupport::MustHave<engine::AudioSource>(burst, "fanfare").IsPlaying());
+    Frame();
+    EXPECT_FALSE(testsupport::MustHave<engine::ParticleEmitter>(burst, "confetti").Particles().empty());
+    RunSeconds(2.1);
+    EXPECT_FALSE(IsShown("UnlockNotice"));
+}
+
 TEST_F(PlayerSelectionTest, BuysNothingThatCannotBePaidEvenWithTheControlStillShown) {
     WriteSave([](game::SaveData& save) { save.Coins = 500; });
     Launch();
@@ -154,6 +178,7 @@ TEST_F(PlayerSelectionTest, BuysNothingThatCannotBePaidEvenWithTheControlStillSh
     Save().Coins = 499;  // spent elsewhere since the screen was drawn
     Tap("BuyButton");
     EXPECT_EQ(Save().Coins, 499);
+    EXPECT_FALSE(IsShown("UnlockNotice"));
     EXPECT_TRUE(IsShown("LockSymbol"));
     EXPECT_FALSE(IsShown("BuyButton"));
     EXPECT_FALSE(Interactable("SelectionPlayButton"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FileFaults.h"
 #include "scenes/MainMenuSceneBuilder.h"
 #include "tests/frontend/FrontEndFixture.h"
 #include "tests/support/Must.h"
@@ -252,6 +253,28 @@ TEST_F(TimeManageTest, AnOlderGamesLocalAnchorIsReadInRealTime) {
     clock_->AdvanceSeconds(61);
     Frame();
     EXPECT_EQ(Save().Energy, 6);
+}
+
+// A grant whose new anchor cannot be stored would be given again at the next start: none is
+// given, and the wait starts again.
+TEST_F(TimeManageTest, NoEnergyIsGrantedWhenItsAnchorCannotBeStored) {
+    Boot("MainMenu");
+    clock_->AdvanceSeconds(kWaitSeconds + 1);
+    {
+        engine::platform::FileFaults faults;
+        faults.Add({engine::platform::FileCall::Rename, ENOSPC, "preferences"});
+        Frame();
+        EXPECT_EQ(Save().Energy, 5);
+        EXPECT_EQ(SavedRecord().Energy, 5);
+        EXPECT_EQ(
+            LogCount("Energy timer: the new anchor cannot be stored, so no energy is granted this time"), 1);
+        Frame(3);
+        EXPECT_EQ(Save().Energy, 5);
+    }
+    clock_->AdvanceSeconds(kWaitSeconds + 1);
+    Frame();
+    EXPECT_EQ(Save().Energy, 6);
+    EXPECT_EQ(StoredAnchor(), Now());
 }
 
 TEST_F(TimeManageTest, AnAnchorFromAnEarlierVisitGrantsOnceWhenDue) {

@@ -17,6 +17,7 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
+#include "tests/support/ReadFile.h"
 
 namespace host {
 namespace {
@@ -111,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"Empty", "",
                      "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
         BadRecording{"NotARecording", "frame 1 back\n",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
+        BadRecording{"UnknownHostWord", "hookfall-input 1 seed 1 fast\n",
                      "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
         BadRecording{"SeedNotANumber", "hookfall-input 1 seed x\n",
                      "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
@@ -292,6 +295,31 @@ TEST_F(RecorderTest, AdTapsAreRecordedAndReplayLandsThemInTheSameFrame) {
     EXPECT_EQ(live, 13);  // reported in the tap's frame, handled at the start of the next
     InputReplayer replayer(recorded);
     EXPECT_EQ(run(&replayer, nullptr, path), live);
+}
+
+// A page cannot quit, so its menu asks no quit question at the back key: a replay of its
+// recording must run under the same rule, or the same keys play another game.
+TEST_F(RecorderTest, AHostThatCannotQuitIsRecordedAndItsReplayRunsUnderTheSameRule) {
+    const std::string path = TempPath("page.txt");
+    engine.Host().canQuit = false;
+    InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Start(engine, path, 5, &error)) << error;
+    input->BackKey();
+    engine.RunFrame(kFrameUs);
+    ASSERT_TRUE(recorder.Finish(1, &error)) << error;
+    EXPECT_EQ(testsupport::ReadFile(path).substr(0, 30), "hookfall-input 1 seed 5 noquit");
+
+    Recording recording = ReadBack(path);
+    EXPECT_FALSE(recording.hostCanQuit);
+    EXPECT_EQ(ParseRecording(FormatRecording(recording), "again.txt").recording, recording);
+    engine::Engine replaying(engine::EngineOptions{TempPath("replaying"), 5});
+    ASSERT_TRUE(replaying.Host().canQuit);
+    InputReplayer replayer(recording);
+    replayer.Prepare(replaying);
+    EXPECT_FALSE(replaying.Host().canQuit);
+    // A recording of a window keeps the window's rule.
+    EXPECT_TRUE(ParseRecording("hookfall-input 1 seed 5\n", "window.txt").recording->hostCanQuit);
 }
 
 TEST_F(RecorderTest, ReplayFeedsEachEventAtItsFrame) {

@@ -34,6 +34,7 @@ inline constexpr float kOpaqueAlpha = 0.95f;
 // The net and a ball in it may be touched by a control along an edge, no more.
 inline constexpr float kNetSliverShare = 0.1f;
 inline constexpr float kBallSliverShare = 0.25f;
+inline constexpr float kNetRestPx = 12;
 
 // One drawn object as the player sees it.
 struct Seen {
@@ -250,8 +251,10 @@ inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
             if (net->rect.SharedArea(c->rect) > kNetSliverShare * net->rect.Width() * net->rect.Height())
                 add("net-covered", *net, c, "is covered by");
         }
+        // A ball it holds rests on its top edge, so the net's reach goes up a little.
+        const engine::ViewRect holds{net->rect.left, net->rect.top - kNetRestPx, net->rect.right, net->rect.bottom};
         for (const Seen* ball : visible) {
-            if (!ball->ball || !ball->rect.Overlaps(net->rect)) continue;
+            if (!ball->ball || !ball->rect.Overlaps(holds)) continue;
             for (const Seen* c : visible)
                 if (c->isControl && !c->behind &&
                     ball->rect.SharedArea(c->rect) > kBallSliverShare * ball->rect.Width() * ball->rect.Height())

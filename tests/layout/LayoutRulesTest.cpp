@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -55,6 +57,15 @@ public:
         image.sprite = "panel";
         image.color = {0, 0, 0, alpha};
         return o;
+    }
+    // A field ball in world units.
+    void Ball(engine::Vec3 at, float size) {
+        engine::GameObject& o = engine_.Objects().Create("Ball");
+        o.transform().localPosition = at;
+        auto& renderer = o.AddComponent<engine::Renderer>();
+        renderer.shape = engine::RenderShape::Circle;
+        renderer.size = {size, size};
+        o.AddComponent<engine::RigidBody>();
     }
     std::vector<Finding> Check(const std::vector<NoticeRule>& notices = {}) {
         std::vector<Seen> seen = SeeScreen(engine_);
@@ -113,6 +124,13 @@ const Case kCases[] = {
          s.Control("Push", {-300, -600, 0}, {300, 170}, "PUSH");
      },
      {}, "net-covered", "Net", "Push"},
+    {"BallInTheNetUnderAControl",
+     [](Screen& s) {
+         s.Image("Net", {0, -600, 0}, {900, 50}, 1);
+         s.Control("Hook", {300, -500, 0}, {300, 150}, "HOOK");
+         s.Ball({1.72f, -2.75f, 100}, 0.47f);  // resting on the net's top, under HOOK
+     },
+     {}, "net-ball-covered", "Ball", "Hook"},
     {"OverlapHiddenByAnOpaquePanel",
      [](Screen& s) {
          s.Text("Upper", {0, 0, 0}, "FIRST LINE");
@@ -141,6 +159,10 @@ const Case kCases[] = {
      },
      {{"Notice", {"Energy"}}}, "notice-over-value", "Notice", "Energy"},
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LayoutRulesTest : public ::testing::TestWithParam<Case> {};
 

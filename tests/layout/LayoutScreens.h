@@ -214,12 +214,16 @@ inline const std::vector<Screen>& Screens() {
             {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; }, detail::LoseTheLevel},
             {"TutorialStart", "Tutorial", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
         };
-        // Each guide step as its caption shows, and while its tool acts.
+        // Each guide step as its caption shows, and while its tool acts once its note has gone (the
+        // hook step has no tool of its own: while its banner shows).
+        const double acting[] = {5.5, 5.5, 5.5, 5.5, 2.5};
         for (int step = 1; step <= 5; ++step) {
-            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 1.2));
-            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, 3.6));
+            // The bot taps up to a second after it decides and the note slides in over one more:
+            // the caption is looked at once the note has come to rest.
+            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 2.2));
+            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
         }
-        s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 6.0));
+        s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 4.2));  // done, before the bot skips
         return s;
     }();
     return screens;

@@ -1,13 +1,20 @@
 // The layout sweep: every screen state the bot reaches, checked against the phone layout rules on
 // what the player sees (controls in view and at least 88 x 88, texts at least 24 px, texts clear
 // of each other and of other controls, notices clear of their values, the net seen, one control
-// per label). A failure names the screen, both objects and their rectangles.
+// per label). A failure names the screen, both objects and their rectangles. The bot's own long
+// walk is checked the same way, screen by screen, for what the list of screens may miss.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/host/AutoPlayer.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/TestAdProvider.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -19,87 +26,17 @@
 #include "tests/support/TempFolder.h"
 
 namespace layouttest {
-namespace {
-
-// Faults the sweep finds today that are being mended elsewhere: kept out of the failures until
-// then, each naming what it waits for. Empty this list as those mends arrive; a case that
-// matches nothing any more is simply stale.
-struct KnownOpen {
-    const char* screen;  // "*": every screen
-    const char* rule;
-    const char* first;
-    const char* second;  // "*": any
-    const char* waitsFor;
-};
-const KnownOpen kKnownOpen[] = {
-    // Controls below 88 x 88 and texts below 24 px.
-    {"*", "control-size", "ResetButton", "", "RESET at least 88 x 88"},
-    {"*", "control-size", "ExitButton", "", "EXIT at least 88 x 88"},
-    {"*", "control-size", "BackButton", "", "BACK at least 88 x 88"},
-    {"*", "control-size", "HomeButton", "", "MENU at least 88 x 88"},
-    {"*", "text-size", "HomeButtonLabel", "", "MENU at least 88 x 88"},
-    {"*", "control-size", "ToolPauseButton", "", "II at least 88 x 88"},
-    {"*", "control-size", "HookRepairBtn", "", "the repair control at least 88 x 88"},
-    {"*", "control-size", "UseHookBtn", "", "USE HOOK at least 88 x 88"},
-    {"*", "control-size", "HookBtn", "", "USE HOOK at least 88 x 88"},
-    {"*", "text-size", "HookBtnLabel", "", "USE HOOK at least 88 x 88"},
-    {"*", "control-size", "SkipButton", "", "SKIP at least 88 x 88"},
-    {"*", "control-size", "FreezeBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "NetBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "DeAccBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "control-size", "GunBtn", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "FreezeBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "NetBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "DeAccBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "GunBtnLabel", "", "the tutorial's tool row at least 88 x 88"},
-    {"*", "text-size", "freezePercent", "", "the tools' \"5%\" at least 24 px"},
-    {"*", "text-size", "deaccPercent", "", "the tools' \"5%\" at least 24 px"},
-    {"*", "text-size", "netPercent", "", "the tools' \"5%\" at least 24 px"},
-    // The tool buttons' captions and prices (23 px) share the buttons being laid out again for "5%".
-    {"*", "text-size", "FreezeButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DeaccelerateButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "NetButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "GunButtonCaption", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "FreezeText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DeaccelerationText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "NetCollectorText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "GunText", "", "the tools' \"5%\" (the tool buttons' texts)"},
-    {"*", "text-size", "DescriptionDialogue1Text", "", "the tutorial's step line at least 24 px"},
-    {"*", "text-size", "DescriptionDialogue2Text", "", "the tutorial's step line at least 24 px"},
-    {"*", "text-size", "balltext", "", "the tutorial's step line at least 24 px"},
-    // The menu's notices sit over the energy count, its countdown and PLAY.
-    {"MenuOutOfEnergy", "notice-over-value", "EnergyPanel", "*", "the out-of-energy notice clear of what it speaks of"},
-    {"MenuOutOfEnergy", "text-over-text", "TimerText", "EnergyPanelText", "the out-of-energy notice clear of what it speaks of"},
-    {"MenuEnergyAdded", "notice-over-value", "CongratsNotice", "*", "the menu's notices (out of energy, newest at once)"},
-    {"MenuEnergyAdded", "text-over-text", "TimerText", "CongratsNoticeText", "the menu's notices (out of energy, newest at once)"},
-    {"MenuEnergyAdded", "text-over-control", "CongratsNoticeText", "PlayButton", "the menu's notices (out of energy, newest at once)"},
-    {"MenuNotEnoughCoins", "text-over-text", "TimerText", "SorryNoticeText", "the menu's notices (out of energy, newest at once)"},
-    {"MenuNotEnoughCoins", "text-over-control", "SorryNoticeText", "PlayButton", "the menu's notices (out of energy, newest at once)"},
-    // The shop's LOADING over the dimmed hook name; the bought net under PUSH, the shower and HOOK.
-    {"ShopLoading", "text-over-text", "ClassicHookName", "LoadingText", "the shop's LOADING clear of the hook name"},
-    {"*", "net-covered", "Net", "*", "the bought net seen with the balls it holds"},
-    {"*", "net-ball-covered", "*", "*", "the bought net seen with the balls it holds"},
-};
-
-bool Matches(const char* pattern, const std::string& value) {
-    return std::string(pattern) == "*" || value == pattern;
-}
-
-const KnownOpen* KnownFor(const std::string& screen, const Finding& f) {
-    for (const KnownOpen& k : kKnownOpen)
-        if (Matches(k.screen, screen) && Matches(k.rule, f.rule) && Matches(k.first, f.first) &&
-            Matches(k.second, f.second))
-            return &k;
-    return nullptr;
-}
-
-}  // namespace
 
 void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
 }
 
 namespace {
+
+// Fails on each finding, naming the screen, both objects and their rectangles.
+void Report(const std::string& screen, const std::vector<Finding>& findings) {
+    for (const Finding& f : findings) ADD_FAILURE() << screen << " " << f.rule << ": " << f.message;
+}
 
 class LayoutSweepTest : public ::testing::TestWithParam<Screen> {
 protected:
@@ -123,18 +60,80 @@ TEST_P(LayoutSweepTest, WhatThePlayerSeesKeepsThePhoneLayoutRules) {
     ASSERT_FALSE(seen.empty());
     std::vector<Finding> findings = CheckScreen(seen);
     for (Finding& f : CheckNotices(seen, Notices())) findings.push_back(std::move(f));
-    for (const Finding& f : findings) {
-        if (const KnownOpen* known = KnownFor(screen.name, f)) {
-            std::cout << "[ known open ] " << screen.name << " " << f.rule << ": " << f.message << " (waits for "
-                      << known->waitsFor << ")\n";
-            continue;
-        }
-        ADD_FAILURE() << screen.name << " " << f.rule << ": " << f.message;
-    }
+    Report(screen.name, findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutSweepTest, ::testing::ValuesIn(Screens()),
                          [](const ::testing::TestParamInfo<Screen>& param) { return param.param.name; });
+
+// What the bot meets in a long session of its own, from the splash on: every screen that stays
+// still for a moment (the same controls in the same places) is checked once, so a state the
+// list above misses is checked too.
+class BotWalkLayoutTest : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override { folder_ = testsupport::FreshTestFolder("hookfall-layout-bot-"); }
+    void TearDown() override {
+        bot_.reset();
+        session_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
+    std::unique_ptr<scenes::GameSession> session_;
+    std::unique_ptr<host::AutoPlayer> bot_;
+};
+
+// The screen as a name: its scene and what is in reach and where, veils included.
+std::string StateOf(engine::Engine& engine, const std::vector<Seen>& seen) {
+    std::vector<std::string> parts;
+    for (const Seen& s : seen)
+        if (!s.hidden && !s.behind && (s.isControl || s.veil))  // where it is, so a control sliding in is not yet still
+            parts.push_back(s.name + "@" + std::to_string(static_cast<int>(s.rect.left) / 4) + "," +
+                            std::to_string(static_cast<int>(s.rect.top) / 4));
+    std::sort(parts.begin(), parts.end());
+    std::string key = engine.Scenes().CurrentName();
+    for (const std::string& p : parts) key += " " + p;
+    return key;
+}
+
+TEST_P(BotWalkLayoutTest, EveryScreenTheBotMeetsKeepsThePhoneLayoutRules) {
+    session_ = std::make_unique<scenes::GameSession>(scenes::GameSession::Options{folder_.string(), GetParam()});
+    game::SaveData::Instance.Coins = 3000;  // so that it buys every tool
+    game::SaveLoad::SaveProgress();
+    ASSERT_TRUE(session_->Boot());
+    bot_ = std::make_unique<host::AutoPlayer>(GetParam());
+    engine::Engine& engine = session_->Engine();
+    constexpr int kSampleFrames = 6, kStableSamples = 3;
+    std::set<std::string> checked, scenes;
+    std::string last;
+    int stable = 0;
+    for (std::int64_t frame = 0; frame < 8 * 60 * host::kHeadlessFramesPerSecond; ++frame) {
+        bot_->BeforeFrame(engine);
+        engine.RunFrame(host::FrameDeltaMicros(frame));
+        if (frame % kSampleFrames != 0) continue;
+        auto* ads = engine.FindService<engine::AdService>();
+        if (ads && ads->TestProvider() && ads->TestProvider()->Overlay()) {  // an ad covers the game whole
+            stable = 0;
+            continue;
+        }
+        const std::vector<Seen> seen = SeeScreen(engine);
+        const std::string state = StateOf(engine, seen);
+        stable = state == last ? stable + 1 : 0;
+        last = state;
+        if (stable != kStableSamples || !checked.insert(state).second) continue;
+        scenes.insert(engine.Scenes().CurrentName());
+        std::vector<Finding> findings = CheckScreen(seen);
+        for (Finding& f : CheckNotices(seen, Notices())) findings.push_back(std::move(f));
+        Report("bot at " + state, findings);
+    }
+    // The walk went through the front end, the shop and play.
+    EXPECT_GE(checked.size(), 4u);
+    EXPECT_TRUE(scenes.count("MainMenu") && scenes.count("GamePlay")) << checked.size() << " screens";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BotWalkLayoutTest, ::testing::Values(3u, 11u),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& param) {
+                             return "seed" + std::to_string(param.param);
+                         });
 
 }  // namespace
 }  // namespace layouttest

@@ -38,7 +38,8 @@ protected:
     void StoneHitsTheHook() {
         GameObject& stone = Engine().Objects().Create("TestStone");
         stone.tag = "stone";
-        testsupport::Must(game::Hook_Health::instance.Get(), "Hook_Health").OnCollisionEnter(Collision{&stone});
+        testsupport::Must(game::Hook_Health::instance.Get(), "Hook_Health")
+            .OnCollisionEnter(Collision{&stone});
         Engine().Objects().Destroy(stone);
     }
     void BreakTheHook() {
@@ -51,7 +52,8 @@ protected:
         save.Energy = 5;
     }
     void Touch(GameObject& ball, GameObject& other) {
-        testsupport::Must(ball.GetComponent<game::BallWork>(), "BallWork").OnCollisionEnter(Collision{&other});
+        testsupport::Must(ball.GetComponent<game::BallWork>(), "BallWork")
+            .OnCollisionEnter(Collision{&other});
     }
 };
 

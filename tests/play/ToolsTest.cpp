@@ -523,7 +523,7 @@ TEST_F(ToolsTest, TheLevelCompleteConfettiFallsWhileTheGameStandsStill) {
 // the coins do not cover, the tool pause's RESUME) leaves the paid freeze holding.
 struct PressDuringFreeze {
     const char* name;
-    const char* control;                // pressed as a player would
+    const char* control;                  // pressed as a player would
     void (Game_Controllers::*handler)();  // and as a press already on its way
     bool pauseFirst;
 };
@@ -567,15 +567,26 @@ TEST_P(FreezeHoldTest, ARefusedPressDoesNotReleaseTheFrozenBall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, FreezeHoldTest,
-    ::testing::Values(PressDuringFreeze{"FreezeAgain", "FreezeButton", &Game_Controllers::FreezeBall, false},
-                      PressDuringFreeze{"SlowWhileBroke", "DeaccelerateButton", &Game_Controllers::DeaccelerateBall,
-                                        false},
-                      PressDuringFreeze{"NetWhileBroke", "NetButton", &Game_Controllers::NetCollector, false},
-                      PressDuringFreeze{"GunWhileBroke", "GunButton", &Game_Controllers::UseGun, false},
-                      PressDuringFreeze{"PauseThenResume", "UnpauseBtn", &Game_Controllers::UnPauseOnTool, true},
-                      PressDuringFreeze{"BrokeDuringThePause", "NetButton", &Game_Controllers::NetCollector,
-                                        true}),
+    ::testing::Values(
+        PressDuringFreeze{"FreezeAgain", "FreezeButton", &Game_Controllers::FreezeBall, false},
+        PressDuringFreeze{"SlowWhileBroke", "DeaccelerateButton", &Game_Controllers::DeaccelerateBall, false},
+        PressDuringFreeze{"NetWhileBroke", "NetButton", &Game_Controllers::NetCollector, false},
+        PressDuringFreeze{"GunWhileBroke", "GunButton", &Game_Controllers::UseGun, false},
+        PressDuringFreeze{"PauseThenResume", "UnpauseBtn", &Game_Controllers::UnPauseOnTool, true},
+        PressDuringFreeze{"BrokeDuringThePause", "NetButton", &Game_Controllers::NetCollector, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The frost is the hold's look: a ball let go by anything else than the freeze's end loses it.
+TEST_F(ToolsTest, AFrozenBallLetGoLosesItsFrost) {
+    PlayWith(100);
+    Game_Controllers& gc = *Controller();
+    Press("FreezeButton");
+    RunSeconds(0.6);
+    ASSERT_TRUE(Frosted(gc.ball));
+    MustHave<engine::RigidBody>(gc.ball, "ball's body").SetKinematic(false);
+    Frame();
+    EXPECT_FALSE(Frosted(gc.ball));
+}
 
 TEST_F(ToolsTest, ARefusedPressDuringTheToolPauseKeepsThePause) {
     PlayWith(0);

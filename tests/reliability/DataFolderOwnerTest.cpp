@@ -148,8 +148,9 @@ TEST_F(DataFolderOwnerTest, TwoRealGamesOnOneFolderLeaveItToTheFirst) {
     const fs::path firstErrors = root_ / "first.txt";
     const pid_t first =
         StartGame(Headless({"--autoplay", "--seconds", "100000000", "--log", "/dev/null"}), firstErrors);
-    // Until the first game holds the lock (or has stopped, which fails the test).
-    while (FolderLock::TryAcquire(folder_.string()).GetState() != FolderLock::State::Busy) {
+    // The folder is locked before anything is written in it: once the first save is there,
+    // the first game holds the folder (or it has stopped, which fails the test).
+    while (!fs::exists(folder_ / game::SaveLoad::kFileName)) {
         int status = 0;
         ASSERT_NE(::waitpid(first, &status, WNOHANG), first)
             << "the first game stopped: " << testsupport::ReadFile(firstErrors);
@@ -163,6 +164,7 @@ TEST_F(DataFolderOwnerTest, TwoRealGamesOnOneFolderLeaveItToTheFirst) {
         }
     };
     std::unique_ptr<KillAtEnd> killFirst(new KillAtEnd{first});
+    EXPECT_EQ(FolderLock::TryAcquire(folder_.string()).GetState(), FolderLock::State::Busy);
     const fs::path errors = root_ / "second.txt";
     const GameExit second =
         RunGame(Headless({"--frames", "30", "--log", (folder_ / "second.log").string()}), errors);

@@ -41,8 +41,9 @@ TEST_P(NoInputSweepTest, EveryLevelLeftAloneEndsInAGameOver) {
             Frame();
             ++frame;
         }
-        ASSERT_TRUE(Manager().Over) << "no game over after " << bound << " s of game time: "
-                                    << Manager().BallMissed << " missed against a limit of " << level + 1;
+        ASSERT_TRUE(Manager().Over) << "no game over after " << bound
+                                    << " s of game time: " << Manager().BallMissed
+                                    << " missed against a limit of " << level + 1;
         EXPECT_TRUE(Controller()->GameOverPanel->ActiveSelf());
         EXPECT_EQ(Save().Level, level) << "a level left alone was completed";
     }

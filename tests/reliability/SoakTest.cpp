@@ -114,8 +114,8 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         energyGrants += record.Energy > previous.Energy && !paid ? 1 : 0;
         previous = record;
     }
-    EXPECT_LE(energyGrants, CountLines(log, "HandleRewardBasedVideoRewarded event received") +
-                                CountLines(log, "Lives= "));
+    EXPECT_LE(energyGrants,
+              CountLines(log, "HandleRewardBasedVideoRewarded event received") + CountLines(log, "Lives= "));
     EXPECT_EQ(reliability::ReadText(folder / SaveLoad::kFileName), saves.back())
         << "the last save is the file";
     EXPECT_GT(previous.Level, 1) << "two hours of play and no level risen";

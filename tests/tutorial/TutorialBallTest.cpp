@@ -233,6 +233,18 @@ TEST_F(ShortFieldTest, AGunDrawsAmongTheSpawnPointsTheControllerHas) {
     EXPECT_EQ(Warnings("Gun_WorkTutorial"), 0);
 }
 
+// The scene's layout brings the start places into view: the balls start at its points.
+TEST_F(ShortFieldTest, TheGuidePutsTheBallsAtTheirStartInTheScenesLayout) {
+    engine::GameObject& layout = engine_.Objects().Create("Layout");
+    layout.transform().localPosition = {0, -4, 0};
+    auto& guide = engine_.Objects().Create("Guide").AddComponent<game::Tutorial>();
+    guide.ball = ball_;
+    guide.BallLayout = &layout;
+    Frame();
+    EXPECT_EQ(ball_->transform().localPosition, (game::Tutorial::kBallStart + engine::Vec3{0, -4, 0}));
+    EXPECT_TRUE(Comp<engine::RigidBody>(*ball_).IsKinematic());
+}
+
 TEST_F(ShortFieldTest, AGuideWithoutItsHandButtonsOrHintStillResetsTheBalls) {
     engine::GameObject& guideObject = engine_.Objects().Create("Guide");
     auto& guide = guideObject.AddComponent<game::Tutorial>();

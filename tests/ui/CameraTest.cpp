@@ -51,15 +51,16 @@ TEST_P(LetterboxTest, WorldToScreenAndBackIsTheSamePoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LetterboxTest,
-    ::testing::Values(LetterboxCase{"Phone720", {720, 1280}, {0, 0, 720, 1280}},
-                      LetterboxCase{"Reference1080", {1080, 1920}, {0, 0, 1080, 1920}},
-                      LetterboxCase{"WideWindow", {1920, 1080}, {656.25f, 0, 607.5f, 1080}},
-                      LetterboxCase{"TallPhone", {1080, 2400}, {0, 240, 1080, 1920}},
-                      // Insets that lie in the bars change nothing.
-                      LetterboxCase{"TallPhoneNotchInTheBars", {1080, 2400}, {0, 240, 1080, 1920}, {120, 0, 90, 0}},
-                      // The field shrinks and moves off a notch that would cover its top.
-                      LetterboxCase{"NotchOverTheField", {1080, 1920}, {45, 128, 990, 1760}, {128, 0, 32, 0}},
-                      LetterboxCase{"NotchAtTheLeftSideways", {696, 1080}, {120, 28, 576, 1024}, {0, 0, 0, 120}}),
+    ::testing::Values(
+        LetterboxCase{"Phone720", {720, 1280}, {0, 0, 720, 1280}},
+        LetterboxCase{"Reference1080", {1080, 1920}, {0, 0, 1080, 1920}},
+        LetterboxCase{"WideWindow", {1920, 1080}, {656.25f, 0, 607.5f, 1080}},
+        LetterboxCase{"TallPhone", {1080, 2400}, {0, 240, 1080, 1920}},
+        // Insets that lie in the bars change nothing.
+        LetterboxCase{"TallPhoneNotchInTheBars", {1080, 2400}, {0, 240, 1080, 1920}, {120, 0, 90, 0}},
+        // The field shrinks and moves off a notch that would cover its top.
+        LetterboxCase{"NotchOverTheField", {1080, 1920}, {45, 128, 990, 1760}, {128, 0, 32, 0}},
+        LetterboxCase{"NotchAtTheLeftSideways", {696, 1080}, {120, 28, 576, 1024}, {0, 0, 0, 120}}),
     [](const ::testing::TestParamInfo<LetterboxCase>& p) { return std::string(p.param.name); });
 
 TEST(Camera, ScreenYGrowsDownwards) {

@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import traceback
+import urllib.parse
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -44,8 +45,12 @@ class Game:
     """One page of the game, driven by touch."""
 
     def __init__(self, page, base_url):
-        self.page = page
         self.base_url = base_url
+        self.attach(page)
+
+    def attach(self, page):
+        """Drives this tab from now on, as a phone's screen."""
+        self.page = page
         page.send("Page.enable")
         page.send("Runtime.enable")
         page.send("Emulation.setDeviceMetricsOverride", **PHONE)
@@ -123,11 +128,36 @@ class Game:
                            " return !d.objects.some(o => o.name === 'StartGame');})()", what="the level to start")
 
     def stored(self):
-        """Every save asked for has reached IndexedDB."""
-        self.page.wait_for("Module.hookfallStorage && Module.hookfallStorage.settled === Module.hookfallStorage.requested",
-                           what="saves settled")
-        storage = self.page.evaluate("Module.hookfallStorage.stored === Module.hookfallStorage.requested")
-        assert storage, "a save did not reach IndexedDB"
+        """Every save asked for has reached IndexedDB (its transaction committed)."""
+        self.page.wait_for("Module.hookfallStorage && Module.hookfallStorage.pending.size === 0 &&"
+                           " Module.hookfallStorage.stored === Module.hookfallStorage.requested",
+                           what="every save stored")
+
+    def stored_file(self, name, store="files"):
+        """What IndexedDB holds under name, read through a connection of the test's own: text
+        for bytes, the value itself for anything else, None when missing."""
+        return self.page.evaluate("""new Promise(function (done, fail) {
+            var open = indexedDB.open("hookfall");
+            open.onerror = function () { fail(open.error); };
+            open.onsuccess = function () {
+                var db = open.result;
+                if (!db.objectStoreNames.contains(%s)) { db.close(); done(null); return; }
+                var get = db.transaction(%s, "readonly").objectStore(%s).get(%s);
+                get.onsuccess = function () {
+                    db.close();
+                    var v = get.result;
+                    done(v === undefined ? null : v instanceof Uint8Array ? new TextDecoder().decode(v) : v);
+                };
+                get.onerror = function () { db.close(); fail(get.error); };
+            };
+        })""" % (json.dumps(store), json.dumps(store), json.dumps(store), json.dumps(name)), await_promise=True)
+
+    def stored_save(self):
+        text = self.stored_file("SavedGame.json")
+        return json.loads(text) if text else None
+
+    def shown(self, notice):
+        return self.page.evaluate(f"document.getElementById({json.dumps(notice)}).classList.contains('shown')")
 
     def clear_storage(self):
         origin = self.base_url.rsplit("/", 1)[0]
@@ -161,23 +191,126 @@ def test_page_loads_and_draws_the_menu(game, ctx):
     assert game.page.evaluate("document.scrollingElement.scrollHeight <= innerHeight"), "the page scrolls"
 
 
-def test_the_canvas_follows_rotation_letterboxed_to_9_by_16(game, ctx):
-    def canvas():
-        return game.page.evaluate("(function(){var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top,"
-                                  " r.width, r.height, Module.canvas.width, Module.canvas.height];})()")
+def canvas_box(game):
+    return game.page.evaluate("(function(){var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top,"
+                              " r.width, r.height, Module.canvas.width, Module.canvas.height];})()")
+
+
+def test_a_computers_wide_window_keeps_the_centred_9_by_16_column(game, ctx):
     try:
-        game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True)
-        game.page.wait_for("Module.canvas.height === 720", what="the canvas to follow the turn")
-        left, top, width, height, pixels_w, pixels_h = canvas()
-        assert (width, height, top) == (202.5, 360, 0), f"9:16 column expected, got {canvas()}"
-        assert abs(left - (640 - 202.5) / 2) < 1, f"the column is centred, got {canvas()}"
-        assert pixels_w == 405, f"drawn at device pixels, got {canvas()}"
+        game.page.send("Emulation.setTouchEmulationEnabled", enabled=False)
+        game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=False)
+        game.page.wait_for("Module.canvas.height === 720", what="the canvas to follow the wide window")
+        left, top, width, height, pixels_w, pixels_h = canvas_box(game)
+        assert (width, height, top) == (202.5, 360, 0), f"9:16 column expected, got {canvas_box(game)}"
+        assert abs(left - (640 - 202.5) / 2) < 1, f"the column is centred, got {canvas_box(game)}"
+        assert pixels_w == 405, f"drawn at device pixels, got {canvas_box(game)}"
+        assert not game.shown("turn"), "a computer's window is told to turn"
     finally:
         game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        game.page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     game.page.wait_for("Module.canvas.height === 1280", what="the canvas to follow the turn back")
     # Input follows too: the menu's button is still where a finger finds it.
     x, y = game.point("PlayButton")
     assert 0 < x < 360 and 0 < y < 640
+
+
+def test_a_phone_held_sideways_pauses_under_a_turn_notice_and_resumes_upright(game, ctx):
+    try:
+        game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True,
+                       screenOrientation={"type": "landscapePrimary", "angle": 90})
+        game.page.wait_for("document.getElementById('turn').classList.contains('shown')", what="the turn notice")
+        game.wait_frames(3)  # the page still draws, but the game holds
+        before = game.dump()["time"]
+        game.wait_frames(20)
+        assert game.dump()["time"] == before, "game time ran under the turn notice"
+        text = game.page.evaluate("document.getElementById('turn').innerText")
+        assert "Turn your phone" in text, text
+    finally:
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+    game.page.wait_for("!document.getElementById('turn').classList.contains('shown')", what="the notice to go")
+    before = game.dump()["time"]
+    game.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).time > {before}",
+                       what="game time to run again upright")
+
+
+def test_the_canvas_follows_a_change_of_the_pixel_ratio_alone(game, ctx):
+    try:
+        game.page.send("Emulation.setDeviceMetricsOverride", **dict(PHONE, deviceScaleFactor=3))
+        game.page.wait_for("Module.canvas.width === 1080 && Module.canvas.height === 1920",
+                           what=f"the canvas drawn at the new ratio (now {canvas_box(game)})")
+        assert canvas_box(game)[2:4] == [360, 640]
+    finally:
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+    game.page.wait_for("Module.canvas.width === 720", what="the canvas back at 2x")
+    x, y = game.point("PlayButton")
+    assert 0 < x < 360 and 0 < y < 640
+
+
+def test_a_tall_phone_draws_the_bands_and_keeps_controls_out_of_the_insets(game, ctx):
+    tall = dict(PHONE, width=390, height=844)
+    try:
+        game.page.send("Emulation.setDeviceMetricsOverride", **tall)
+        game.page.wait_for("Module.canvas.height === 1688", what="the canvas to fill the tall screen")
+        game.wait_frames(3)
+        shot = decode_png_rows(base64.b64decode(game.page.send("Page.captureScreenshot", format="png")["data"]))
+        width, rows = shot
+        # The 9:16 view is 390 x 693 CSS px in the middle: bands of about 75 px above and below.
+        band_colours = {rows[y][x] for y in (20, 60, 790, 830) for x in range(0, width, 7)}
+        assert len(band_colours) > 8, f"the bands are flat ({len(band_colours)} colours)"
+        assert (11, 13, 34) not in band_colours or len(band_colours) > 40, "the bands are left black"
+        x, y = game.point("PlayButton")
+        assert 76 < y < 768, f"the menu's layout moved into the bands ({y})"
+        # A notch and a home bar over the view's own edges: the view keeps clear of them.
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+        game.page.wait_for("Module.canvas.height === 1280", what="the canvas back on the phone")
+        top_before = game.point("PlayButton")[1]
+        set_insets(game, top=48, bottom=32)
+        game.page.wait_for(f"(function(){{var p = UTF8ToString(Module.ccall('HookfallWebPagePoint', 'number',"
+                           f" ['string'], ['PlayButton'])); return p && Number(p.split(' ')[1]) > {top_before + 5};}})()",
+                           what="the view to move clear of the notch")
+    finally:
+        set_insets(game, top=0, bottom=0)
+        game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
+    game.page.wait_for("Module.canvas.height === 1280", what="the canvas back on the phone")
+
+
+def set_insets(game, top, bottom):
+    """A phone's safe-area insets: the browser's own override where it has one, else the
+    page's inset probe set to them (the same path from there on)."""
+    try:
+        game.page.send("Emulation.setSafeAreaInsetsOverride", insets={"top": top, "bottom": bottom, "left": 0,
+                                                                     "right": 0})
+    except BrowserError:
+        game.page.evaluate(f"document.getElementById('insets').style.padding = '{top}px 0 {bottom}px 0'")
+    # The insets are read when the canvas's size changes.
+    game.page.evaluate("window.dispatchEvent(new Event('resize'))")
+
+
+def test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back(game, ctx):
+    # A page before the game's, so that leaving it has somewhere to go.
+    game.page.send("Page.navigate", url="about:blank")
+    game.page.wait_for("location.href === 'about:blank'", what="the page before")
+    game.open()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert find(dump, "ExitButton") is None, "the page shows EXIT"
+    # Escape is not a quit question in the page.
+    game.key("Escape", "Escape", 27)
+    game.wait_frames(5)
+    assert find(game.dump(), "ExitDialogue") is None, "the page asks whether to quit"
+    assert game.page.evaluate("location.pathname.endsWith('index.html')")
+    # In play, the back gesture is MENU and the page stays.
+    game.tap("PlayButton")
+    game.wait_scene("GamePlay")
+    game.page.evaluate("history.back()")
+    game.wait_scene("MainMenu")
+    assert game.page.evaluate("location.pathname.endsWith('index.html') && history.state && history.state.hookfall"), \
+        "the page gave up its history entry"
+    # From the main menu it leaves.
+    game.page.evaluate("history.back()")
+    game.page.wait_for("location.href === 'about:blank'", what="the back from the menu to leave the page")
+    game.open()
 
 
 def test_the_canvas_is_not_blank(game, ctx):
@@ -239,6 +372,25 @@ def test_the_page_arrives_compressed(game, ctx):
         assert coding in ("br", "gzip"), f"{name} came as {coding!r}"
         size = os.path.getsize(os.path.join(ctx["web_build"], name))
         assert wire is not None and wire < size * 0.8, f"{name}: {wire} bytes over the wire for {size}"
+
+
+def test_a_first_visit_sends_each_file_once(game, ctx):
+    """The page and its service worker's install together take each file from the server once
+    (a new address: nothing of it is cached yet); the start address is index.html's copy."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(0.5)
+        sent = ["/index.html" if path == "/" else path for path in CountingHandler.bodies]
+        twice = sorted({path for path in sent if sent.count(path) > 1})
+        assert not twice, f"sent more than once: {twice} (all: {sent})"
+        assert "/hookfall.wasm" in sent and "/icon-512.png" in sent, sent
+    finally:
+        server.shutdown()
+        server.server_close()
+    game.page.send("Page.navigate", url="about:blank")
 
 
 def test_the_server_sends_the_coding_the_browser_accepts(game, ctx):
@@ -427,6 +579,240 @@ def test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning(game, 
     assert dump["save"]["Coins"] != 99999 and dump["save"]["Level"] == 1, f"kept the damaged save: {dump['save']}"
 
 
+def test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it(game, ctx):
+    def wait_muted(muted):
+        game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).muted === %s"
+                           % ("true" if muted else "false"), what=f"muted {muted}")
+    game.open()
+    game.wait_scene("MainMenu")
+    assert game.dump()["muted"] is False, "the page starts muted"
+    game.tap("SoundButton")
+    wait_muted(True)
+    game.stored()
+    game.reload()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    assert dump["muted"] is True, "the reloaded page forgot the sound choice"
+    assert dump["preferences"].get("SoundOff") == 1, f"preferences: {dump['preferences']}"
+    game.tap("SoundButton")
+    wait_muted(False)
+    game.stored()
+
+
+def buy_energy(game):
+    """An energy pack from the menu (key 1): coins and energy change and are saved at once."""
+    coins = game.dump()["save"]["Coins"]
+    game.key("1", "Digit1", 49)
+    game.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).save.Coins === {coins - 10}",
+                       what="the energy pack to be bought")
+
+
+def test_a_damaged_stored_save_is_kept_aside_in_the_browser(game, ctx):
+    # The test before left the damaged save's bytes in place of the save; the game kept them.
+    kept = game.stored_file("SavedGame.json.rejected")
+    assert kept and '"Coins": 99999' in kept, f"the rejected save was not kept aside: {kept!r}"
+
+
+def test_a_foreign_stored_entry_is_kept_aside_and_warned_about(game, ctx):
+    game.stored()
+    game.page.evaluate("""new Promise(function (done, fail) {
+        var tx = Module.hookfallStorage.db.transaction("files", "readwrite");
+        tx.objectStore("files").put('{"Level": 40}', "SavedGame.json");  // text, not a file's bytes
+        tx.objectStore("files").put(new Uint8Array([1]), 7);  // not a file name
+        tx.oncomplete = done; tx.onabort = fail; })""", await_promise=True)
+    game.reload()
+    game.wait_scene("MainMenu")
+    dump = game.dump()
+    warned = [line["text"] for line in dump["log"] if "kept aside in IndexedDB" in line["text"]]
+    assert len(warned) == 2, f"expected a warning for each foreign entry, got {warned}"
+    assert game.stored_file("SavedGame.json", store="rejected") == '{"Level": 40}', "the foreign entry is gone"
+    assert dump["save"]["Level"] == 1 and logged(dump, "New Game Creation Successful"), dump["save"]
+    game.stored()
+    assert game.stored_save()["Level"] == 1
+
+
+def test_a_failing_indexeddb_write_is_kept_retried_and_lands_once_it_works(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    game.stored()
+    before = game.stored_save()
+    assert before["Coins"] >= 10, before
+    # Every commit aborts (as a full quota or an evicted store does) until the test lets go.
+    game.page.evaluate("window.realCommit = IDBTransaction.prototype.commit;"
+                       " IDBTransaction.prototype.commit = function () { this.abort(); };")
+    try:
+        buy_energy(game)
+        game.page.wait_for("Module.hookfallStorage.failures >= 3", what="the failing save to be tried again")
+        assert game.page.evaluate("Module.hookfallStorage.pending.has('SavedGame.json')"), "the failed save was dropped"
+        assert game.stored_save() == before, "a failed save changed what is stored"
+        wanted = game.dump()["save"]
+        assert wanted["Coins"] == before["Coins"] - 10, (before, wanted)
+        game.wait_frames(2)
+        failing = [line for line in game.dump()["log"] if "could not be stored" in line["text"]]
+        assert len(failing) == 1, f"one warning for the failing spell, got {failing}"
+    finally:
+        game.page.evaluate("IDBTransaction.prototype.commit = window.realCommit;")
+    game.stored()
+    assert game.stored_save() == wanted, "the retried save did not land"
+    game.wait_frames(2)
+    dump = game.dump()
+    assert logged(dump, "Web: the save is stored in the browser's IndexedDB again")
+    # The browser was asked to keep the storage after the first save, and its answer logged.
+    assert logged(dump, "Web: the browser keeps the saves") or logged(dump, "Web: persistent storage not granted"), \
+        [line["text"] for line in dump["log"] if line["text"].startswith("Web:")]
+
+
+def test_a_page_being_hidden_writes_the_save_that_waits(game, ctx):
+    game.stored()
+    game.page.evaluate("window.realCommit = IDBTransaction.prototype.commit;"
+                       " IDBTransaction.prototype.commit = function () { this.abort(); };")
+    try:
+        buy_energy(game)
+        game.page.wait_for("Module.hookfallStorage.failures >= 1 && Module.hookfallStorage.pending.size > 0",
+                           what="the save to fail")
+    finally:
+        game.page.evaluate("IDBTransaction.prototype.commit = window.realCommit;")
+    wanted = game.dump()["save"]
+    # No retry is due: only the page going to the background may write it now.
+    game.page.evaluate("clearTimeout(Module.hookfallStorage.retryTimer); Module.hookfallStorage.retryTimer = 0;")
+    assert game.page.evaluate("Module.hookfallStorage.pending.size") > 0
+    game.page.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+                       "document.dispatchEvent(new Event('visibilitychange'));")
+    try:
+        game.stored()
+    finally:
+        game.page.evaluate("delete document.visibilityState; document.dispatchEvent(new Event('visibilitychange'));")
+    assert game.stored_save() == wanted
+
+
+def test_a_tab_closed_right_after_a_catch_keeps_the_catch_on_reopening(game, ctx):
+    game.open("?seed=6")
+    game.start_level()
+    coins = catch_a_ball(game)
+    # Closed at once: no wait for the save to land.
+    ctx["browser"].close_page(game.page)
+    game.attach(ctx["browser"].new_page())
+    game.open()
+    game.wait_scene("MainMenu")
+    assert game.dump()["save"]["Coins"] == coins, f"the catch was lost ({game.dump()['save']['Coins']} != {coins})"
+
+
+def test_two_tabs_never_mix_or_lose_progress(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    game.stored()
+    other = Game(ctx["browser"].new_page(), game.base_url)
+    try:
+        other.page.send("Page.navigate", url=game.base_url)
+        other.page.wait_for("document.getElementById('elsewhere') && document.getElementById('elsewhere')"
+                            ".classList.contains('shown')", what="the second tab to say the game is open elsewhere")
+        assert other.page.evaluate("window.hookfallFirstFrameMs === undefined && !Module.hookfallStorage.owner"), \
+            "the second tab started a game of its own"
+        # The player goes back to the first tab, which plays on and saves.
+        game.page.send("Page.bringToFront")
+        buy_energy(game)
+        game.stored()
+        first = game.dump()["save"]
+        # In the second tab the player takes over: it starts from the first tab's progress.
+        other.page.send("Page.bringToFront")
+        x, y = other.page.evaluate("(function(){var r = document.getElementById('play-here').getBoundingClientRect();"
+                                   " return [r.left + r.width / 2, r.top + r.height / 2];})()")
+        other.touch("touchStart", [(0, (x, y))])
+        other.touch("touchEnd", [])
+        other.page.wait_for("window.hookfallFirstFrameMs !== undefined", what="the second tab's game")
+        other.wait_scene("MainMenu")
+        assert other.dump()["save"] == first, "the second tab did not start from the first tab's progress"
+        # The first tab gives up at once: it no longer saves, and its game stands still.
+        game.page.wait_for("!Module.hookfallStorage.owner && document.getElementById('elsewhere').classList"
+                           ".contains('shown')", what="the first tab to give up the game")
+        game.page.send("Page.bringToFront")
+        game.page.wait_for("JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).log.some(l => l.text ==="
+                           " 'Web: the game goes on in another tab; this one stops')", what="the first tab to stop")
+        frames = game.frames()
+        game.key("1", "Digit1", 49)
+        time.sleep(0.5)  # nothing may happen here, however long it is
+        assert game.frames() == frames, "the first tab's game runs on"
+        assert game.dump()["save"] == first
+        assert logged(game.dump(), "Web: the game was opened in another tab; this tab no longer saves")
+        # The second tab's progress is what stays, even once the first is opened again.
+        other.page.send("Page.bringToFront")
+        buy_energy(other)
+        other.stored()
+        second = other.dump()["save"]
+        assert second["Coins"] == first["Coins"] - 10, (first, second)
+    finally:
+        ctx["browser"].close_page(other.page)
+    game.page.send("Page.bringToFront")
+    game.open()
+    game.wait_scene("MainMenu")
+    assert game.dump()["save"] == second, "the first tab brought its older progress back"
+
+
+def press_play_here(game):
+    x, y = game.page.evaluate("(function(){var r = document.getElementById('play-here').getBoundingClientRect();"
+                              " return [r.left + r.width / 2, r.top + r.height / 2];})()")
+    game.touch("touchStart", [(0, (x, y))])
+    game.touch("touchEnd", [])
+
+
+def test_the_tab_that_lost_the_game_takes_it_back_with_the_newer_progress(game, ctx):
+    game.open()
+    game.wait_scene("MainMenu")
+    other = Game(ctx["browser"].new_page(), game.base_url)
+    try:
+        other.page.send("Page.navigate", url=game.base_url)
+        other.page.wait_for("document.getElementById('elsewhere') && document.getElementById('elsewhere')"
+                            ".classList.contains('shown')", what="the second tab's notice")
+        press_play_here(other)
+        other.page.wait_for("window.hookfallFirstFrameMs !== undefined", what="the second tab's game")
+        other.wait_scene("MainMenu")
+        buy_energy(other)
+        other.stored()
+        newer = other.dump()["save"]
+        # Back in the first tab, which shows the notice now: PLAY HERE starts it again, from the
+        # second tab's progress, and the second tab gives up.
+        game.page.send("Page.bringToFront")
+        game.page.wait_for("document.getElementById('elsewhere').classList.contains('shown')",
+                           what="the first tab's notice")
+        game.page.evaluate("window.hookfallFirstFrameMs = undefined")
+        press_play_here(game)
+        # The tab reloads itself: the old page may vanish under an evaluation.
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                if game.page.evaluate("window.hookfallFirstFrameMs !== undefined && Module.hookfallStorage.owner"):
+                    break
+            except BrowserError:
+                pass
+            assert time.monotonic() < deadline, "the first tab did not play again"
+            time.sleep(0.05)
+        game.wait_scene("MainMenu")
+        assert game.dump()["save"] == newer, "the first tab came back with its own older progress"
+        other.page.wait_for("!Module.hookfallStorage.owner && document.getElementById('elsewhere').classList"
+                            ".contains('shown')", what="the second tab to give up")
+    finally:
+        ctx["browser"].close_page(other.page)
+
+
+def test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots(game, ctx):
+    with open(os.path.join(ctx["web_build"], "manifest.webmanifest")) as f:
+        manifest = json.load(f)
+    assert manifest.get("description"), "no description"
+    maskable = [icon for icon in manifest["icons"] if "maskable" in icon.get("purpose", "")]
+    assert maskable, "no maskable icon"
+    assert manifest.get("screenshots"), "no screenshots"
+    for entry in maskable + manifest["screenshots"]:
+        with open(os.path.join(ctx["web_build"], entry["src"]), "rb") as f:
+            data = f.read()
+        size = f"{int.from_bytes(data[16:20], 'big')}x{int.from_bytes(data[20:24], 'big')}"
+        assert data[:8] == b"\x89PNG\r\n\x1a\n" and size == entry["sizes"], f"{entry}: a {size} file"
+    # The maskable icon fills its square to the edges (the launcher cuts its own shape out of it).
+    width, rows = decode_png_rows(open(os.path.join(ctx["web_build"], maskable[0]["src"]), "rb").read())
+    assert all(rows[y][x] != (0, 0, 0) for x, y in ((0, 0), (width - 1, 0), (0, width - 1))), "transparent corners"
+    errors = game.page.send("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    assert not errors, f"installability errors: {errors}"
+
+
 def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ctx):
     hookfall = ctx["hookfall"]
     assert hookfall, "needs --hookfall (the desktop build) to replay the recording"
@@ -499,6 +885,56 @@ def measure_download_size(game, ctx):
     ctx["figures"]["served page in all (KB)"] = round(total / 1024)
 
 
+class CountingHandler(QuietHandler):
+    """Counts the body bytes the server sends (a 304 sends none) and which paths it sent whole."""
+    sent = 0
+    bodies = []
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        CountingHandler.sent += len(data)
+        CountingHandler.bodies.append(urllib.parse.urlsplit(self.path).path)
+        outputfile.write(data)
+
+
+def counting_server(folder):
+    CountingHandler.sent, CountingHandler.bodies = 0, []
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(CountingHandler, directory=os.path.abspath(folder)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_until_installed(page):
+    """The service worker controls the page and holds every file of it."""
+    page.wait_for("navigator.serviceWorker.controller !== null", what="the service worker")
+    deadline = time.monotonic() + 30
+    while page.evaluate("caches.open('hookfall-v1').then(c => c.keys()).then(k => k.length)", await_promise=True) < 8:
+        assert time.monotonic() < deadline, "the service worker did not cache the page's files"
+        time.sleep(0.1)
+
+
+def measure_bytes_over_the_wire(game, ctx):
+    """A first visit with nothing cached (the service worker's own install included), then a
+    visit from the cache: the bodies the server sent, as the page's own server compresses them."""
+    server = counting_server(ctx["web_build"])
+    try:
+        page = Game(game.page, f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        page.open()
+        wait_until_installed(page.page)
+        time.sleep(1)
+        ctx["figures"]["first visit over the wire, worker's install included (KB)"] = round(CountingHandler.sent / 1024)
+        CountingHandler.sent = 0
+        page.page.send("Page.navigate", url="about:blank")
+        time.sleep(0.3)
+        page.open()
+        time.sleep(1)
+        ctx["figures"]["second visit over the wire (KB)"] = round(CountingHandler.sent / 1024, 1)
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def measure_first_frame(game, ctx):
     game.clear_storage()
     times = sorted(game.open() for _ in range(5))
@@ -514,6 +950,14 @@ def measure_a_frame_in_play_and_a_save(game, ctx):
         game.page.evaluate("Module._HookfallWebFrameMillis()"), 3)
     game.stored()
     ctx["figures"]["a save reaching IndexedDB (ms)"] = round(game.page.evaluate("Module.hookfallStorage.lastMs"), 2)
+
+
+def decode_png_rows(data):
+    """(width, rows of (r, g, b) tuples) of a PNG as decode_png reads it."""
+    width = int.from_bytes(data[16:20], "big")
+    pixels = decode_png(data)
+    triples = [tuple(pixels[i:i + 3]) for i in range(0, len(pixels), 3)]
+    return width, [triples[y * width:(y + 1) * width] for y in range(len(triples) // width)]
 
 
 def decode_png(data):
@@ -554,9 +998,14 @@ def decode_png(data):
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
     test_the_server_sends_the_coding_the_browser_accepts,
+    test_a_first_visit_sends_each_file_once,
     test_the_page_arrives_compressed,
     test_page_loads_and_draws_the_menu,
-    test_the_canvas_follows_rotation_letterboxed_to_9_by_16,
+    test_a_computers_wide_window_keeps_the_centred_9_by_16_column,
+    test_a_phone_held_sideways_pauses_under_a_turn_notice_and_resumes_upright,
+    test_the_canvas_follows_a_change_of_the_pixel_ratio_alone,
+    test_a_tall_phone_draws_the_bands_and_keeps_controls_out_of_the_insets,
+    test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
     test_keys_press_the_front_end_controls_in_the_page,
@@ -566,10 +1015,19 @@ TESTS = [
     test_a_reload_keeps_coins_and_level,
     test_a_hidden_page_stops_game_time,
     test_a_damaged_stored_save_is_replaced_by_a_new_game_with_the_warning,
+    test_the_speaker_control_mutes_the_page_and_a_reload_keeps_it,
+    test_a_damaged_stored_save_is_kept_aside_in_the_browser,
+    test_a_foreign_stored_entry_is_kept_aside_and_warned_about,
+    test_a_failing_indexeddb_write_is_kept_retried_and_lands_once_it_works,
+    test_a_page_being_hidden_writes_the_save_that_waits,
+    test_a_tab_closed_right_after_a_catch_keeps_the_catch_on_reopening,
+    test_two_tabs_never_mix_or_lose_progress,
+    test_the_tab_that_lost_the_game_takes_it_back_with_the_newer_progress,
+    test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
-MEASURES = [measure_download_size, measure_first_frame, measure_a_frame_in_play_and_a_save]
+MEASURES = [measure_download_size, measure_bytes_over_the_wire, measure_first_frame, measure_a_frame_in_play_and_a_save]
 
 
 def main():
@@ -588,8 +1046,9 @@ def main():
     os.makedirs(work, exist_ok=True)
     server = serve(os.path.abspath(args.web_build))
     base_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build, "server": server}
     browser = Browser()
+    ctx = {"hookfall": args.hookfall, "work": work, "figures": {}, "web_build": args.web_build, "server": server,
+           "browser": browser}
     passed = failed = 0
     try:
         game = Game(browser.page(), base_url)

@@ -104,8 +104,25 @@ class Browser:
             targets = json.load(reply)
         for target in targets:
             if target.get("type") == "page":
-                return Page(target["webSocketDebuggerUrl"])
+                page = Page(target["webSocketDebuggerUrl"])
+                page.target_id = target["id"]
+                return page
         raise BrowserError("chromium has no page")
+
+    def new_page(self):
+        """A second tab of the same browser (same profile, so the same storage)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            target = json.load(reply)
+        page = Page(target["webSocketDebuggerUrl"])
+        page.target_id = target["id"]
+        return page
+
+    def close_page(self, page):
+        """Closes the tab as a player does, without waiting for the page to finish anything."""
+        page.close()
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{page.target_id}", timeout=10):
+            pass
 
     def stop(self):
         if self.process.poll() is None:
