@@ -6,6 +6,7 @@
 #include "app/host/CommandLine.h"
 #include "app/host/DesktopModule.h"
 #include "app/host/HeadlessRunner.h"
+#include "app/host/PrintableLine.h"
 
 namespace {
 bool HasDisplay() {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     if (!options.headless || !options.screenshotFile.empty()) {
         std::string error;
         if (!desktop.Load(error)) {
-            std::cerr << "hookfall: " << error << "\n";
+            std::cerr << host::PrintableLine("hookfall: " + error) << "\n";
             return 1;
         }
     }

@@ -19,8 +19,9 @@
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/DataFolderCheck.h"
-#include "app/host/HeadlessRunner.h"
+#include "app/host/FrameDriver.h"
 #include "app/host/InputRecording.h"
+#include "app/host/PrintableLine.h"
 #include "app/host/StateDump.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
@@ -57,12 +58,13 @@ bool DesktopHost::Muted() const {
 }
 
 void DesktopHost::Step(std::int64_t measuredMicros) {
-    StepExactly(input_.Paused() ? 0 : std::max<std::int64_t>(0, measuredMicros));
+    if (mixer_) mixer_->SetHostPaused(input_.Paused());
+    engine_.RunFrame(input_.Paused() ? 0 : std::max<std::int64_t>(0, measuredMicros));
 }
 
-void DesktopHost::StepExactly(std::int64_t micros) {
+void DesktopHost::Advance(host::FrameDriver& driver, std::int64_t measuredMicros) {
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
-    engine_.RunFrame(micros);
+    driver.Advance(measuredMicros, input_.Paused());
 }
 
 void DesktopHost::Draw() {
@@ -120,19 +122,22 @@ struct SdlVideo {
 
 int RunDesktop(const host::HostOptions& options) {
     const Clock::time_point started = Clock::now();
+    int exitCode = 0;
+    // Every error line quotes what the user or a file gave, so it goes out printable.
+    auto fail = [&exitCode](const std::string& line, int code = 2) {
+        std::cerr << host::PrintableLine(line) << "\n";
+        exitCode = code;
+    };
     // A bad replay file stops the run before the window opens.
-    std::optional<host::InputReplayer> replayer;
-    if (!options.replayFile.empty()) {
-        host::RecordingReadResult read = host::ReadRecordingFile(options.replayFile);
-        if (!read.recording) {
-            std::cerr << read.error << "\n";
-            return 2;
-        }
-        replayer.emplace(std::move(*read.recording));
+    host::ReplayOpen replay = host::OpenReplay(options);
+    if (!replay.error.empty()) {
+        fail(replay.error);
+        return exitCode;
     }
-    const std::uint64_t seed = replayer && !options.seedGiven ? replayer->Source().seed : options.seed;
+    host::InputReplayer* replayer = replay.replayer.get();
+    const std::uint64_t seed = host::RunSeed(options, replayer);
     const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
-    if (!folder.line.empty()) std::cerr << folder.line << "\n";
+    if (!folder.line.empty()) std::cerr << host::PrintableLine(folder.line) << "\n";
     if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
     if (!folder.run) return 2;
@@ -151,10 +156,10 @@ int RunDesktop(const host::HostOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SdlVideo video;
+    const std::string noWindow = "hookfall: cannot open a window (";
     if (!video.ok) {
-        std::cerr << "hookfall: cannot open a window (" << SDL_GetError()
-                  << "); run with --headless to play without one\n";
-        return 1;
+        fail(noWindow + SDL_GetError() + "); run with --headless to play without one", 1);
+        return exitCode;
     }
     SDL_Point size = WindowSize();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -162,9 +167,8 @@ int RunDesktop(const host::HostOptions& options) {
     SDL_Window* window =
         SDL_CreateWindow("Hookfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window) {
-        std::cerr << "hookfall: cannot open a window (" << SDL_GetError()
-                  << "); run with --headless to play without one\n";
-        return 1;
+        fail(noWindow + SDL_GetError() + "); run with --headless to play without one", 1);
+        return exitCode;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
     SDL_Renderer* renderer = nullptr;
@@ -176,9 +180,9 @@ int RunDesktop(const host::HostOptions& options) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        std::cerr << "hookfall: cannot draw in the window: " << SDL_GetError() << "\n";
+        fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
         SDL_DestroyWindow(window);
-        return 1;
+        return exitCode;
     }
     // Frames are paced to the display's refresh whether or not vsync is in effect: some drivers
     // report it and do not wait, and the software renderer has none.
@@ -189,34 +193,23 @@ int RunDesktop(const host::HostOptions& options) {
     };
     FramePacer pacer(displayRefresh());
 
-    int exitCode = 0;
     {
         scenes::GameSession session({options.dataDir, seed, true});
         engine::Engine& engine = session.Engine();
         std::string error;
-        auto fail = [&exitCode](const std::string& line) {
-            std::cerr << line << "\n";
-            exitCode = 2;
-        };
         if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
             fail("hookfall: cannot write the log file " + options.logFile);
         if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
-        engine.Service<engine::InputService>();  // first, as in headless runs
-        // Sound before the first scene, so its music starts on the mixer. The device opens in
-        // the background; a game without one plays silently.
+        // Sound before the first scene, so its music starts on the mixer; its device opens once
+        // the first frame is shown. A game without one plays silently.
         auto& log = engine.Logger();
         MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
             MixerAudioBackend::Start([&log](const std::string& reason) {
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
             }));
-        if (replayer && replayer->Source().seed != seed)
-            log.Warning("Replay recorded with seed " + std::to_string(replayer->Source().seed) +
-                        " runs with seed " + std::to_string(seed));
         host::InputRecorder recorder;
-        if (exitCode == 0 && !options.recordFile.empty() &&
-            !recorder.Start(engine, options.recordFile, seed, &error))
+        if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
             fail(error);
-        if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
         if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
         std::optional<host::AutoPlayer> bot;
         if (options.autoplay) bot.emplace(seed, options.careless);
@@ -231,13 +224,11 @@ int RunDesktop(const host::HostOptions& options) {
                                    {static_cast<float>(pw), static_cast<float>(ph)});
             };
             updateSize();
-            std::int64_t frameLimit = options.frames ? *options.frames : -1;
-            if (frameLimit < 0 && !options.seconds && replayer) frameLimit = replayer->Source().Length();
-            const std::int64_t microsLimit =
-                options.seconds ? static_cast<std::int64_t>(std::llround(*options.seconds * 1e6)) : -1;
-            std::int64_t framesRun = 0, playedMicros = 0;
+            host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
+            driver.SetReplayer(replayer);
+            driver.SetBot(bot ? &*bot : nullptr);
             Clock::time_point last = Clock::now();
-            bool running = frameLimit != 0;
+            bool running = !driver.Finished();
             bool cursorShown = true;
             bool firstFrame = true;
             while (running) {
@@ -248,47 +239,26 @@ int RunDesktop(const host::HostOptions& options) {
                 while (got) {
                     HostAction action = host.HandleEvent(event);
                     if (action == HostAction::Quit) running = false;
-                    if (action == HostAction::Resized) {
-                        updateSize();
-                        pacer.SetRefreshRate(displayRefresh());  // it may have moved to another display
-                    }
+                    if (action == HostAction::Resized) updateSize();
+                    // Moved or resized onto another display: pace to its refresh.
+                    if (action == HostAction::Resized || action == HostAction::DisplayChanged)
+                        pacer.SetRefreshRate(displayRefresh());
                     got = SDL_PollEvent(&event) != 0;
                 }
                 Clock::time_point now = Clock::now();
-                std::int64_t measured = MicrosBetween(last, now);
+                const std::int64_t measured = MicrosBetween(last, now);
                 last = now;
-                if (steady) {
-                    // A paused steady run runs no frame at all: its frames are counted.
-                    if (!host.Paused()) {
-                        if (replayer) replayer->QueueDue(engine);
-                        if (bot) bot->BeforeFrame(engine);
-                        std::int64_t delta = host::FrameDeltaMicros(framesRun);
-                        host.StepExactly(delta);
-                        playedMicros += delta;
-                        ++framesRun;
-                    }
-                } else {
-                    if (bot && !host.Paused()) bot->BeforeFrame(engine);
-                    host.Step(measured);
-                    if (!host.Paused()) playedMicros += measured;
-                    ++framesRun;
-                }
-                if (engine.QuitRequested()) running = false;
-                if ((frameLimit >= 0 && framesRun >= frameLimit) ||
-                    (microsLimit >= 0 && playedMicros >= microsLimit))
-                    running = false;
+                host.Advance(driver, measured);
+                if (driver.Finished()) running = false;
                 bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
                 if (wantCursor != cursorShown) {
                     SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
                     cursorShown = wantCursor;
                 }
                 host.Draw();
-                if (firstFrame) {
-                    firstFrame = false;
+                if (firstFrame)
                     log.Info("Desktop: first frame drawn after " +
                              std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
-                    log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
-                }
                 if (!running && !options.screenshotFile.empty()) {
                     // The last frame, read back before it is shown.
                     SDL_Surface* shot = ReadPixels(renderer);
@@ -298,13 +268,15 @@ int RunDesktop(const host::HostOptions& options) {
                     if (shot) SDL_FreeSurface(shot);
                 }
                 SDL_RenderPresent(renderer);
+                if (firstFrame) {
+                    firstFrame = false;
+                    log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
+                    mixer->OpenDevice();  // now the window shows, the sound device may take its time
+                }
                 if (auto wait = pacer.WaitAfter(Clock::now()); wait.count() > 0)
                     std::this_thread::sleep_for(wait);
             }
-            if (!options.recordFile.empty() && !recorder.Finish(framesRun, &error)) fail(error);
-            if (!options.dumpStateFile.empty() &&
-                !host::WriteStateDump(engine, options.dumpStateFile, &error))
-                fail(error);
+            host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
         }
         if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
         // Leaving the scope shuts the engine down: quit calls, then the mixer closes.

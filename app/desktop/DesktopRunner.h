@@ -9,6 +9,9 @@
 #include "app/desktop/SceneDrawer.h"
 #include "app/host/CommandLine.h"
 
+namespace host {
+class FrameDriver;
+}
 namespace engine {
 class Engine;
 }
@@ -39,8 +42,8 @@ public:
     HostAction HandleEvent(const SDL_Event& event);
     // One engine frame of the measured real time (none while paused).
     void Step(std::int64_t measuredMicros);
-    // One engine frame of exactly this much real time (recordings and replays).
-    void StepExactly(std::int64_t micros);
+    // The frames the session's driver runs for this much real time (the window loop).
+    void Advance(host::FrameDriver& driver, std::int64_t measuredMicros);
     void Draw();
 
     bool Paused() const { return input_.Paused(); }

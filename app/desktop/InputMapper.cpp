@@ -57,15 +57,17 @@ bool InputMapper::TapAds(int id, engine::Vec2 pixel) {
 
 void InputMapper::Down(int id, engine::Vec2 pixel) {
     if (TapAds(id, pixel)) return;
-    held_[id] = {pixel, false};
-    engine_.Service<engine::InputService>().PointerDown(id, pixel);
+    auto& input = engine_.Service<engine::InputService>();
+    held_[id] = {input.ScreenToWorld(pixel), false};
+    input.PointerDown(id, pixel);
 }
 
 void InputMapper::Move(int id, engine::Vec2 pixel) {
     auto it = held_.find(id);
     if (it == held_.end() || it->second.inWorld) return;
-    it->second.at = pixel;
-    engine_.Service<engine::InputService>().PointerMove(id, pixel);
+    auto& input = engine_.Service<engine::InputService>();
+    it->second.at = input.ScreenToWorld(pixel);
+    input.PointerMove(id, pixel);
 }
 
 void InputMapper::Up(int id, engine::Vec2 pixel) {
@@ -174,12 +176,7 @@ void InputMapper::BackKey() {
 
 void InputMapper::ReleaseAll() {
     auto& input = engine_.Service<engine::InputService>();
-    for (const auto& [id, held] : held_) {
-        if (held.inWorld)
-            input.PointerUpWorld(id, held.at);
-        else
-            input.PointerUp(id, held.at);
-    }
+    for (const auto& [id, held] : held_) input.PointerUpWorld(id, held.at);
     held_.clear();
     input.ReleaseKeys();
     fingers_.clear();
@@ -188,9 +185,7 @@ void InputMapper::ReleaseAll() {
 
 std::vector<engine::Vec2> InputMapper::HeldWorldPoints() const {
     std::vector<engine::Vec2> points;
-    const auto& input = engine_.Service<engine::InputService>();
-    for (const auto& [id, held] : held_)
-        points.push_back(held.inWorld ? held.at : input.ScreenToWorld(held.at));
+    for (const auto& [id, held] : held_) points.push_back(held.at);
     return points;
 }
 
@@ -198,6 +193,32 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return HostAction::Quit;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return HandlePointer(e);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return HandleKey(e);
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimized_ = true;
+            ReleaseAll();
+            return HostAction::FocusChanged;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimized_ = false;
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT:
+            return HandleWindow(e);
+        default:
+            return HostAction::None;
+    }
+}
+
+HostAction InputMapper::HandlePointer(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Down(kMousePointer, MouseToPixels(e.button.x, e.button.y));
@@ -231,71 +252,73 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
                 Up(id, FingerToPixels(e.tfinger.x, e.tfinger.y));
             }
             break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (e.key.keysym.sym) {
-                case SDLK_SPACE:
-                    PressControl(kHookKeyPointer, engine::Key::Space);
-                    break;
-                case SDLK_LSHIFT:
-                    PressControl(kPushKeyPointer, engine::Key::LeftShift);
-                    break;
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                case SDLK_BACKSPACE:
-                    BackKey();
-                    break;
-                case SDLK_m:
-                    return HostAction::ToggleMute;
-                default:
-                    KeyDown(ClickKeyFor(e.key.keysym.sym));
-                    break;
-            }
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
-            if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
-            // A release of a key the key-aim surfaces did not hold does nothing.
-            if (engine::Key key = ClickKeyFor(e.key.keysym.sym); key != engine::Key::None)
-                engine_.Service<engine::InputService>().KeyUp(key);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            minimized_ = true;
-            ReleaseAll();
-            return HostAction::FocusChanged;
-        case SDL_APP_DIDENTERFOREGROUND:
-            minimized_ = false;
-            return HostAction::FocusChanged;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused_ = false;
-                    ReleaseAll();
-                    return HostAction::FocusChanged;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused_ = true;
-                    return HostAction::FocusChanged;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimized_ = true;
-                    ReleaseAll();
-                    return HostAction::FocusChanged;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    minimized_ = false;
-                    return HostAction::FocusChanged;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    return HostAction::Resized;
-                default:
-                    break;
-            }
-            break;
         default:
             break;
     }
     return HostAction::None;
+}
+
+HostAction InputMapper::HandleKey(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) {
+        if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
+        if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
+        // A release of a key the key-aim surfaces did not hold does nothing.
+        if (engine::Key key = ClickKeyFor(e.key.keysym.sym); key != engine::Key::None)
+            engine_.Service<engine::InputService>().KeyUp(key);
+        return HostAction::None;
+    }
+    if (e.key.repeat) return HostAction::None;
+    switch (e.key.keysym.sym) {
+        case SDLK_SPACE:
+            PressControl(kHookKeyPointer, engine::Key::Space);
+            break;
+        case SDLK_LSHIFT:
+            PressControl(kPushKeyPointer, engine::Key::LeftShift);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+        case SDLK_BACKSPACE:
+            BackKey();
+            break;
+        case SDLK_m:
+            return HostAction::ToggleMute;
+        default:
+            KeyDown(ClickKeyFor(e.key.keysym.sym));
+            break;
+    }
+    return HostAction::None;
+}
+
+HostAction InputMapper::HandleWindow(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            ReleaseAll();
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            ReleaseAll();
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            return HostAction::FocusChanged;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            return HostAction::Resized;
+        case SDL_WINDOWEVENT_MOVED:
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+#endif
+            return HostAction::DisplayChanged;
+        default:
+            return HostAction::None;
+    }
 }
 
 }  // namespace desktop

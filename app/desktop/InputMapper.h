@@ -26,7 +26,8 @@ namespace desktop {
 
 struct AdLayout;
 
-enum class HostAction { None, Quit, ToggleMute, Resized, FocusChanged };
+// DisplayChanged: the window moved, maybe onto a display with another refresh rate.
+enum class HostAction { None, Quit, ToggleMute, Resized, FocusChanged, DisplayChanged };
 
 // Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that hold controls.
 inline constexpr int kMousePointer = 1;
@@ -57,9 +58,14 @@ public:
 
 private:
     struct Held {
-        engine::Vec2 at;  // screen pixels, or world units when inWorld
-        bool inWorld = false;
+        // World units, taken at the event: a window resized while it is held changes what its
+        // pixels mean, not where it was pressed.
+        engine::Vec2 at;
+        bool inWorld = false;  // a key's press of a control, not a pointer on the screen
     };
+    HostAction HandlePointer(const SDL_Event& event);
+    HostAction HandleKey(const SDL_Event& event);
+    HostAction HandleWindow(const SDL_Event& event);
     void Down(int id, engine::Vec2 pixel);
     void Move(int id, engine::Vec2 pixel);
     void Up(int id, engine::Vec2 pixel);

@@ -22,12 +22,6 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFail
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     backend->onFailure_ = std::move(onFailure);
     AddSynthClipLengths(backend->silent_);
-    MixerAudioBackend* self = backend.get();
-    if constexpr (engine::platform::kThreadsAvailable)
-        backend->worker_ = std::thread([self] { self->Work(); });
-    else
-        self->workPending_ = true;  // a page without threads: RunDeferredWork, after its first frame
-
     return backend;
 }
 
@@ -39,7 +33,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
     return backend;
 }
 
-void MixerAudioBackend::Work() {
+void MixerAudioBackend::OpenDevice() {
+    if (openRequested_) return;
+    openRequested_ = true;
+    // SDL wants its audio subsystem and the mixer opened on the main thread, the one that pumps
+    // its events: here, once. Only the clips, plain arithmetic, are made on the worker.
     Opened& o = opened_;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         o.error = SDL_GetError();
@@ -51,12 +49,24 @@ void MixerAudioBackend::Work() {
         Uint16 format = 0;
         Mix_QuerySpec(&o.rate, &format, &o.channels);
         o.channels = std::max(1, o.channels);
-        for (const ClipInfo& info : SynthClips())
-            if (!info.music) o.effects.emplace(std::string(info.id), SynthesizeClip(info.id, o.rate));
     }
-    SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
+    if (!o.ok) {
+        deviceDone_.store(true, std::memory_order_release);
+        musicDone_.store(true, std::memory_order_release);
+        return;
+    }
+    if constexpr (engine::platform::kThreadsAvailable)
+        worker_ = std::thread([this] { Synthesize(); });
+    else
+        Synthesize();  // a page without threads: its clips are made at once
+}
+
+void MixerAudioBackend::Synthesize() {
+    Opened& o = opened_;
+    for (const ClipInfo& info : SynthClips())
+        if (!info.music) o.effects.emplace(std::string(info.id), SynthesizeClip(info.id, o.rate));
     deviceDone_.store(true, std::memory_order_release);
-    if (o.ok) o.music = SynthesizeClip("music", o.rate);
+    o.music = SynthesizeClip("music", o.rate);
     musicDone_.store(true, std::memory_order_release);
 }
 
@@ -208,20 +218,14 @@ void MixerAudioBackend::LoadMusicIfReady() {
         }
 }
 
-void MixerAudioBackend::RunDeferredWork() {
-    if (!workPending_) return;
-    workPending_ = false;
-    Work();
-}
-
 void MixerAudioBackend::WaitForDevice() {
-    RunDeferredWork();
+    OpenDevice();
     while (!deviceDone_.load(std::memory_order_acquire)) SDL_Delay(1);
     FinishOpening();
 }
 
 void MixerAudioBackend::WaitForMusic() {
-    RunDeferredWork();
+    OpenDevice();
     if (worker_.joinable()) worker_.join();
     FinishOpening();
     LoadMusicIfReady();

@@ -3,11 +3,12 @@
 // The engine's audio backend on SDL2_mixer: the synthesised clips on mixer channels, one
 // channel per voice.
 //
-// Opening a sound device can take a tenth of a second (longer where there is none to find), so
-// the device is opened and the clips synthesised on a worker thread while the game starts.
-// Until then voices wait, counted as playing, and start once the device is open if they are
-// still wanted; the music, synthesised last, likewise. Without a device the backend keeps time
-// silently, like the engine's silent backend, so the game runs the same.
+// Opening a sound device can take a tenth of a second (longer where there is none to find),
+// so the host opens it on the main thread only after its first frame is shown, and the clips
+// are synthesised on a worker thread. Until then voices wait, counted as playing, and start
+// once the device is open if they are still wanted; the music, synthesised last, likewise.
+// Without a device the backend keeps time silently, like the engine's silent backend, so the
+// game runs the same.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,8 +32,12 @@ public:
     // Called once, on the main thread, when opening the device failed.
     using FailureReport = std::function<void(const std::string& reason)>;
 
-    // Starts opening the device and returns at once.
+    // A backend whose sounds wait (keeping time) until OpenDevice; nothing is opened yet.
     static std::unique_ptr<MixerAudioBackend> Start(FailureReport onFailure = {});
+    // Opens SDL's audio and the mixer on the calling thread, which must be the main one (hosts
+    // call it once their first frame is shown, so that frame never waits for a device), then
+    // makes the clips on a worker. Once only; the waits below call it too.
+    void OpenDevice();
     // Opens the device and waits for it: null with the reason when there is none (tests).
     static std::unique_ptr<MixerAudioBackend> Open(std::string& error);
     ~MixerAudioBackend() override;
@@ -59,10 +64,6 @@ public:
     bool MusicReady() const { return musicChunk_ != nullptr; }
     // The voice's channel holds its place (paused by the game or by the host).
     bool Held(engine::AudioVoice voice) const;
-    // Without threads (the page) the device opens and the clips are made only when this is
-    // called: the host calls it after its first frame, so the first picture waits for no sound.
-    // Does nothing with threads or once done.
-    void RunDeferredWork();
     // Blocks until the device is open (or known to be missing), then until the music is loaded.
     void WaitForDevice();
     void WaitForMusic();
@@ -81,7 +82,7 @@ private:
         bool paused = false;
         bool waiting = false;  // for the device or the music
     };
-    // What the worker hands over.
+    // What the opening finds (main thread) and the worker makes.
     struct Opened {
         bool ok = false;
         std::string error;
@@ -91,7 +92,7 @@ private:
         std::vector<float> music;
     };
 
-    void Work();
+    void Synthesize();
     void FinishOpening();
     Clip MakeClip(const std::vector<float>& samples) const;
     void StartVoice(engine::AudioVoice id, Voice& voice);
@@ -101,11 +102,11 @@ private:
     State state_ = State::Opening;
     FailureReport onFailure_;
     std::thread worker_;
-    bool workPending_ = false;
     Opened opened_;  // written by the worker until the flags below say otherwise
     std::atomic<bool> deviceDone_{false};
     std::atomic<bool> musicDone_{false};
     bool deviceOpen_ = false;
+    bool openRequested_ = false;
 
     int rate_ = 44100;
     int channels_ = 2;

@@ -6,6 +6,7 @@
 
 #include "app/desktop/SceneDrawer.h"
 #include "app/desktop/SpriteAtlas.h"
+#include "app/host/PrintableLine.h"
 
 namespace desktop {
 
@@ -56,7 +57,9 @@ SDL_Surface* ReadPixels(SDL_Renderer* renderer) {
 int SaveScreenshot(engine::Engine& engine, const std::string& path) {
     OffscreenTarget target(kDefaultWidth, kDefaultHeight);
     if (!target.Ok()) {
-        std::cerr << "hookfall: cannot draw the screenshot: " << SDL_GetError() << "\n";
+        std::cerr << host::PrintableLine(std::string("hookfall: cannot draw the screenshot: ") +
+                                         SDL_GetError())
+                  << "\n";
         return 2;
     }
     auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Build());
@@ -71,7 +74,8 @@ int SaveScreenshot(engine::Engine& engine, const std::string& path) {
     bool saved = SavePng(opaque ? opaque : target.Surface(), path, error);
     if (opaque) SDL_FreeSurface(opaque);
     if (!saved) {
-        std::cerr << "hookfall: cannot write the screenshot " << path << ": " << error << "\n";
+        std::cerr << host::PrintableLine("hookfall: cannot write the screenshot " + path + ": " + error)
+                  << "\n";
         return 2;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "app/host/CommandLine.h"
+#include "app/host/FrameDriver.h"
 
 namespace engine {
 class Engine;
@@ -12,11 +13,7 @@ class Engine;
 
 namespace host {
 
-inline constexpr int kHeadlessFramesPerSecond = 60;
-
-// Real time of frame number `frame` (0-based) at a fixed rate, in whole microseconds, without
-// drift over long runs.
-std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond = kHeadlessFramesPerSecond);
+inline constexpr int kHeadlessFramesPerSecond = kSteadyFramesPerSecond;
 
 // Runs the game without a window for the frames or seconds asked for (one second when neither
 // is given); returns the process exit code. atEnd, when given, runs after the last frame with

@@ -14,6 +14,7 @@
 #include "engine/data/Format.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/LineReader.h"
 #include "engine/services/WallClockService.h"
 
 namespace host {
@@ -136,151 +137,262 @@ std::string FormatRecording(const Recording& recording) {
     return text;
 }
 
-RecordingReadResult ParseRecording(std::string_view text, std::string_view fileName) {
-    RecordingReadResult result;
-    Recording recording;
-    bool haveHeader = false;
-    std::size_t endLine = 0;  // line of the end marker, once seen
-    std::int64_t lastFrame = 0;
-    std::size_t lineNumber = 0;
-    std::size_t at = 0;
-    while (at < text.size() || (!haveHeader && lineNumber == 0)) {
-        ++lineNumber;
-        std::size_t newline = text.find('\n', at);
-        std::string_view line =
-            text.substr(at, newline == std::string_view::npos ? text.size() - at : newline - at);
-        at = newline == std::string_view::npos ? text.size() : newline + 1;
+namespace {
+
+// Reads a recording one line at a time, keeping only what the next line needs to be checked
+// (the header seen, the last frame, where the end line was), so a file of any length is read
+// in the memory of one line.
+class RecordingParser {
+public:
+    enum class Outcome { Skip, Event, End /* of the file, cleanly */, Error };
+
+    explicit RecordingParser(std::string_view fileName) : fileName_(fileName) {}
+
+    Outcome Parse(std::string_view line) {
+        ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::vector<std::string_view> words = Words(line);
-        auto fail = [&](std::string_view what) {
-            result.error = LineError(fileName, lineNumber, what);
-            return result;
-        };
+        if (!haveHeader_) return ParseHeader(words);
+        if (words.empty() || words[0].front() == '#') return Outcome::Skip;
+        if (endLine_ != 0)
+            return Fail("nothing may follow the end line (line " + std::to_string(endLine_) + ")");
+        if (ParseFrame(words) == Outcome::Error) return Outcome::Error;
+        event_ = RecordedEvent{};
+        event_.frame = lastFrame_;
+        const std::string_view kind = words[2];
+        if (kind == "end") return ParseEnd(words);
+        if (kind == "back" || kind == "adclose") return ParseBare(words, kind);
+        if (kind == "clock") return ParseClock(words);
+        if (kind == "ad") return ParseAd(words);
+        if (kind == "key") return ParseKey(words);
+        return ParsePointer(words);
+    }
+    // A line too long to be one of ours, or a read that failed.
+    Outcome FailLine(std::string_view what) {
+        ++lineNumber_;
+        return Fail(what);
+    }
+    // A file that ends before its header (an empty one) is missing its header.
+    Outcome Finish() { return haveHeader_ ? Outcome::End : FailLine(ExpectedHeader()); }
 
-        if (!haveHeader) {
-            const std::string expected = "expected the header '" + std::string(kMagic) + " " +
-                                         std::to_string(kRecordingFormatVersion) + " seed N'";
-            const bool noQuit = words.size() == 5 && words[4] == "noquit";
-            if ((words.size() != 4 && !noQuit) || words[0] != kMagic || words[2] != "seed")
-                return fail(expected);
-            auto version = ParseNumber<int>(words[1]);
-            if (!version) return fail(expected);
-            if (*version != kRecordingFormatVersion)
-                return fail("recording format version " + std::string(words[1]) +
-                            " is not supported (this build reads version " +
-                            std::to_string(kRecordingFormatVersion) + ")");
-            auto seed = ParseNumber<std::uint64_t>(words[3]);
-            if (!seed) return fail(expected);
-            recording.seed = *seed;
-            recording.hostCanQuit = !noQuit;
-            haveHeader = true;
-            continue;
-        }
-        if (words.empty() || words[0].front() == '#') continue;
-        if (endLine != 0)
-            return fail("nothing may follow the end line (line " + std::to_string(endLine) + ")");
+    const RecordedEvent& Event() const { return event_; }
+    std::uint64_t Seed() const { return seed_; }
+    bool HostCanQuit() const { return hostCanQuit_; }
+    std::optional<std::int64_t> EndFrame() const { return endFrame_; }
+    const std::string& Error() const { return error_; }
 
-        if (words.size() < 3 || words[0] != "frame") return fail(kAnyLine);
+private:
+    Outcome Fail(std::string_view what) {
+        error_ = LineError(fileName_, lineNumber_, what);
+        return Outcome::Error;
+    }
+    static std::string ExpectedHeader() {
+        return "expected the header '" + std::string(kMagic) + " " + std::to_string(kRecordingFormatVersion) +
+               " seed N'";
+    }
+
+    Outcome ParseHeader(const std::vector<std::string_view>& words) {
+        const bool noQuit = words.size() == 5 && words[4] == "noquit";
+        if ((words.size() != 4 && !noQuit) || words[0] != kMagic || words[2] != "seed")
+            return Fail(ExpectedHeader());
+        auto version = ParseNumber<int>(words[1]);
+        if (!version) return Fail(ExpectedHeader());
+        if (*version != kRecordingFormatVersion)
+            return Fail("recording format version " + std::string(words[1]) +
+                        " is not supported (this build reads version " +
+                        std::to_string(kRecordingFormatVersion) + ")");
+        auto seed = ParseNumber<std::uint64_t>(words[3]);
+        if (!seed) return Fail(ExpectedHeader());
+        seed_ = *seed;
+        hostCanQuit_ = !noQuit;
+        haveHeader_ = true;
+        return Outcome::Skip;
+    }
+
+    // "frame N ...": N in range and never going backwards.
+    Outcome ParseFrame(const std::vector<std::string_view>& words) {
+        if (words.size() < 3 || words[0] != "frame") return Fail(kAnyLine);
         auto frame = ParseNumber<std::int64_t>(words[1]);
         if (!frame && IsWholeNumberText(words[1])) frame = -1;  // beyond 64 bits: out of range too
-        if (!frame) return fail(kAnyLine);
+        if (!frame) return Fail(kAnyLine);
         if (*frame < 0 || *frame > kMaxRunFrames)
-            return fail("frame " + std::string(words[1]) + " is not in the range 0 to " +
+            return Fail("frame " + std::string(words[1]) + " is not in the range 0 to " +
                         std::to_string(kMaxRunFrames));
-        if (*frame < lastFrame)
-            return fail("frame " + std::to_string(*frame) + " comes after frame " +
-                        std::to_string(lastFrame) + ": frames must not go backwards");
-        lastFrame = *frame;
+        if (*frame < lastFrame_)
+            return Fail("frame " + std::to_string(*frame) + " comes after frame " +
+                        std::to_string(lastFrame_) + ": frames must not go backwards");
+        lastFrame_ = *frame;
+        return Outcome::Skip;
+    }
 
+    Outcome ParseEnd(const std::vector<std::string_view>& words) {
+        if (words.size() != 3) return Fail("expected 'frame N end'");
+        endFrame_ = lastFrame_;
+        endLine_ = lineNumber_;
+        return Outcome::Skip;  // only blank lines and comments may follow
+    }
+
+    Outcome ParseBare(const std::vector<std::string_view>& words, std::string_view kind) {
+        if (words.size() != 3) return Fail("expected 'frame N " + std::string(kind) + "'");
+        event_.kind = kind == "back" ? RecordedKind::Back : RecordedKind::AdClose;
+        return Outcome::Event;
+    }
+
+    Outcome ParseClock(const std::vector<std::string_view>& words) {
+        auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
+        if (!ticks || *ticks < 0) return Fail("expected 'frame N clock TICKS'");
+        event_.kind = RecordedKind::Clock;
+        event_.ticks = *ticks;
+        return Outcome::Event;
+    }
+
+    Outcome ParseAd(const std::vector<std::string_view>& words) {
+        const std::string_view what = words.size() >= 4 ? words[3] : std::string_view();
+        if (what == "close" && words.size() == 4) {
+            event_.kind = RecordedKind::AdClose;
+        } else if (what == "open" && words.size() == 4) {
+            event_.kind = RecordedKind::AdOpen;
+        } else if (what == "banner" && words.size() == 5) {
+            auto banner = ParseNumber<std::uint64_t>(words[4]);
+            if (!banner) return Fail(kAdLine);
+            event_.kind = RecordedKind::AdBanner;
+            event_.banner = *banner;
+        } else {
+            return Fail(kAdLine);
+        }
+        return Outcome::Event;
+    }
+
+    Outcome ParseKey(const std::vector<std::string_view>& words) {
+        const std::string_view what = words.size() == 5 ? words[3] : std::string_view();
+        const std::optional<engine::Key> key =
+            words.size() == 5 ? engine::KeyFromName(words[4]) : std::nullopt;
+        if ((what != "down" && what != "up") || !key || *key == engine::Key::None) return Fail(kKeyLine);
+        event_.kind = what == "down" ? RecordedKind::KeyDown : RecordedKind::KeyUp;
+        event_.key = *key;
+        return Outcome::Event;
+    }
+
+    Outcome ParsePointer(const std::vector<std::string_view>& words) {
         const std::string_view kind = words[2];
-        if (kind == "adclose") {
-            if (words.size() != 3) return fail("expected 'frame N adclose'");
-            recording.events.push_back({*frame, RecordedKind::AdClose, 0, {}});
-            continue;
-        }
-        if (kind == "end" || kind == "back") {
-            if (words.size() != 3) return fail("expected 'frame N " + std::string(kind) + "'");
-            if (kind == "end") {
-                recording.endFrame = *frame;
-                endLine = lineNumber;
-            } else {
-                recording.events.push_back({*frame, RecordedKind::Back, 0, {}});
-            }
-            continue;
-        }
-        if (kind == "clock") {
-            auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
-            if (!ticks || *ticks < 0) return fail("expected 'frame N clock TICKS'");
-            recording.events.push_back({*frame, RecordedKind::Clock, 0, {}, *ticks});
-            continue;
-        }
-        if (kind == "ad") {
-            RecordedEvent event;
-            event.frame = *frame;
-            const std::string_view what = words.size() >= 4 ? words[3] : std::string_view();
-            if (what == "close" && words.size() == 4) {
-                event.kind = RecordedKind::AdClose;
-            } else if (what == "open" && words.size() == 4) {
-                event.kind = RecordedKind::AdOpen;
-            } else if (what == "banner" && words.size() == 5) {
-                auto banner = ParseNumber<std::uint64_t>(words[4]);
-                if (!banner) return fail(kAdLine);
-                event.kind = RecordedKind::AdBanner;
-                event.banner = *banner;
-            } else {
-                return fail(kAdLine);
-            }
-            recording.events.push_back(event);
-            continue;
-        }
-        if (kind == "key") {
-            RecordedEvent event;
-            event.frame = *frame;
-            const std::string_view what = words.size() == 5 ? words[3] : std::string_view();
-            const std::optional<engine::Key> key =
-                words.size() == 5 ? engine::KeyFromName(words[4]) : std::nullopt;
-            if ((what != "down" && what != "up") || !key || *key == engine::Key::None) return fail(kKeyLine);
-            event.kind = what == "down" ? RecordedKind::KeyDown : RecordedKind::KeyUp;
-            event.key = *key;
-            recording.events.push_back(event);
-            continue;
-        }
-        RecordedEvent event;
-        event.frame = *frame;
         if (kind == "down")
-            event.kind = RecordedKind::Down;
+            event_.kind = RecordedKind::Down;
         else if (kind == "move")
-            event.kind = RecordedKind::Move;
+            event_.kind = RecordedKind::Move;
         else if (kind == "up")
-            event.kind = RecordedKind::Up;
+            event_.kind = RecordedKind::Up;
         else
-            return fail(kAnyLine);
-        if (words.size() != 6) return fail(kPointerLine);
+            return Fail(kAnyLine);
+        if (words.size() != 6) return Fail(kPointerLine);
         auto id = ParseNumber<int>(words[3]);
         auto x = ParseNumber<float>(words[4]);
         auto y = ParseNumber<float>(words[5]);
-        if (!id || !x || !y) return fail(kPointerLine);
-        event.id = *id;
-        event.world = {*x, *y};
-        recording.events.push_back(event);
+        if (!id || !x || !y) return Fail(kPointerLine);
+        event_.id = *id;
+        event_.world = {*x, *y};
+        return Outcome::Event;
     }
+
+    std::string fileName_;
+    std::size_t lineNumber_ = 0;
+    bool haveHeader_ = false;
+    std::size_t endLine_ = 0;  // line of the end marker, once seen
+    std::int64_t lastFrame_ = 0;
+    std::uint64_t seed_ = 1;
+    bool hostCanQuit_ = true;
+    std::optional<std::int64_t> endFrame_;
+    RecordedEvent event_;
+    std::string error_;
+};
+
+std::string TooLongLine() {
+    return "a line longer than " + std::to_string(kMaxRecordingLineBytes) + " bytes";
+}
+
+// Opens a replay file for reading line by line, or says why not in one printable line.
+bool OpenRecordingFile(engine::platform::LineReader& reader, const std::string& path, std::string& error) {
+    bool missing = false;
+    std::string why;
+    if (reader.Open(path, kMaxRecordingBytes, &why, &missing)) return true;
+    error = PrintableLine(missing ? "hookfall: " + path + ": no such replay file"
+                                  : "hookfall: " + path +
+                                        ": cannot read the replay file (unreadable, or larger than " +
+                                        std::to_string(kMaxRecordingBytes >> 20) + " MB)");
+    return false;
+}
+
+// The next outcome of the file: an event, the end (line or file), or an error.
+RecordingParser::Outcome NextFromFile(engine::platform::LineReader& reader, RecordingParser& parser,
+                                      std::string& line) {
+    for (;;) {
+        switch (reader.ReadLine(line, kMaxRecordingLineBytes)) {
+            case engine::platform::LineReader::Status::Line:
+                break;
+            case engine::platform::LineReader::Status::End:
+                return parser.Finish();
+            case engine::platform::LineReader::Status::TooLong:
+                return parser.FailLine(TooLongLine());
+            case engine::platform::LineReader::Status::Failed:
+                return parser.FailLine(reader.Error());
+        }
+        const RecordingParser::Outcome outcome = parser.Parse(line);
+        if (outcome != RecordingParser::Outcome::Skip) return outcome;
+    }
+}
+
+}  // namespace
+
+RecordingReadResult ParseRecording(std::string_view text, std::string_view fileName) {
+    RecordingReadResult result;
+    Recording recording;
+    RecordingParser parser(fileName);
+    std::size_t at = 0;
+    for (;;) {
+        RecordingParser::Outcome outcome;
+        if (at >= text.size()) {
+            outcome = parser.Finish();
+        } else {
+            const std::size_t newline = text.find('\n', at);
+            const std::size_t length = newline == std::string_view::npos ? text.size() - at : newline - at;
+            outcome = length > kMaxRecordingLineBytes ? parser.FailLine(TooLongLine())
+                                                      : parser.Parse(text.substr(at, length));
+            at = newline == std::string_view::npos ? text.size() : newline + 1;
+        }
+        if (outcome == RecordingParser::Outcome::Error) {
+            result.error = parser.Error();
+            return result;
+        }
+        if (outcome == RecordingParser::Outcome::Event) recording.events.push_back(parser.Event());
+        if (outcome == RecordingParser::Outcome::End) break;
+    }
+    recording.seed = parser.Seed();
+    recording.hostCanQuit = parser.HostCanQuit();
+    recording.endFrame = parser.EndFrame();
     result.recording = std::move(recording);
     return result;
 }
 
 RecordingReadResult ReadRecordingFile(const std::string& path) {
-    std::optional<std::string> text = engine::platform::ReadWholeFile(path, kMaxRecordingBytes);
-    if (!text) {
-        RecordingReadResult result;
-        if (!engine::platform::FileExists(path))
-            result.error = "hookfall: " + path + ": no such replay file";
-        else
-            result.error = "hookfall: " + path +
-                           ": cannot read the replay file (unreadable, or larger than " +
-                           std::to_string(kMaxRecordingBytes >> 20) + " MB)";
-        return result;
+    RecordingReadResult result;
+    engine::platform::LineReader reader;
+    if (!OpenRecordingFile(reader, path, result.error)) return result;
+    Recording recording;
+    RecordingParser parser(path);
+    std::string line;
+    for (;;) {
+        const RecordingParser::Outcome outcome = NextFromFile(reader, parser, line);
+        if (outcome == RecordingParser::Outcome::Error) {
+            result.error = parser.Error();
+            return result;
+        }
+        if (outcome == RecordingParser::Outcome::Event) recording.events.push_back(parser.Event());
+        if (outcome == RecordingParser::Outcome::End) break;
     }
-    return ParseRecording(*text, path);
+    recording.seed = parser.Seed();
+    recording.hostCanQuit = parser.HostCanQuit();
+    recording.endFrame = parser.EndFrame();
+    result.recording = std::move(recording);
+    return result;
 }
 
 InputRecorder::~InputRecorder() {
@@ -297,7 +409,7 @@ bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::
     out_ << FormatRecordingHeader(seed, engine.Host().canQuit) << '\n';
     out_.flush();
     if (!out_) {
-        if (error) *error = "hookfall: cannot write the recording file " + path;
+        if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path);
         out_.close();
         return false;
     }
@@ -352,7 +464,8 @@ bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
     bool written = static_cast<bool>(out_);
     out_.close();
     if (out_.fail()) written = false;
-    if (!written && error) *error = "hookfall: could not write the whole recording to " + path_;
+    if (!written && error)
+        *error = PrintableLine("hookfall: could not write the whole recording to " + path_);
     return written;
 }
 
@@ -364,62 +477,137 @@ void InputRecorder::Detach() {
     engine_ = nullptr;
 }
 
+struct InputReplayer::Stream {
+    explicit Stream(const std::string& file) : path(file), parser(file) {}
+    std::string path;
+    engine::platform::LineReader reader;
+    RecordingParser parser;
+    std::string line;
+    bool finished = false;
+};
+
+InputReplayer::InputReplayer(Recording recording)
+    : ahead_(std::make_move_iterator(recording.events.begin()),
+             std::make_move_iterator(recording.events.end())),
+      seed_(recording.seed),
+      length_(recording.Length()),
+      hostCanQuit_(recording.hostCanQuit),
+      hasClock_(std::any_of(ahead_.begin(), ahead_.end(),
+                            [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; })) {}
+InputReplayer::InputReplayer(InputReplayer&&) noexcept = default;
+InputReplayer& InputReplayer::operator=(InputReplayer&&) noexcept = default;
+InputReplayer::~InputReplayer() = default;
+
+InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
+    OpenResult result;
+    InputReplayer replayer;
+    replayer.stream_ = std::make_unique<Stream>(path);
+    Stream& stream = *replayer.stream_;
+    if (!OpenRecordingFile(stream.reader, path, result.error)) return result;
+    // The checking pass: a bad line stops the run before anything starts.
+    std::optional<std::int64_t> lastEventFrame;
+    for (;;) {
+        const RecordingParser::Outcome outcome = NextFromFile(stream.reader, stream.parser, stream.line);
+        if (outcome == RecordingParser::Outcome::Error) {
+            result.error = stream.parser.Error();
+            return result;
+        }
+        if (outcome == RecordingParser::Outcome::End) break;
+        lastEventFrame = stream.parser.Event().frame;
+        if (stream.parser.Event().kind == RecordedKind::Clock) replayer.hasClock_ = true;
+    }
+    replayer.seed_ = stream.parser.Seed();
+    replayer.hostCanQuit_ = stream.parser.HostCanQuit();
+    replayer.length_ = stream.parser.EndFrame() ? *stream.parser.EndFrame()
+                       : lastEventFrame         ? *lastEventFrame + 1
+                                                : 0;
+    if (!stream.reader.Rewind()) {
+        result.error = PrintableLine("hookfall: " + path + ": cannot read the replay file again");
+        return result;
+    }
+    stream.parser = RecordingParser(path);
+    replayer.ReadAhead(nullptr);
+    result.replayer.emplace(std::move(replayer));
+    return result;
+}
+
+void InputReplayer::ReadAhead(engine::Engine* engine) {
+    if (!stream_ || stream_->finished || !ahead_.empty()) return;
+    Stream& stream = *stream_;
+    const RecordingParser::Outcome outcome = NextFromFile(stream.reader, stream.parser, stream.line);
+    if (outcome == RecordingParser::Outcome::Event) {
+        ahead_.push_back(stream.parser.Event());
+        return;
+    }
+    stream.finished = true;
+    // Checked when it was opened: a file changed since then feeds nothing more.
+    if (outcome == RecordingParser::Outcome::Error && engine)
+        engine->Logger().Warning(PrintableLine("Replay: " + stream.path +
+                                               " changed while it was replayed; the rest of it is not fed (" +
+                                               stream.parser.Error() + ")"));
+}
+
 void InputReplayer::Prepare(engine::Engine& engine) {
     if (prepared_) return;
     prepared_ = true;
-    engine.Host().canQuit = recording_.hostCanQuit;
+    engine.Host().canQuit = hostCanQuit_;
     // A recording made before the clock was recorded replays on the device's clock.
-    const auto& events = recording_.events;
-    if (std::none_of(events.begin(), events.end(),
-                     [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; }))
-        return;
-    engine.Service<engine::WallClockService>().StartReplay();
+    if (!hasClock_) return;
+    auto& clock = engine.Service<engine::WallClockService>();
+    clock.StartReplay();
     // The anchors taken before the first frame hold for what the first scene reads as it is built.
     const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
-    for (; next_ < events.size() && events[next_].frame <= frame && events[next_].kind == RecordedKind::Clock;
-         ++next_)
-        engine.Service<engine::WallClockService>().Anchor(events[next_].ticks);
-    engine.Service<engine::WallClockService>().ApplyPendingAnchor();
+    for (ReadAhead(&engine);
+         !ahead_.empty() && ahead_.front().frame <= frame && ahead_.front().kind == RecordedKind::Clock;
+         ReadAhead(&engine)) {
+        clock.Anchor(ahead_.front().ticks);
+        ahead_.pop_front();
+    }
+    clock.ApplyPendingAnchor();
 }
 
 void InputReplayer::QueueDue(engine::Engine& engine) {
     Prepare(engine);
     const auto frame = static_cast<std::int64_t>(engine.Time().FrameCount());
+    for (ReadAhead(&engine); !ahead_.empty() && ahead_.front().frame <= frame; ReadAhead(&engine)) {
+        Feed(engine, ahead_.front());
+        ahead_.pop_front();
+    }
+}
+
+void InputReplayer::Feed(engine::Engine& engine, const RecordedEvent& event) {
     auto& input = engine.Service<engine::InputService>();
-    for (; next_ < recording_.events.size() && recording_.events[next_].frame <= frame; ++next_) {
-        const RecordedEvent& event = recording_.events[next_];
-        switch (event.kind) {
-            case RecordedKind::Down:
-                input.PointerDownWorld(event.id, event.world);
-                break;
-            case RecordedKind::Move:
-                input.PointerMoveWorld(event.id, event.world);
-                break;
-            case RecordedKind::Up:
-                input.PointerUpWorld(event.id, event.world);
-                break;
-            case RecordedKind::Back:
-                input.BackKey();
-                break;
-            case RecordedKind::KeyDown:
-                input.KeyDown(event.key);
-                break;
-            case RecordedKind::KeyUp:
-                input.KeyUp(event.key);
-                break;
-            case RecordedKind::Clock:
-                engine.Service<engine::WallClockService>().Anchor(event.ticks);
-                break;
-            case RecordedKind::AdClose:
-                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});
-                break;
-            case RecordedKind::AdOpen:
-                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Open});
-                break;
-            case RecordedKind::AdBanner:
-                engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Banner, event.banner});
-                break;
-        }
+    switch (event.kind) {
+        case RecordedKind::Down:
+            input.PointerDownWorld(event.id, event.world);
+            break;
+        case RecordedKind::Move:
+            input.PointerMoveWorld(event.id, event.world);
+            break;
+        case RecordedKind::Up:
+            input.PointerUpWorld(event.id, event.world);
+            break;
+        case RecordedKind::Back:
+            input.BackKey();
+            break;
+        case RecordedKind::KeyDown:
+            input.KeyDown(event.key);
+            break;
+        case RecordedKind::KeyUp:
+            input.KeyUp(event.key);
+            break;
+        case RecordedKind::Clock:
+            engine.Service<engine::WallClockService>().Anchor(event.ticks);
+            break;
+        case RecordedKind::AdClose:
+            engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});
+            break;
+        case RecordedKind::AdOpen:
+            engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Open});
+            break;
+        case RecordedKind::AdBanner:
+            engine.Service<engine::AdService>().QueueTap({engine::AdTapKind::Banner, event.banner});
+            break;
     }
 }
 

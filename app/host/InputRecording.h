@@ -24,7 +24,9 @@
 // with '#' are ignored, so recordings can be written by hand.
 
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,8 @@ namespace host {
 inline constexpr int kRecordingFormatVersion = 1;
 // A larger file is refused rather than read (ten hours of 60 fps mouse moves fit).
 inline constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
+// No line of ours comes near this; a longer one is refused rather than held.
+inline constexpr std::size_t kMaxRecordingLineBytes = 4096;
 
 enum class RecordedKind { Down, Move, Up, Back, Clock, AdClose, AdOpen, AdBanner, KeyDown, KeyUp };
 
@@ -116,7 +120,20 @@ private:
 // Feeds a recording's events to the engine's input (and ad taps to its ads) at their frames.
 class InputReplayer {
 public:
-    explicit InputReplayer(Recording recording) : recording_(std::move(recording)) {}
+    // Every event in memory (tests, recordings made on the spot).
+    explicit InputReplayer(Recording recording);
+    InputReplayer(InputReplayer&&) noexcept;
+    InputReplayer& operator=(InputReplayer&&) noexcept;
+    ~InputReplayer();
+
+    struct OpenResult;
+    // A replay file, checked whole in one pass that keeps no event, then read again as the
+    // frames come: no more than the next event is held, so memory does not grow with the file.
+    static OpenResult Open(const std::string& path);
+
+    std::uint64_t Seed() const { return seed_; }
+    // Frames a replay needs: the recorded length, else up to the last event.
+    std::int64_t Length() const { return length_; }
 
     // Hands the recorded wall clock to the engine, so that what the first scene reads as it is
     // built is what it read when recorded: call it before the first scene (QueueDue does it
@@ -125,13 +142,28 @@ public:
     // Queues the events of the frame the engine is about to run (and any earlier ones not yet
     // fed): call it before each Engine::RunFrame.
     void QueueDue(engine::Engine& engine);
-    bool Done() const { return next_ >= recording_.events.size(); }
-    const Recording& Source() const { return recording_; }
+    bool Done() const { return ahead_.empty(); }
+    // Events read and not yet fed.
+    std::size_t HeldEvents() const { return ahead_.size(); }
 
 private:
-    Recording recording_;
-    std::size_t next_ = 0;
+    struct Stream;
+    InputReplayer() = default;
+    void ReadAhead(engine::Engine* engine);
+    void Feed(engine::Engine& engine, const RecordedEvent& event);
+
+    std::deque<RecordedEvent> ahead_;  // all events in memory, or the next one of the file
+    std::unique_ptr<Stream> stream_;
+    std::uint64_t seed_ = 1;
+    std::int64_t length_ = 0;
+    bool hostCanQuit_ = true;
+    bool hasClock_ = false;
     bool prepared_ = false;
+};
+
+struct InputReplayer::OpenResult {
+    std::optional<InputReplayer> replayer;  // set on success
+    std::string error;                      // otherwise one printable line for standard error
 };
 
 }  // namespace host

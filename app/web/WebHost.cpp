@@ -63,10 +63,6 @@ bool WebHost::HandleEvents() {
     return running;
 }
 
-void WebHost::Step(std::int64_t micros) {
-    engine_.RunFrame(Paused() ? 0 : micros);
-}
-
 void WebHost::Draw() {
     desktop::DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();

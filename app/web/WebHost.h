@@ -1,7 +1,7 @@
 #pragma once
 
 // The page's host around a running engine: SDL events in (fingers, mouse, keys, the page's
-// visibility), frames stepped, pictures out through the desktop's drawer on SDL's WebGL
+// visibility), pictures out through the desktop's drawer on SDL's WebGL
 // renderer, sound on the mixer. The same input mapper and drawer as the desktop window, so
 // the page plays and looks as the window does.
 
@@ -34,8 +34,6 @@ public:
     // under a notice (a phone held sideways): no game time, no sound.
     bool Paused() const { return input_.Paused() || held_; }
     void SetHeld(bool held) { held_ = held; }
-    // One engine frame of exactly this much real time (0 while paused).
-    void Step(std::int64_t micros);
     void Draw();
     desktop::InputMapper& Input() { return input_; }
     // The ads as last drawn, in canvas pixels.

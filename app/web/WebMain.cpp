@@ -28,7 +28,7 @@
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
 #include "app/host/AutoPlayer.h"
-#include "app/host/HeadlessRunner.h"
+#include "app/host/FrameDriver.h"
 #include "app/host/InputRecording.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
@@ -111,8 +111,7 @@ public:
             std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
         engine::Engine& engine = session_->Engine();
         engine::platform::SetFileChangedHook(StoreFile);
-        engine.Host().canQuit = false;           // a page is left, never closed by the game
-        engine.Service<engine::InputService>();  // first, as in headless runs
+        engine.Host().canQuit = false;  // a page is left, never closed by the game
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(
             desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
@@ -120,12 +119,16 @@ public:
             }));
         LogStorageLines();
         std::string error;
-        if (steady_ && !recorder_.Start(engine, kRecordingFile, seed_, &error)) log.Warning(error);
+        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
+            log.Warning(error);
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
             session_->Boot();
         }
         if (PageFlag("autoplay") != 0) bot_.emplace(seed_);
+        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's rate.
+        driver_ = std::make_unique<host::FrameDriver>(engine, steady_);
+        driver_->SetBot(bot_ ? &*bot_ : nullptr);
         // The first frame paints only the sprites it shows; the rest follow between frames.
         atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
         host_ = std::make_unique<WebHost>(engine, window_, renderer_, atlas_, mixer_);
@@ -160,14 +163,7 @@ public:
             static_cast<std::int64_t>((now - last_) * 1'000'000 / SDL_GetPerformanceFrequency());
         last_ = now;
         const double frameStarted = emscripten_get_now();
-        if (!host_->Paused()) {
-            if (bot_) bot_->BeforeFrame(engine);
-            host_->Step(steady_ ? host::FrameDeltaMicros(framesRun_)
-                                : std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros));
-            ++framesRun_;
-        } else if (!steady_) {
-            host_->Step(0);  // queued work (a released control) keeps flowing
-        }  // a paused steady run runs no frame at all, as on the desktop: its frames are counted
+        driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
         if (engine.QuitRequested()) {
             // The game asked to end (the main menu's back): a page can only be left, and only
             // by the player's own back; the game plays on if the page stays.
@@ -182,7 +178,7 @@ public:
             firstFrameShown_ = true;
             ReportFirstFrame();
         } else if (mixer_ && framesDrawn_ == 1) {
-            mixer_->RunDeferredWork();  // the sound, once the first picture is up
+            mixer_->OpenDevice();  // the sound, once the first picture is up
         } else if (atlas_->Pending() > 0) {
             atlas_->PaintPending(1);  // one sprite a frame: no frame waits for all of them
         }
@@ -239,7 +235,7 @@ public:
 
     const char* FinishRecording() {
         std::string error;
-        if (!steady_ || !recorder_.Finish(framesRun_, &error)) return "";
+        if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
         // The recorded session ends here: the game stands still, so its dump is the end state
         // a replay of the recording reaches.
         emscripten_pause_main_loop();
@@ -291,8 +287,8 @@ private:
     std::optional<host::AutoPlayer> bot_;
     std::shared_ptr<const desktop::SpriteAtlas> atlas_;
     std::unique_ptr<WebHost> host_;
+    std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
-    std::int64_t framesRun_ = 0;
     bool backQueued_ = false;
     bool firstFrameShown_ = false;
     std::int64_t framesDrawn_ = 0;

@@ -21,7 +21,6 @@ public:
     ~AudioService() override;
 
     // Before the input phase, so a sound started in a frame counts from that frame's end.
-    int Order() const override { return -100; }
     void OnInput() override;
 
     // Voices on the old backend are stopped and forgotten.

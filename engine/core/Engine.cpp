@@ -24,11 +24,10 @@ Engine::~Engine() {
     while (!systems_.empty()) systems_.pop_back();
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-    int order = system->Order();
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order) {
     auto at = std::find_if(systems_.begin(), systems_.end(),
-                           [order](const SystemEntry& e) { return e.system->Order() > order; });
-    systems_.insert(at, SystemEntry{type, std::move(system)});
+                           [order](const SystemEntry& e) { return e.order > order; });
+    systems_.insert(at, SystemEntry{type, std::move(system), order});
 }
 
 template <class Phase>

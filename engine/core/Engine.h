@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SequenceScheduler.h"
+#include "engine/core/ServiceOrder.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -48,7 +49,8 @@ public:
     SceneManager& Scenes() { return scenes_; }
     MainThreadDispatcher& Dispatcher() { return dispatcher_; }
 
-    // The service of that type, made on first use with T(Engine&).
+    // The service of that type, made on first use with T(Engine&); it takes its place in the
+    // phases from the table in ServiceOrder.h.
     template <class T>
     T& Service() {
         const std::type_index type(typeid(T));
@@ -56,7 +58,7 @@ public:
             if (s.type == type) return static_cast<T&>(*s.system);
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
-        AddSystem(type, std::move(made));
+        AddSystem(type, std::move(made), ServiceOrder<T>::value);
         return ref;
     }
     template <class T>
@@ -87,8 +89,9 @@ private:
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;
+        int order;
     };
-    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, int order);
     template <class Phase>
     void RunPhase(Phase phase);
 

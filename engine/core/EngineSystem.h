@@ -5,12 +5,11 @@ namespace engine {
 class Engine;
 
 // A service that takes part in the frame (physics, particles, tweens, input...). Services are
-// made on first use through Engine::Service<T>() and run in the order of Order() within each
-// phase, so no central list has to know them all.
+// made on first use through Engine::Service<T>() and run within each phase in the order of the
+// table in ServiceOrder.h, whatever order they were made in.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual int Order() const { return 0; }
 
     virtual void OnInput() {}          // after queued main-thread work, before starts
     virtual void OnFixedStep() {}      // after the behaviours' fixed-step calls

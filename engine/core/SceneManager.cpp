@@ -77,10 +77,10 @@ bool SceneManager::LoadImmediately(std::string_view name) {
 void SceneManager::SwitchNowIfSafe() {
     // Inside a frame (or a scene build) the old scene's objects are still being called.
     if (engine_.Objects().InCalls()) {
-        engine_.Logger().Warning(
-            "LoadImmediately of scene " + std::to_string(*pending_) +
-            (engine_.Objects().InFrame() ? " inside a frame: it switches at the end of the frame"
-                                         : " while a scene is built: it switches at the end of the next frame"));
+        engine_.Logger().Warning("LoadImmediately of scene " + std::to_string(*pending_) +
+                                 (engine_.Objects().InFrame()
+                                      ? " inside a frame: it switches at the end of the frame"
+                                      : " while a scene is built: it switches at the end of the next frame"));
         return;
     }
     ApplyPending();

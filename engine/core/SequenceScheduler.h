@@ -64,7 +64,9 @@ private:
     bool HasTimed() const { return runHead_ < run_.size() || !heap_.empty(); }
     const Timed& EarliestTimed() const;
     Timed PopTimed();
-    bool IsLive(const Timed& t) const { return entries_[t.slot].serial == t.serial && entries_[t.slot].handle; }
+    bool IsLive(const Timed& t) const {
+        return entries_[t.slot].serial == t.serial && entries_[t.slot].handle;
+    }
     void DropCancelledWakeUps();
 
     const Clock& clock_;

@@ -59,7 +59,6 @@ public:
 
     explicit InputService(Engine& engine);
 
-    int Order() const override { return 0; }
     void OnInput() override;
 
     // The host's drawable size in pixels; screen events are read against it.

@@ -21,7 +21,6 @@ class ParticleService : public EngineSystem {
 public:
     explicit ParticleService(Engine& engine);
 
-    int Order() const override { return 200; }
     void OnFixedStep() override;
     void OnLateFrame() override;
 

@@ -51,7 +51,6 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     ~PhysicsWorld() override;
 
-    int Order() const override { return 100; }
     void OnFixedStep() override;
 
     Vec2 Gravity() const;

@@ -29,7 +29,6 @@ public:
     explicit WallClockService(Engine& engine);
 
     // Before every other service, so that the whole frame reads one clock.
-    int Order() const override { return -200; }
     void OnInput() override;
 
     // Null: the device's clock.

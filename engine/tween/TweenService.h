@@ -61,7 +61,6 @@ class TweenService : public EngineSystem {
 public:
     explicit TweenService(Engine& engine);
 
-    int Order() const override { return 300; }
     void OnLateFrame() override;
 
     TweenId MoveTo(GameObject& object, Vec3 target, float seconds, TweenOptions options = {});

@@ -101,6 +101,32 @@ TEST_F(InputMappingTest, LosingFocusLetsGoOfHeldControls) {
     EXPECT_FALSE(PushHeld());
 }
 
+// A held pointer keeps the point it was pressed at when the window is resized under it: its
+// pressed look stays there, and letting go (here by losing focus) releases it there.
+TEST_F(InputMappingTest, AResizeWhileHeldKeepsThePressedPoint) {
+    auto& input = Engine().Service<engine::InputService>();
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, Hook()));
+    const engine::Vec2 pressed = input.LastPointerWorldPosition();
+    host_->SetWindowSize({360, 640}, {360, 640});
+    const std::vector<engine::Vec2> held = host_->Input().HeldWorldPoints();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NEAR(held[0].x, pressed.x, 1e-3f);
+    EXPECT_NEAR(held[0].y, pressed.y, 1e-3f);
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(HookHeld());
+    EXPECT_NEAR(input.LastPointerWorldPosition().x, pressed.x, 1e-3f);
+    EXPECT_NEAR(input.LastPointerWorldPosition().y, pressed.y, 1e-3f);
+}
+
+// Moving the window (perhaps onto another display) tells the host to look at the refresh again.
+TEST_F(InputMappingTest, AMovedWindowIsADisplayChange) {
+    EXPECT_EQ(host_->HandleEvent(Window(SDL_WINDOWEVENT_MOVED, 40, 40)), desktop::HostAction::DisplayChanged);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    EXPECT_EQ(host_->HandleEvent(Window(SDL_WINDOWEVENT_DISPLAY_CHANGED, 1)),
+              desktop::HostAction::DisplayChanged);
+#endif
+}
+
 TEST_F(InputMappingTest, LosingFocusStopsGameTime) {
     Engine().Time().timeScale = 1;
     Frames(5);

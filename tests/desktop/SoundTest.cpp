@@ -108,6 +108,28 @@ TEST(MixerStartTest, SoundsWaitForTheDeviceAndPlayOnceItIsOpen) {
     EXPECT_FALSE(mixer->Held(1));
 }
 
+// SDL's audio is opened on the thread that asks for it (the host's main thread, once its first
+// frame is shown), never behind its back on a worker: until then nothing is open, however long
+// the game runs, and sounds keep their time.
+TEST(MixerStartTest, TheDeviceOpensOnlyWhenTheHostOpensIt) {
+    UseDummyDrivers();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    auto mixer = desktop::MixerAudioBackend::Start();
+    mixer->Play(1, "win", 1.0f, true);
+    for (int i = 0; i < 50; ++i) {
+        mixer->Advance(20000);
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Opening);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+    mixer->OpenDevice();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // open when the call returns
+    mixer->WaitForDevice();
+    EXPECT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Ready);
+    EXPECT_TRUE(mixer->IsPlaying(1));
+}
+
 TEST(MixerStartTest, WithoutADeviceSoundsKeepTimeSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string reason;

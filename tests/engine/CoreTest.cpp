@@ -342,13 +342,11 @@ TEST(Sequences, MixedWaitsResumeInWakeOrderThenStartOrder) {
 namespace {
 struct LateService : EngineSystem {
     explicit LateService(Engine&) {}
-    int Order() const override { return 0; }
     void OnLateFrame() override { ++calls; }
     int calls = 0;
 };
 struct MakerService : EngineSystem {
     explicit MakerService(Engine& e) : engine(e) {}
-    int Order() const override { return 10; }
     void OnLateFrame() override {
         ++calls;
         engine.Service<LateService>();  // sorts in front of this one
@@ -357,6 +355,17 @@ struct MakerService : EngineSystem {
     int calls = 0;
 };
 }  // namespace
+
+namespace engine {
+template <>
+struct ServiceOrder<LateService> {
+    static constexpr int value = 5;
+};
+template <>
+struct ServiceOrder<MakerService> {
+    static constexpr int value = 10;
+};
+}  // namespace engine
 
 TEST(Services, AServiceMadeDuringAPhaseJoinsFromTheNextOneAndNothingRunsTwice) {
     Engine engine = MakeEngine();

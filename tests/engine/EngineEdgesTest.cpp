@@ -41,12 +41,12 @@ TEST_P(ClockStepsTest, GameTimeAndFixedStepsAdvanceTogether) {
     EXPECT_GT(clock.GameMicros(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ClockStepsTest,
-                         ::testing::Values(ClockCase{"Smooth", 16667, 1.0f}, ClockCase{"Stalled", 250000, 1.0f},
-                                           ClockCase{"StalledBeyondTheBound", 900000, 1.0f},
-                                           ClockCase{"DoubleSpeed", 250000, 2.0f},
-                                           ClockCase{"SlowMotion", 16667, 0.3f}),
-                         [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ClockStepsTest,
+    ::testing::Values(ClockCase{"Smooth", 16667, 1.0f}, ClockCase{"Stalled", 250000, 1.0f},
+                      ClockCase{"StalledBeyondTheBound", 900000, 1.0f},
+                      ClockCase{"DoubleSpeed", 250000, 2.0f}, ClockCase{"SlowMotion", 16667, 0.3f}),
+    [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
 
 TEST(ClockSteps, RealTimeOfAStallIsStillCountedUpToItsBound) {
     Clock clock;
@@ -180,6 +180,45 @@ TEST(Destroy, ImmediateOfAMarkedObjectOutsideAFrameGoesAsTheCallsReturn) {
         EXPECT_TRUE(ref.Alive());
     }
     EXPECT_FALSE(ref.Alive());
+}
+
+struct FirstService : EngineSystem {
+    explicit FirstService(Engine&) {}
+    void OnInput() override { calls->push_back("first"); }
+    std::vector<std::string>* calls = nullptr;
+};
+struct SecondService : EngineSystem {
+    explicit SecondService(Engine&) {}
+    void OnInput() override { calls->push_back("second"); }
+    std::vector<std::string>* calls = nullptr;
+};
+
+}  // namespace
+
+namespace engine {
+template <>
+struct ServiceOrder<FirstService> {
+    static constexpr int value = 1;
+};
+template <>
+struct ServiceOrder<SecondService> {
+    static constexpr int value = 2;
+};
+}  // namespace engine
+
+namespace {
+
+// The services' order in a phase is the table's, not the order a host happened to make them in.
+TEST(Services, RunInTheTablesOrderWhateverOrderTheyAreMadeIn) {
+    for (const bool firstMadeFirst : {true, false}) {
+        Engine engine = MakeEngine();
+        std::vector<std::string> calls;
+        if (firstMadeFirst) engine.Service<FirstService>().calls = &calls;
+        engine.Service<SecondService>().calls = &calls;
+        engine.Service<FirstService>().calls = &calls;
+        engine.RunFrame(16667);
+        EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << firstMadeFirst;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -344,6 +348,112 @@ TEST_F(RecorderTest, ReplayFeedsEachEventAtItsFrame) {
                                                                         {false, false, up}};
     EXPECT_EQ(seen, expected);
 }
+
+// A replay file is read as the frames come: however long it is, no more than the next event
+// is held, and what it feeds is what the whole file says.
+TEST_F(RecorderTest, AReplayFileIsReadAsTheFramesComeHoldingOneEventAtATime) {
+    Recording recording;
+    recording.seed = 17;
+    for (std::int64_t frame = 0; frame < 30000; ++frame) {
+        recording.events.push_back(
+            {frame, RecordedKind::Move, 2, {0.001f * static_cast<float>(frame), -1.0f}});
+        if (frame % 50 == 0) recording.events.push_back({frame, RecordedKind::Back, 0, {}});
+    }
+    recording.endFrame = 30000;
+    const std::string path = TempPath("long-replay.txt");
+    ASSERT_TRUE(engine::platform::WriteFileAtomically(path, FormatRecording(recording)));
+
+    InputReplayer::OpenResult open = InputReplayer::Open(path);
+    ASSERT_TRUE(open.replayer) << open.error;
+    InputReplayer& replayer = *open.replayer;
+    EXPECT_EQ(replayer.Seed(), 17u);
+    EXPECT_EQ(replayer.Length(), 30000);
+    EXPECT_LE(replayer.HeldEvents(), 1u);
+    std::size_t fed = 0;
+    std::size_t mostHeld = 0;
+    engine::InputObserver observer;
+    observer.pointer = [&fed](const engine::PointerEvent&, engine::Vec2) { ++fed; };
+    observer.back = [&fed] { ++fed; };
+    input->SetObserver(std::move(observer));
+    for (std::int64_t frame = 0; frame < replayer.Length(); ++frame) {
+        replayer.QueueDue(engine);
+        mostHeld = std::max(mostHeld, replayer.HeldEvents());
+        engine.RunFrame(kFrameUs);
+    }
+    EXPECT_TRUE(replayer.Done());
+    EXPECT_EQ(fed, recording.events.size());
+    EXPECT_LE(mostHeld, 1u);
+}
+
+// The file is checked whole before the run starts; one changed under the replay (another
+// program writing it) feeds nothing past the change and says so, with no crash.
+TEST_F(RecorderTest, AReplayFileChangedWhileReplayedStopsFeedingAndSaysSo) {
+    const std::string path = TempPath("changing-replay.txt");
+    // Past what one read takes in, so the change is still ahead of the replay when it is made.
+    std::string text = FormatRecordingHeader(1) + "\nframe 0 back\n";
+    while (text.size() < 300'000) text += "# a comment that pads the file out\n";
+    text += "frame 1 back\nframe 2 back\nframe 3 end\n";
+    ASSERT_TRUE(engine::platform::WriteFileAtomically(path, text));
+    InputReplayer::OpenResult open = InputReplayer::Open(path);
+    ASSERT_TRUE(open.replayer) << open.error;
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(text.find("frame 1 back")));
+        file << "frame 1 fish";
+    }
+    int backs = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        open.replayer->QueueDue(engine);
+        engine.RunFrame(kFrameUs);
+        backs += input->WasBackPressed() ? 1 : 0;
+    }
+    EXPECT_EQ(backs, 1);
+    bool said = false;
+    for (const engine::LogLine& line : engine.Logger().Lines())
+        said = said || line.text.find("changed while it was replayed") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+struct UnusableReplay {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* error;  // what the one error line holds
+};
+
+class UnusableReplayTest : public ::testing::TestWithParam<UnusableReplay> {};
+
+// Refused at once with one printable line: a FIFO would otherwise wait for a writer for ever.
+TEST_P(UnusableReplayTest, IsRefusedAtOnce) {
+    const std::string path = TempPath(std::string("unusable-") + GetParam().name);
+    std::filesystem::remove_all(path);
+    GetParam().make(path);
+    InputReplayer::OpenResult open = InputReplayer::Open(path);
+    EXPECT_FALSE(open.replayer);
+    EXPECT_NE(open.error.find(GetParam().error), std::string::npos) << open.error;
+    EXPECT_EQ(open.error.find('\n'), std::string::npos);
+    std::filesystem::remove_all(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableReplayTest,
+    ::testing::Values(UnusableReplay{"Fifo",
+                                     [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                                     "cannot read the replay file"},
+                      UnusableReplay{"LongLine",
+                                     [](const std::string& p) {
+                                         ASSERT_TRUE(engine::platform::WriteFileAtomically(
+                                             p, FormatRecordingHeader(1) + "\n# " + std::string(5000, 'x') +
+                                                    "\nframe 1 end\n"));
+                                     },
+                                     "line 2: a line longer than 4096 bytes"},
+                      UnusableReplay{"BadLineLate",
+                                     [](const std::string& p) {
+                                         ASSERT_TRUE(engine::platform::WriteFileAtomically(
+                                             p,
+                                             FormatRecordingHeader(1) + "\nframe 1 back\nframe 2 \x1b[2J\n"));
+                                     },
+                                     "line 3: expected 'frame N down|move|up ID X Y'"}),
+    [](const ::testing::TestParamInfo<UnusableReplay>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace host

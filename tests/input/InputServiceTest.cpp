@@ -173,7 +173,9 @@ const MuteCase kMuteCases[] = {
     {"ParentHidden", [](Button& b) { b.Owner().transform().Parent()->Owner().SetActive(false); }, true}};
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MutedButtonTest, ::testing::ValuesIn(kMuteCases),
-                         [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<MuteCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 class MutedWhileHeldTest : public InputTest, public ::testing::WithParamInterface<MuteCase> {};
 
@@ -194,7 +196,9 @@ TEST_P(MutedWhileHeldTest, GetsItsReleaseButNoClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MutedWhileHeldTest, ::testing::ValuesIn(kMuteCases),
-                         [](const ::testing::TestParamInfo<MuteCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<MuteCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(InputTest, ATapOnAColliderUnderAControlGoesToTheControl) {
     std::vector<std::string> events;

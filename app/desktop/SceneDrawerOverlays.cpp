@@ -1,0 +1,89 @@
+#include "app/desktop/SceneDrawerParts.h"
+
+// What lies over everything: the title card, the sound chip and the pause veil.
+
+namespace desktop {
+
+using namespace drawing;
+
+void SceneDrawer::DrawTitleCard() {
+    // A scene with nothing to draw (the splash before it has art): the game's title.
+    float cx = viewport_.x + viewport_.width * 0.5f, cy = viewport_.y + viewport_.height * 0.42f;
+    float u = unitPx_;
+    float bob = static_cast<float>(std::sin(realTime_ * 2.0)) * 12 * u;
+    DrawSprite("glow", {{cx, cy - 120 * u}, 700 * u, 700 * u}, Rgba{0.45f, 0.6f, 1, 0.35f});
+    DrawSprite("hook", {{cx + 40 * u, cy - 230 * u + bob}, 300 * u, 300 * u}, Rgba{1, 1, 1, 1});
+    DrawSprite("ball", {{cx + 40 * u, cy - 190 * u + bob}, 150 * u, 150 * u}, Hex(0xff5e5e));
+    DrawSprite("ball", {{cx - 250 * u, cy - 420 * u}, 90 * u, 90 * u}, Hex(0x4fc3f7));
+    DrawSprite("ball", {{cx + 290 * u, cy - 470 * u}, 70 * u, 70 * u}, Hex(0x7ee081));
+    DrawSprite("ball", {{cx - 330 * u, cy - 120 * u}, 60 * u, 60 * u}, Hex(0xffc93c));
+    Quad title{{cx, cy + 130 * u}, 1000 * u, 200 * u};
+    DrawTextIn("HOOKFALL", title, 170 * u, palette::kGold, TextAlign::Center);
+    Quad tagline{{cx, cy + 260 * u}, 1000 * u, 80 * u};
+    DrawTextIn("catch them all", tagline, 50 * u, Rgba{0.85f, 0.9f, 1, 0.85f}, TextAlign::Center, false);
+    int dots = static_cast<int>(realTime_ * 3.0) % 4;
+    for (int i = 0; i < 3; ++i)
+        DrawSprite("circle", {{cx + static_cast<float>(i - 1) * 50 * u, cy + 420 * u}, 22 * u, 22 * u},
+                   Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
+}
+
+void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras) {
+    soundChip_ = {};
+    if (extras.soundChip <= 0.003f) return;
+    // What the chip must not cover: every shown control and every text, and the banners.
+    std::vector<ScreenRect> taken;
+    auto add = [&taken](const Quad& q) {
+        float hw = (std::fabs(q.angle) < 0.01f ? q.width : std::max(q.width, q.height)) * 0.5f;
+        float hh = (std::fabs(q.angle) < 0.01f ? q.height : std::max(q.width, q.height)) * 0.5f;
+        taken.push_back({q.centre.x - hw, q.centre.y - hh, 2 * hw, 2 * hh});
+    };
+    if (auto* ui = engine.FindService<engine::UiService>())
+        ui->ForEachElement([&](engine::UiElement& element) {
+            const auto* text = dynamic_cast<const engine::Text*>(&element);
+            if ((text && !text->text.empty()) || OwningButton(element.Owner()))
+                add(ElementQuad(element.Owner(), element.size));
+        });
+    for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
+    // Places in the field's reference units from its centre: beside the progress bar under the
+    // heads-up row, then beside a panel in the middle (the menu's energy), then the corners.
+    constexpr engine::Vec2 kPlaces[] = {{-425, 650},  {425, 560},  {-430, 300}, {430, 300},
+                                        {-425, -920}, {425, -920}, {0, 920}};
+    float u = unitPx_;
+    ScreenRect chosen{};
+    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+        float cx = viewport_.x + viewport_.width * 0.5f + kPlaces[i].x * u;
+        float cy = viewport_.y + viewport_.height * 0.5f - kPlaces[i].y * u;
+        ScreenRect r{cx - 105 * u, cy - 28 * u, 210 * u, 56 * u};
+        if (i == 0) chosen = r;  // everything taken: the first place
+        if (std::none_of(taken.begin(), taken.end(), [&r](const ScreenRect& t) { return Overlap(r, t); })) {
+            chosen = r;
+            break;
+        }
+    }
+    soundChip_ = chosen;
+    float a = Clamp01(extras.soundChip);
+    Quad chip{{chosen.x + chosen.w * 0.5f, chosen.y + chosen.h * 0.5f}, chosen.w, chosen.h};
+    DrawSprite("chip", chip, palette::kChip.WithAlpha(palette::kChip.a * a));
+    Quad icon{{chosen.x + 30 * u, chip.centre.y}, 40 * u, 40 * u};
+    DrawSprite(extras.muted ? "soundoff" : "soundon", icon, Rgba{1, 1, 1, a});
+    Quad label{{chip.centre.x + 20 * u, chip.centre.y}, chosen.w - 50 * u, chosen.h};
+    DrawTextIn(extras.muted ? "MUTED" : "SOUND ON", label, 28 * u, Rgba{1, 1, 1, 0.9f * a},
+               TextAlign::Center);
+}
+
+void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
+    float u = unitPx_;
+    if (!extras.paused) return;
+    SDL_SetRenderDrawColor(renderer_, Channel(palette::kPauseVeil.r), Channel(palette::kPauseVeil.g),
+                           Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));
+    SDL_FRect all{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderFillRectF(renderer_, &all);
+    Quad card{{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, 620 * u, 260 * u};
+    DrawSprite("panel", card, Rgba{0.05f, 0.07f, 0.15f, 0.9f});
+    DrawTextIn("PAUSED", {{card.centre.x, card.centre.y - 30 * u}, card.width, 100 * u}, 76 * u,
+               Rgba{1, 1, 1, 1}, TextAlign::Center);
+    DrawTextIn("back in the window to go on", {{card.centre.x, card.centre.y + 60 * u}, card.width, 60 * u},
+               34 * u, Rgba{0.8f, 0.85f, 1, 0.9f}, TextAlign::Center, false);
+}
+
+}  // namespace desktop

@@ -1,0 +1,129 @@
+#include "app/host/FrameDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/host/AutoPlayer.h"
+#include "app/host/InputRecording.h"
+#include "app/host/StateDump.h"
+#include "engine/core/Engine.h"
+
+namespace host {
+
+namespace {
+// A steady run that fell behind (a stall, a slow machine) plays at most this many frames in one
+// host frame and lets the rest go, so it never spirals.
+constexpr int kMostSteadyFramesAtOnce = 4;
+}  // namespace
+
+std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond) {
+    auto at = [framesPerSecond](std::int64_t k) { return k * 1000000 / framesPerSecond; };
+    return at(frame + 1) - at(frame);
+}
+
+RunLimits LimitsFor(const HostOptions& options, const InputReplayer* replayer,
+                    std::optional<int> framesPerSecond) {
+    RunLimits limits;
+    if (options.frames) limits.frames = *options.frames;
+    if (options.seconds) {
+        if (!framesPerSecond)
+            limits.micros = static_cast<std::int64_t>(std::llround(*options.seconds * 1e6));
+        else if (!limits.frames)
+            limits.frames = static_cast<std::int64_t>(std::ceil(*options.seconds * *framesPerSecond));
+    }
+    if (!limits.frames && !options.seconds && replayer) limits.frames = replayer->Length();  // as recorded
+    return limits;
+}
+
+FrameDriver::FrameDriver(engine::Engine& engine, bool steady, RunLimits limits)
+    : engine_(engine), steady_(steady), limits_(limits) {
+    // The first frame runs at once: the first picture shows a started scene.
+    if (steady_) owedMicros_ = FrameDeltaMicros(0);
+}
+
+void FrameDriver::RunOne(std::int64_t micros, bool paused) {
+    if (!paused) {
+        if (replayer_) replayer_->QueueDue(engine_);
+        if (beforeFrame_) beforeFrame_(engine_, framesRun_);
+        if (bot_) bot_->BeforeFrame(engine_);
+    }
+    engine_.RunFrame(paused ? 0 : micros);
+    if (!paused) playedMicros_ += micros;
+    ++framesRun_;
+}
+
+void FrameDriver::StepSteady() {
+    RunOne(FrameDeltaMicros(framesRun_), false);
+}
+
+int FrameDriver::Advance(std::int64_t realMicros, bool paused) {
+    realMicros = std::max<std::int64_t>(0, realMicros);
+    if (!steady_) {
+        RunOne(realMicros, paused);
+        return 1;
+    }
+    if (paused) {  // a paused steady run runs no frame at all: its frames are counted
+        owedMicros_ = 0;
+        return 0;
+    }
+    owedMicros_ += realMicros;
+    int run = 0;
+    while (!Finished() && owedMicros_ >= FrameDeltaMicros(framesRun_)) {
+        if (run == kMostSteadyFramesAtOnce) {
+            owedMicros_ = 0;
+            break;
+        }
+        owedMicros_ -= FrameDeltaMicros(framesRun_);
+        StepSteady();
+        ++run;
+    }
+    return run;
+}
+
+bool FrameDriver::Finished() const {
+    return engine_.QuitRequested() || (limits_.frames && framesRun_ >= *limits_.frames) ||
+           (limits_.micros && playedMicros_ >= *limits_.micros);
+}
+
+ReplayOpen OpenReplay(const HostOptions& options) {
+    ReplayOpen open;
+    if (options.replayFile.empty()) return open;
+    InputReplayer::OpenResult read = InputReplayer::Open(options.replayFile);
+    if (!read.replayer) {
+        open.error = read.error;
+        return open;
+    }
+    open.replayer = std::make_unique<InputReplayer>(std::move(*read.replayer));
+    return open;
+}
+
+std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer) {
+    return replayer && !options.seedGiven ? replayer->Seed() : options.seed;
+}
+
+bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
+                const std::string& recordFile, std::string* error) {
+    if (replayer && replayer->Seed() != seed)
+        engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Seed()) +
+                                " runs with seed " + std::to_string(seed));
+    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error)) return false;
+    if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
+    return true;
+}
+
+bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
+               std::int64_t framesRun, const std::function<void(const std::string&)>& report) {
+    bool ok = true;
+    std::string error;
+    if (recorder && !options.recordFile.empty() && !recorder->Finish(framesRun, &error)) {
+        report(error);
+        ok = false;
+    }
+    if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
+        report(error);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace host
