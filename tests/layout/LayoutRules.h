@@ -165,6 +165,8 @@ inline std::vector<Seen> SeeScreen(engine::Engine& engine) {
             if (o.order <= s.order || o.isText || o.isControl) continue;
             if (o.veil) {
                 s.behind = true;
+                // An opaque veil (the loading screen) hides what it covers, as an opaque panel does.
+                if (detail::Alpha(*o.object) >= kOpaqueAlpha) s.hidden = true;
                 continue;
             }
             if (o.rect.SharedArea(engine::WholeView()) < kCoverShare * viewArea || !s.rect.Inside(o.rect)) continue;

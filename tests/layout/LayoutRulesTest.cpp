@@ -145,6 +145,13 @@ const Case kCases[] = {
          s.Text("Loading", {0, 10, 0}, "LOADING...");
      },
      {}, "text-over-text", "Name", "Loading"},
+    {"TextUnderAnOpaqueVeilIsOutOfSight",
+     [](Screen& s) {
+         s.Text("Name", {0, 0, 0}, "HOOK NAME");
+         s.Control("Veil", {0, 0, 0}, {2160, 3840}, "");
+         s.Text("Loading", {0, 10, 0}, "LOADING...");
+     },
+     {}, "", "", ""},
     {"ControlBehindAVeilIsNotJudged",
      [](Screen& s) {
          s.Control("Tiny", {0, 0, 0}, {120, 120}, "");
