@@ -16,7 +16,8 @@ GameSession::GameSession(const Options& options)
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
     }
-    engine_.Service<engine::WallClockService>();  // first, so every host has the same service order
+    // Made before any scene asks for it; its place in a frame is set in engine/core/ServiceOrder.h.
+    engine_.Service<engine::WallClockService>();
     game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
     RegisterScenes(engine_);
 }
