@@ -110,10 +110,13 @@ void DesktopAtlasBuild(benchmark::State& state) {
 }
 BENCHMARK(DesktopAtlasBuild)->Unit(benchmark::kMillisecond);
 
-void DesktopFirstDrawnFrame(benchmark::State& state) {
-    std::string folder = Folder("first");
+// Start-up to the first drawn frame of the play scene, with the whole atlas painted first or
+// only the sprites that frame draws.
+void FirstDrawnFrame(benchmark::State& state, const char* folderName, bool lazyAtlas) {
+    std::string folder = Folder(folderName);
     for (auto _ : state) {
-        auto atlas = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Build());
+        auto atlas = std::make_shared<const desktop::SpriteAtlas>(lazyAtlas ? desktop::SpriteAtlas::Lazy()
+                                                                            : desktop::SpriteAtlas::Build());
         scenes::GameSession session({folder, 1, true});
         session.Boot("GamePlay");
         desktop::OffscreenTarget target(desktop::kDefaultWidth, desktop::kDefaultHeight);
@@ -121,23 +124,18 @@ void DesktopFirstDrawnFrame(benchmark::State& state) {
         host.Step(kFrameUs);
         host.Draw();
         SDL_RenderFlush(target.Renderer());
+        if (lazyAtlas)
+            state.counters["sprites painted"] = static_cast<double>(atlas->Count() - atlas->Pending());
     }
+}
+
+void DesktopFirstDrawnFrame(benchmark::State& state) {
+    FirstDrawnFrame(state, "first", false);
 }
 BENCHMARK(DesktopFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void DesktopFirstDrawnFrameLazyAtlas(benchmark::State& state) {
-    std::string folder = Folder("first-lazy");
-    for (auto _ : state) {
-        auto atlas = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
-        scenes::GameSession session({folder, 1, true});
-        session.Boot("GamePlay");
-        desktop::OffscreenTarget target(desktop::kDefaultWidth, desktop::kDefaultHeight);
-        desktop::DesktopHost host(session.Engine(), target.Renderer(), atlas, nullptr);
-        host.Step(kFrameUs);
-        host.Draw();
-        SDL_RenderFlush(target.Renderer());
-        state.counters["sprites painted"] = static_cast<double>(atlas->Count() - atlas->Pending());
-    }
+    FirstDrawnFrame(state, "first-lazy", true);
 }
 BENCHMARK(DesktopFirstDrawnFrameLazyAtlas)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -342,22 +342,15 @@ RecordingParser::Outcome NextFromFile(engine::platform::LineReader& reader, Reco
 
 }  // namespace
 
-RecordingReadResult ParseRecording(std::string_view text, std::string_view fileName) {
+namespace {
+
+// Takes outcomes from `next` until the recording ends or fails: the one loop of both readers.
+template <typename NextOutcome>
+RecordingReadResult CollectRecording(RecordingParser& parser, NextOutcome next) {
     RecordingReadResult result;
     Recording recording;
-    RecordingParser parser(fileName);
-    std::size_t at = 0;
     for (;;) {
-        RecordingParser::Outcome outcome;
-        if (at >= text.size()) {
-            outcome = parser.Finish();
-        } else {
-            const std::size_t newline = text.find('\n', at);
-            const std::size_t length = newline == std::string_view::npos ? text.size() - at : newline - at;
-            outcome = length > kMaxRecordingLineBytes ? parser.FailLine(TooLongLine())
-                                                      : parser.Parse(text.substr(at, length));
-            at = newline == std::string_view::npos ? text.size() : newline + 1;
-        }
+        const RecordingParser::Outcome outcome = next();
         if (outcome == RecordingParser::Outcome::Error) {
             result.error = parser.Error();
             return result;
@@ -372,27 +365,32 @@ RecordingReadResult ParseRecording(std::string_view text, std::string_view fileN
     return result;
 }
 
+}  // namespace
+
+RecordingReadResult ParseRecording(std::string_view text, std::string_view fileName) {
+    RecordingParser parser(fileName);
+    std::size_t at = 0;
+    auto nextLine = [&]() {
+        if (at >= text.size()) return parser.Finish();
+        const std::size_t newline = text.find('\n', at);
+        const std::size_t length = newline == std::string_view::npos ? text.size() - at : newline - at;
+        const RecordingParser::Outcome outcome = length > kMaxRecordingLineBytes
+                                                     ? parser.FailLine(TooLongLine())
+                                                     : parser.Parse(text.substr(at, length));
+        at = newline == std::string_view::npos ? text.size() : newline + 1;
+        return outcome;
+    };
+    return CollectRecording(parser, nextLine);
+}
+
 RecordingReadResult ReadRecordingFile(const std::string& path) {
-    RecordingReadResult result;
     engine::platform::LineReader reader;
-    if (!OpenRecordingFile(reader, path, result.error)) return result;
-    Recording recording;
+    RecordingReadResult opened;
+    if (!OpenRecordingFile(reader, path, opened.error)) return opened;
     RecordingParser parser(path);
     std::string line;
-    for (;;) {
-        const RecordingParser::Outcome outcome = NextFromFile(reader, parser, line);
-        if (outcome == RecordingParser::Outcome::Error) {
-            result.error = parser.Error();
-            return result;
-        }
-        if (outcome == RecordingParser::Outcome::Event) recording.events.push_back(parser.Event());
-        if (outcome == RecordingParser::Outcome::End) break;
-    }
-    recording.seed = parser.Seed();
-    recording.hostCanQuit = parser.HostCanQuit();
-    recording.endFrame = parser.EndFrame();
-    result.recording = std::move(recording);
-    return result;
+    auto nextLine = [&]() { return NextFromFile(reader, parser, line); };
+    return CollectRecording(parser, nextLine);
 }
 
 InputRecorder::~InputRecorder() {
