@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/desktop/Pixels.h"
-#include "app/desktop/SpriteArt.h"
+#include "app/content/Pixels.h"
+#include "app/content/SpriteArt.h"
 
 namespace desktop {
 

@@ -24,12 +24,13 @@
 #include <string>
 #include <utility>
 
+#include "app/bot/AutoPlayer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
-#include "app/host/AutoPlayer.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/RecordingFormat.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
 #include "app/web/WebStorage.h"
