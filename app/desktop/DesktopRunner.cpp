@@ -260,8 +260,9 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
 bool RedrawsThePausedPicture(const SDL_Event& event, HostAction action) {
     // The window's own events (shown, exposed, resized, focus) and what the host acts on; a
     // pointer moving over a window in the background changes nothing drawn.
-    return action != HostAction::None || event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
-           event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_APP_DIDENTERFOREGROUND;
+    return action != HostAction::None || event.type == SDL_WINDOWEVENT ||
+           event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
+           event.type == SDL_APP_DIDENTERFOREGROUND;
 }
 
 int RunDesktop(const host::HostOptions& options) {

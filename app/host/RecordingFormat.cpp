@@ -132,7 +132,8 @@ std::string FormatEndLine(std::int64_t frames) {
 }
 
 std::string FormatRecording(const Recording& recording) {
-    std::string text = FormatRecordingHeader(recording.seed, recording.hostCanQuit, recording.firstScene) + "\n";
+    std::string text =
+        FormatRecordingHeader(recording.seed, recording.hostCanQuit, recording.firstScene) + "\n";
     for (const RecordedEvent& event : recording.events) text += FormatRecordedEvent(event) + "\n";
     if (recording.endFrame) text += FormatEndLine(*recording.endFrame) + "\n";
     return text;
@@ -255,8 +256,9 @@ private:
         if (words.size() != 3) return Fail("expected 'frame N end'");
         // A replay runs frames 0 to N-1: an event of frame N would never be fed.
         if (lastFedFrame_ && *lastFedFrame_ >= lastFrame_)
-            return Fail("the run ends before frame " + std::to_string(lastFrame_) + ", so the event on line " +
-                        std::to_string(lastFedLine_) + " would never be fed: events come before the end frame");
+            return Fail("the run ends before frame " + std::to_string(lastFrame_) +
+                        ", so the event on line " + std::to_string(lastFedLine_) +
+                        " would never be fed: events come before the end frame");
         endFrame_ = lastFrame_;
         endLine_ = lineNumber_;
         return Outcome::Skip;  // only blank lines and comments may follow

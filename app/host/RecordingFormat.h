@@ -71,7 +71,8 @@ struct Recording {
     std::int64_t Length() const;
 };
 
-std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit = true, std::string_view firstScene = {});
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit = true,
+                                  std::string_view firstScene = {});
 std::string FormatRecordedEvent(const RecordedEvent& event);  // without the line end
 std::string FormatEndLine(std::int64_t frames);
 std::string FormatRecording(const Recording& recording);

@@ -265,11 +265,13 @@ TEST_F(InputMappingTest, AReplayTakesOnlyTheWindowsOwnEvents) {
     EXPECT_FALSE(HookHeld());
     EXPECT_FALSE(input.WasBackPressed());
 
-    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_FOCUS_LOST)), desktop::HostAction::FocusChanged);
+    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_FOCUS_LOST)),
+              desktop::HostAction::FocusChanged);
     EXPECT_TRUE(host_->Paused());
     Frames(1);
     EXPECT_TRUE(input.IsKeyHeld(engine::Key::Left));
-    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_RESIZED, 360, 640)), desktop::HostAction::Resized);
+    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_RESIZED, 360, 640)),
+              desktop::HostAction::Resized);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(host_->HandleEvent(quit), desktop::HostAction::Quit);
@@ -301,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"Exposed", events::Window(SDL_WINDOWEVENT_EXPOSED), desktop::HostAction::None, true},
         RedrawCase{"Resized", events::Window(SDL_WINDOWEVENT_RESIZED, 300, 600), desktop::HostAction::Resized,
                    true},
-        RedrawCase{"FocusBack", events::Window(SDL_WINDOWEVENT_FOCUS_GAINED), desktop::HostAction::FocusChanged,
-                   true},
+        RedrawCase{"FocusBack", events::Window(SDL_WINDOWEVENT_FOCUS_GAINED),
+                   desktop::HostAction::FocusChanged, true},
         RedrawCase{"RenderTargetsLost", OfType(SDL_RENDER_TARGETS_RESET), desktop::HostAction::None, true},
         RedrawCase{"MouseMovesOver", OfType(SDL_MOUSEMOTION), desktop::HostAction::None, false},
         RedrawCase{"KeyUp", events::Key(SDL_KEYUP, SDLK_a), desktop::HostAction::None, false}),

@@ -146,8 +146,8 @@ TEST_F(SoundChipTest, TheMKeyIsRecordedAndItsReplayEndsTheSame) {
     const host::RecordingReadResult read = host::ReadRecordingFile(path);
     ASSERT_TRUE(read.recording) << read.error;
     EXPECT_EQ(read.recording->firstScene, "2");
-    const bool keyRecorded =
-        std::any_of(read.recording->events.begin(), read.recording->events.end(), [](const host::RecordedEvent& e) {
+    const bool keyRecorded = std::any_of(
+        read.recording->events.begin(), read.recording->events.end(), [](const host::RecordedEvent& e) {
             return e.kind == host::RecordedKind::KeyDown && e.key == engine::Key::M;
         });
     EXPECT_TRUE(keyRecorded) << host::FormatRecording(*read.recording);

@@ -151,12 +151,11 @@ TEST_P(RunSceneTest, AskedElseRecordedElseTheSplash) {
     EXPECT_EQ(RunScene(options, GetParam().recorded ? &replayer : nullptr), GetParam().opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RunSceneTest,
-                         ::testing::Values(SceneCase{"Asked", "MainMenu", "2", "MainMenu"},
-                                           SceneCase{"Recorded", "", "2", "2"},
-                                           SceneCase{"OlderRecording", "", "", ""},
-                                           SceneCase{"NoReplay", "", nullptr, ""}),
-                         [](const ::testing::TestParamInfo<SceneCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RunSceneTest,
+    ::testing::Values(SceneCase{"Asked", "MainMenu", "2", "MainMenu"}, SceneCase{"Recorded", "", "2", "2"},
+                      SceneCase{"OlderRecording", "", "", ""}, SceneCase{"NoReplay", "", nullptr, ""}),
+    [](const ::testing::TestParamInfo<SceneCase>& p) { return std::string(p.param.name); });
 
 struct LimitCase {
     const char* name;

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The wall clock's reading before the first frame is handed over even by a run of no frames.
 TEST(InputRecordingFormat, AClockReadingOfARunOfNoFramesIsFedBeforeItsEnd) {
-    RecordingReadResult read = ParseRecording("hookfall-input 1 seed 1 scene 2\nframe 0 clock 5\nframe 0 end\n", "r.txt");
+    RecordingReadResult read =
+        ParseRecording("hookfall-input 1 seed 1 scene 2\nframe 0 clock 5\nframe 0 end\n", "r.txt");
     ASSERT_TRUE(read.recording) << read.error;
     EXPECT_EQ(read.recording->Length(), 0);
 }
@@ -197,12 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
             "hookfall: replay.txt line 3: frame 60 comes after frame 120: frames must not go backwards"},
         BadRecording{"EventAfterEnd", AFTER_HEADER("frame 60 end\nframe 70 back\n"),
                      "hookfall: replay.txt line 3: nothing may follow the end line (line 2)"},
-        BadRecording{"EventOnTheEndFrame", AFTER_HEADER("frame 59 back\nframe 60 down 0 0 0\nframe 60 end\n"),
-                     "hookfall: replay.txt line 4: the run ends before frame 60, so the event on line 3 would "
-                     "never be fed: events come before the end frame"},
-        BadRecording{"ClockOnTheEndFrame", AFTER_HEADER("frame 60 clock 5\nframe 60 end\n"),
-                     "hookfall: replay.txt line 3: the run ends before frame 60, so the event on line 2 would "
-                     "never be fed: events come before the end frame"},
+        BadRecording{
+            "EventOnTheEndFrame", AFTER_HEADER("frame 59 back\nframe 60 down 0 0 0\nframe 60 end\n"),
+            "hookfall: replay.txt line 4: the run ends before frame 60, so the event on line 3 would "
+            "never be fed: events come before the end frame"},
+        BadRecording{
+            "ClockOnTheEndFrame", AFTER_HEADER("frame 60 clock 5\nframe 60 end\n"),
+            "hookfall: replay.txt line 3: the run ends before frame 60, so the event on line 2 would "
+            "never be fed: events come before the end frame"},
         BadRecording{"SceneNotAnIndex", "hookfall-input 1 seed 1 scene GamePlay\n",
                      "hookfall: replay.txt line 1: expected 'scene N' with the index of the scene the run "
                      "started in"},
