@@ -148,6 +148,9 @@ public:
     bool FreezeRunning() const { return freezeRunning_; }
     bool DeaccelerateRunning() const { return deaccelerateRunning_; }
     bool NetRunning() const { return netRunning_; }
+    // Ends every running timed tool at once, as its own end would: a completion, a loss and
+    // leaving the scene each do so, so the next level opens with every tool ready.
+    void EndRunningTools();
 
     // ---- The attempt at this level (Game_Controllers_Attempt) ------------------------------
     // The one owner of how an attempt is won, lost and left: every catch, miss, completion,
@@ -193,6 +196,10 @@ private:
     engine::Sequence DeaccelerateDelay();
     engine::Sequence NetEnd();
     engine::Sequence WarningDelay();
+    // The timed tools' ends, run when their time is over or when the attempt ends first.
+    void EndFreeze();
+    void EndDeacceleration();
+    void EndNet();
 
     void ShowHeadsUp();
     // The shared first steps of a purchase: false (and the coin warning) when the coins do not

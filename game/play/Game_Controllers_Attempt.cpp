@@ -115,6 +115,7 @@ bool Game_Controllers::CompleteLevel(Completion how) {
     }
 
     SettleHookCatches();
+    EndRunningTools();
     PlayParticle(Particle);
     StartSequence("LevelDelay");
     if (save.Level == 17) SetActive(SmallBall, true);
@@ -152,6 +153,7 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     // retry, the menu, a closed game), and it stays lost until then.
     gm.ClearAttempt();
     gm.Over = true;
+    if (Game_Controllers* controller = instance.Get()) controller->EndRunningTools();
     if (cause == Loss::ByMisses) log.Info("Level Down");
     // The game-over steps belong to the hook; a scene without one still ends the level quietly.
     if (Hook_Health* hook = Hook_Health::instance.Get())
@@ -163,6 +165,7 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
 
 void Game_Controllers::LeaveAttempt() {
     SettleHookCatches();
+    EndRunningTools();
     GameManager& gm = GameManager::Instance();
     gm.ClearVisitModes();
     // A level left while it is still being played keeps its catches and misses for the next

@@ -24,6 +24,7 @@ void Game_Controllers::Restart() {
     Time().timeScale = 1;  // the game-over steps left the game paused
     // Retry starts a fresh attempt, whatever the last one left.
     SettleHookCatches();
+    EndRunningTools();
     GameManager::Instance().ClearVisitModes();
     GameManager::Instance().ClearAttempt();
     SaveLoad::SaveProgress();
@@ -37,8 +38,10 @@ void Game_Controllers::Menu() {
 }
 
 void Game_Controllers::OnApplicationQuit() {
-    // A catch seated on the hook is paid before the game closes.
+    // A catch seated on the hook is paid before the game closes, and a running tool's longer
+    // next time is kept.
     SettleHookCatches();
+    EndRunningTools();
     for (const engine::ObjectRef& object : BallPool)
         if (engine::GameObject* o = object.Get()) GetEngine().Objects().Destroy(*o);
     BallPool.clear();

@@ -177,7 +177,10 @@ engine::Sequence Game_Controllers::FreezeDelay() {
     SetFrost(ball, true);
     SetFrost(SmallBall, true);
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.FreezeTime));
+    EndFreeze();
+}
 
+void Game_Controllers::EndFreeze() {
     SetActive(UpgradePurchase, false);
     SetFreeKinematic(ball, false);
     SetFreeKinematic(SmallBall, false);
@@ -207,6 +210,10 @@ void Game_Controllers::DeaccelerateBall() {
 
 engine::Sequence Game_Controllers::DeaccelerateDelay() {
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.DeaccelerationTime));
+    EndDeacceleration();
+}
+
+void Game_Controllers::EndDeacceleration() {
     SetActive(UpgradePurchase, false);
     SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
     SetActive(SlowMotionShade, false);
@@ -234,6 +241,10 @@ void Game_Controllers::NetCollector() {
 
 engine::Sequence Game_Controllers::NetEnd() {
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.NetCollectorTime));
+    EndNet();
+}
+
+void Game_Controllers::EndNet() {
     SetActive(UpgradePurchase, false);
     SetColliderEnabled<engine::BoxCollider>(net, false);
     MoveLocal(GetEngine(), net, {0, kNetOutY, 0}, Y, 0.2f);
@@ -266,6 +277,24 @@ void Game_Controllers::UseGun() {
     gm.UseGun = true;
     SetActive(UseHookBtn, true);
     SetActive(UpgradePurchase, false);
+}
+
+void Game_Controllers::EndRunningTools() {
+    // Each ends as it would at the end of its time (released balls, gravity back, the net out
+    // and its balls handed back, +5 s saved): a tool bought for this level must not run on over
+    // the next count-in, nor lose its longer next time when the scene is left.
+    if (freezeRunning_) {
+        StopSequences("FreezeDelay");
+        EndFreeze();
+    }
+    if (deaccelerateRunning_) {
+        StopSequences("DeaccelerateDelay");
+        EndDeacceleration();
+    }
+    if (netRunning_) {
+        StopSequences("NetEnd");
+        EndNet();
+    }
 }
 
 engine::Sequence Game_Controllers::WarningDelay() {
