@@ -145,8 +145,9 @@ TEST_P(ToolAtAttemptEndTest, EndsThereAsAtTheEndOfItsTime) {
     EXPECT_FALSE(gc.SlowMotionShade->ActiveSelf());
     EXPECT_FALSE(Frosted(gc.ball));
     EXPECT_FALSE(MustHave<engine::BoxCollider>(gc.net, "net's box collider").IsEnabled());
-    if (std::string(c.button) == "DeaccelerateButton")
+    if (std::string(c.button) == "DeaccelerateButton") {
         EXPECT_FLOAT_EQ(Engine().Service<engine::PhysicsWorld>().Gravity().y, -6.0f);
+    }
     RunSeconds(0.3);
     EXPECT_FLOAT_EQ(gc.net->transform().localPosition.y, -1484);
     EXPECT_TRUE(gc.NetBalls.empty());
