@@ -12,6 +12,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -146,7 +147,7 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     if (AttemptDecided()) return false;
     GameManager& gm = GameManager::Instance();
     if (cause == Loss::ByMisses) {
-        const int limit = SaveData::Instance.Level + 1;
+        const int limit = MissLimit(SaveData::Instance.Level);
         log.Info("Level Miss" + std::to_string(limit) + "Ball Missed" + std::to_string(gm.BallMissed));
     }
     // The lost attempt leaves nothing behind for the next one (whichever way it is reached:

@@ -10,6 +10,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
@@ -92,7 +93,7 @@ void Game_Controllers::Start() {
     SetText(LevelUpText, std::to_string(save.Level));
 
     const int r = Rng().Range(3, 4);
-    BalltoCatch = save.Level + 2;
+    BalltoCatch = CatchTarget(save.Level);
     TotalBalls = save.Level + r;
     BallsToMiss = TotalBalls - BalltoCatch;
 
