@@ -28,7 +28,7 @@ void Show(const engine::ObjectRef& object, bool shown) {
 void MainMenu::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     InitializeUI();
 }
 

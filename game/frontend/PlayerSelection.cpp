@@ -47,7 +47,7 @@ void PlayerSelection::Start() {
     Fill(Selection_UI.FillBar, 0);
     Show(Selection_UI.LoadingScreen, false);
     Show(EnergyPanel, false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     // What was bought on an earlier visit stays bought.
     for (PlayerAttributes& entry : Players)
         if (entry.Locked && Prefs().GetInt(kUnlockKeyPrefix + entry.Name, 0) == 1) entry.Locked = false;

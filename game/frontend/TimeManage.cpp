@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/services/WallClockService.h"
-#include "game/frontend/Scenes.h"
+#include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"

@@ -1,17 +1,13 @@
 // Leaving the level: retry after a game over, back to the menu, and the quit clean-up.
 
 #include "engine/core/Engine.h"
+#include "game/frontend/Scenes.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
-
-namespace {
-constexpr int kMainMenuSceneIndex = 1;
-constexpr int kPlaySceneIndex = 2;
-}  // namespace
 
 void Game_Controllers::Restart() {
     // A game with no energy left is not started: the retry control is only offered with some,

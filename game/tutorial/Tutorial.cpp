@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/Scenes.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 
@@ -13,10 +14,6 @@ namespace game {
 engine::Ref<Tutorial> Tutorial::instance;
 
 namespace {
-
-// Scene indices of the places the skip control leads to.
-constexpr int kMainMenuSceneIndex = 1;
-constexpr int kPlaySceneIndex = 2;
 
 struct SignalRow {
     bool GameManager::*flag;
