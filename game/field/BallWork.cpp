@@ -15,6 +15,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -51,17 +52,15 @@ void BallWork::Update() {
 void BallWork::OnMouseDown() {
     if (GameManager::Instance().BallCatch) return;
     if (AcurateSize) return;
-    SaveData& save = SaveData::Instance;
-    if (save.Coins < save.SizeCoins) return;
-
-    const int price = save.SizeCoins;
-    save.Coins = AddWithin(save.Coins, -price);
+    // A tap the coins do not cover changes nothing and says nothing.
+    const int price = SaveData::Instance.SizeCoins;
+    if (!wallet::TryPay(price,
+                        [](SaveData& save) { save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep); }))
+        return;
     if (engine::GameObject* coin = Coin.Get())
         if (engine::GameObject* label = coin->Child(0))
             if (auto* text = label->GetComponent<engine::Text>())
                 text->text = std::string(1, '-').append(std::to_string(price));
-    save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep);
-    SaveLoad::SaveProgress();
     GrowToCatchableSize();
 }
 
@@ -122,8 +121,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         HangInNet();
         if (Game_Controllers* controller = Game_Controllers::instance.Get())
             controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
-        SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-        SaveLoad::SaveProgress();
+        wallet::Earn(wallet::kCatchCoins);
         ShowCoins();
     }
 }
@@ -158,8 +156,7 @@ engine::GameObject* BallWork::DrawMarker(int drawnFrom) const {
 }
 
 void BallWork::PayCatch() {
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     ShowCoins();
 }
 

@@ -15,6 +15,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -121,10 +122,9 @@ void PlayerSelection::Next() {
 void PlayerSelection::buyButtonPressed() {
     if (!InRange()) return;
     PlayerAttributes& entry = Players[static_cast<std::size_t>(current)];
-    SaveData& save = SaveData::Instance;
     // Only a locked entry, and only for what the player has: the button may still be on screen
     // after the coins have changed.
-    if (!entry.Locked || entry.CoinsRequired < 0 || save.Coins < entry.CoinsRequired) {
+    if (!entry.Locked || entry.CoinsRequired < 0 || !wallet::Covers(entry.CoinsRequired)) {
         Logger().Warning("Selection: " + entry.Name + " cannot be bought now");
         GetPlayerInfo();
         return;
@@ -133,8 +133,7 @@ void PlayerSelection::buyButtonPressed() {
     // The unlock is stored before the coins are taken: a failure between the two may give the
     // entry away, but never takes the coins for nothing.
     Prefs().SetInt(kUnlockKeyPrefix + entry.Name, 1);
-    save.Coins -= entry.CoinsRequired;
-    SaveLoad::SaveProgress();
+    wallet::TryPay(entry.CoinsRequired);
     GetPlayerInfo();
     CelebrateUnlock();
 }

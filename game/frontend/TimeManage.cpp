@@ -16,6 +16,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -196,13 +197,11 @@ void TimeManage::EnergyPack(int energy) {
     SaveData& save = SaveData::Instance;
     const std::int64_t cost = std::int64_t{energy} * kCoinsPerEnergy;
     const bool fits = std::int64_t{save.Energy} + energy <= std::numeric_limits<std::int32_t>::max();
-    if (save.Coins < cost || !fits) {
+    if (cost > std::numeric_limits<int>::max() || !fits ||
+        !wallet::TryPay(static_cast<int>(cost), [energy](SaveData& record) { record.Energy += energy; })) {
         StartSequence("SaySorry");
         return;
     }
-    save.Coins -= static_cast<int>(cost);
-    save.Energy += energy;
-    SaveLoad::SaveProgress();
     StartSequence("SayCongo");
     ShowCoinEnergy();
 }

@@ -205,6 +205,8 @@ private:
     // The shared first steps of a purchase: false (and the coin warning) when the coins do not
     // cover the price.
     bool CoinsCover(int price);
+    // The coin warning: "NOT ENOUGH COINS" for two seconds.
+    void ShowCoinWarning();
     // Puts the free balls back at their parking places; balls held by the hook or the net stay.
     void ParkFreeBalls();
     void ShowPurchaseBanner(int counter);

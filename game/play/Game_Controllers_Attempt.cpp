@@ -16,14 +16,13 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
 using namespace play;
 
 namespace {
-
-constexpr int kHookCatchCoins = BallWork::kCatchCoins;
 
 void ShowCoins(const engine::Ref<engine::Text>& coins) {
     SetText(coins, std::to_string(SaveData::Instance.Coins));
@@ -67,8 +66,7 @@ bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
     if (owed == seatedCatches_.end()) return false;
     seatedCatches_.erase(owed);
     if (seatedCatches_.empty()) GameManager::Instance().BallCatch = false;
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kHookCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     ShowCoins(coins);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -35,16 +36,19 @@ void Game_Controllers::HookRepair() {
         return;
     }
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.HookRepairCoins)) return;
-    save.Coins -= save.HookRepairCoins;
-    save.HookRepairCoins = AddWithin(save.HookRepairCoins, kRepairPriceStep);
-    save.Size = 0;
-    // The mended hook is what the file keeps, so reopening the game does not bring the paid-for
-    // damage back.
+    const bool paid = wallet::TryPay(
+        save.HookRepairCoins,
+        [](SaveData& record) {
+            record.HookRepairCoins = AddWithin(record.HookRepairCoins, kRepairPriceStep);
+            record.Size = 0;
+            // The mended hook is what the file keeps, so reopening the game does not bring the
+            // paid-for damage back.
+            record.Health = 1;
+            record.Hookhealth = 0;
+        },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return;
     hook->Health = 1;
-    save.Health = 1;
-    save.Hookhealth = 0;
-    SaveLoad::SaveProgress();
     SetText(HookRepairText, std::to_string(save.HookRepairCoins));
 
     GameManager::Instance().repaired = true;
@@ -65,10 +69,11 @@ void Game_Controllers::FireExtinguish() {
     if (!InPlay()) return;
     SaveData& save = SaveData::Instance;
     // A refused shower says why, as the tools do.
-    if (!CoinsCover(save.FireBallCoins)) return;
-    save.Coins -= save.FireBallCoins;
-    save.FireBallCoins = AddWithin(save.FireBallCoins, kShowerPriceStep);
-    SaveLoad::SaveProgress();
+    const bool paid = wallet::TryPay(
+        save.FireBallCoins,
+        [](SaveData& record) { record.FireBallCoins = AddWithin(record.FireBallCoins, kShowerPriceStep); },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return;
     PlayParticle(ShowerParticle);
     SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
 }

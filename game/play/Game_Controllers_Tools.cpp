@@ -18,6 +18,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -136,11 +137,15 @@ void Game_Controllers::DropLooseFrost() {
 }
 
 bool Game_Controllers::CoinsCover(int price) {
-    if (SaveData::Instance.Coins >= price) return true;
+    if (wallet::Covers(price)) return true;
+    ShowCoinWarning();
+    return false;
+}
+
+void Game_Controllers::ShowCoinWarning() {
     SetActive(Warning, true);
     SetLocalScale(Warning, {1, 1, 1});
     StartSequence("WarningDelay");
-    return false;
 }
 
 void Game_Controllers::ParkFreeBalls() {
