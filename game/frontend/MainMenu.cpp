@@ -11,6 +11,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -60,10 +61,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::FixedUpdate() {
-    if (SaveData::Instance.Energy < 0) {
-        SaveData::Instance.Energy = 0;
-        SaveLoad::SaveProgress();
-    }
+    energy::ClampAtZero();
     RefreshTexts();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/services/WallClockService.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
@@ -148,8 +149,7 @@ bool TimeManage::isReady() {
         return false;
     }
     SetText(timerText, "Ready!");
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
-    SaveLoad::SaveProgress();
+    energy::Grant(1);
     Logger().Info("Lives= " + std::to_string(SaveData::Instance.Energy));
     Logger().Info("Last Open= " + std::to_string(lastopen));
     return true;
@@ -198,7 +198,8 @@ void TimeManage::EnergyPack(int energy) {
     const std::int64_t cost = std::int64_t{energy} * kCoinsPerEnergy;
     const bool fits = std::int64_t{save.Energy} + energy <= std::numeric_limits<std::int32_t>::max();
     if (cost > std::numeric_limits<int>::max() || !fits ||
-        !wallet::TryPay(static_cast<int>(cost), [energy](SaveData& record) { record.Energy += energy; })) {
+        !wallet::TryPay(static_cast<int>(cost),
+                        [energy](SaveData& record) { game::energy::Add(record, energy); })) {
         StartSequence("SaySorry");
         return;
     }

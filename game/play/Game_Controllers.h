@@ -174,8 +174,11 @@ public:
     static bool CountMiss();
     // The one level-up path: false (nothing done) when the attempt is already decided.
     bool CompleteLevel(Completion how);
-    // The one game-over path: false when the attempt was already decided.
+    // The one game-over path: false when the attempt was already decided. It spends the loss's
+    // energy before the game-over steps.
     static bool LoseAttempt(Loss cause, engine::Log& log);
+    // What a lost game costs in energy: one, two when the hook broke.
+    static int LossCost(Loss cause);
 
     // Raised from a completion until its level-complete panel shows (regular or special-ball
     // level-up): a second level-up in that half second would skip a level.

@@ -11,6 +11,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
 #include "game/play/Game_Controllers_Util.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
@@ -153,6 +154,9 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     gm.ClearAttempt();
     gm.Over = true;
     if (Game_Controllers* controller = instance.Get()) controller->EndRunningTools();
+    // Spent now, before any wait: leaving or closing the game before it stops must not make
+    // the loss free.
+    energy::Spend(LossCost(cause));
     if (cause == Loss::ByMisses) log.Info("Level Down");
     // The game-over steps belong to the hook; a scene without one still ends the level quietly.
     if (Hook_Health* hook = Hook_Health::instance.Get())
@@ -160,6 +164,10 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     else
         log.Warning("Level lost, but no hook has started in the scene: no game-over steps");
     return true;
+}
+
+int Game_Controllers::LossCost(Loss cause) {
+    return cause == Loss::ByBrokenHook ? 2 : 1;
 }
 
 void Game_Controllers::LeaveAttempt() {

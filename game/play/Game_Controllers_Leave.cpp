@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/frontend/Scenes.h"
 #include "game/play/Game_Controllers.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -12,7 +13,7 @@ namespace game {
 void Game_Controllers::Restart() {
     // A game with no energy left is not started: the retry control is only offered with some,
     // but a press may already be on its way.
-    if (SaveData::Instance.Energy < 1) {
+    if (!energy::CanPlay()) {
         Logger().Warning("Retry pressed with no energy left: back to the menu");
         Menu();
         return;
