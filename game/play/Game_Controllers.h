@@ -186,6 +186,8 @@ public:
 
     // What tells the three hazard waves apart (Game_Controllers_Triggers).
     struct WaveKind;
+    // What a tool's purchase changes (Game_Controllers_Tools).
+    struct ToolPurchase;
 
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
@@ -205,9 +207,6 @@ private:
     void EndNet();
 
     void ShowHeadsUp();
-    // The shared first steps of a purchase: false (and the coin warning) when the coins do not
-    // cover the price.
-    bool CoinsCover(int price);
     // The coin warning: "NOT ENOUGH COINS" for two seconds.
     void ShowCoinWarning();
     // Puts the free balls back at their parking places; balls held by the hook or the net stay.
@@ -252,9 +251,10 @@ private:
     void DropLooseFrost();
     // Whether the tool at this index (freeze, slow, net, gun) is running now.
     bool ToolRunning(std::size_t index) const;
-    // The shared first steps of a tool purchase: a press that cannot be taken changes nothing
-    // (its control shows why: disabled while its tool runs, a notice when the coins are short).
-    bool TakeToolPress(bool running, int price);
+    // The one purchase path of the four tools, from the table of what each changes: a press
+    // that cannot be taken changes nothing (its control shows why: disabled while its tool
+    // runs, a notice when the coins are short). True when the tool was bought.
+    bool BuyTool(const ToolPurchase& tool, bool running);
 
     // Hook catches whose coins are still owed.
     std::vector<engine::ObjectRef> seatedCatches_;

@@ -28,9 +28,6 @@ using engine::TweenAxis::Y;
 
 namespace {
 
-constexpr int kTimedToolPriceStep = 100;
-constexpr int kGunPriceStep = 200;
-constexpr int kNetCounterStep = 2;
 constexpr float kDurationStep = 5.0f;
 constexpr float kWeakGravityY = -0.2f;
 constexpr float kAfterDeaccelerationGravityY = -6.0f;
@@ -81,6 +78,29 @@ void SetGravityY(engine::Engine& engine, float y) {
 
 }  // namespace
 
+// What a tool's purchase changes in the record, and the label that shows its next price.
+struct Game_Controllers::ToolPurchase {
+    int SaveData::*price;
+    int priceStep;
+    int SaveData::*counter;
+    int counterStep;
+    engine::Ref<engine::Text> Game_Controllers::*label;
+};
+
+namespace {
+
+const Game_Controllers::ToolPurchase kFreezePurchase{&SaveData::FreezeCoins, 100, &SaveData::FreezeCount, 1,
+                                                     &Game_Controllers::FreezeText};
+const Game_Controllers::ToolPurchase kDeaccelerationPurchase{&SaveData::DeaccelerationCoins, 100,
+                                                             &SaveData::DeaccelerationCount, 1,
+                                                             &Game_Controllers::DeaccelerationText};
+const Game_Controllers::ToolPurchase kNetPurchase{
+    &SaveData::NetCollectorCoins, 100, &SaveData::NetCollectorCount, 2, &Game_Controllers::NetCollectorText};
+const Game_Controllers::ToolPurchase kGunPurchase{&SaveData::GunCoins, 200, &SaveData::GunCount, 1,
+                                                  &Game_Controllers::GunText};
+
+}  // namespace
+
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
@@ -104,12 +124,26 @@ void Game_Controllers::UnPauseOnTool() {
     if (SaveData::Instance.Level > kSmallBallHeldUpTo) SetFreeKinematic(SmallBall, false);
 }
 
-bool Game_Controllers::TakeToolPress(bool running, int price) {
+bool Game_Controllers::BuyTool(const ToolPurchase& tool, bool running) {
     // On a panel, while the game stands still or while the tool already runs the press would
     // be charged for nothing or cut the running one short; the control shows as disabled then.
     if (!InPlay() || running) return false;
-    if (!CoinsCover(price)) return false;
+    SaveData& save = SaveData::Instance;
+    // The banner shows the counter as it stood before the purchase.
+    const int counter = save.*tool.counter;
+    const bool paid = wallet::TryPay(
+        save.*tool.price,
+        [&tool](SaveData& record) {
+            record.*tool.counter += tool.counterStep;
+            record.*tool.price = AddWithin(record.*tool.price, tool.priceStep);
+        },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return false;
     UnPauseOnTool();
+    ParkFreeBalls();
+    ShowPurchaseBanner(counter);
+    PlayParticle(Particle);
+    SetText(this->*tool.label, std::to_string(save.*tool.price));
     return true;
 }
 
@@ -136,12 +170,6 @@ void Game_Controllers::DropLooseFrost() {
     }
 }
 
-bool Game_Controllers::CoinsCover(int price) {
-    if (wallet::Covers(price)) return true;
-    ShowCoinWarning();
-    return false;
-}
-
 void Game_Controllers::ShowCoinWarning() {
     SetActive(Warning, true);
     SetLocalScale(Warning, {1, 1, 1});
@@ -161,16 +189,7 @@ void Game_Controllers::ShowPurchaseBanner(int counter) {
 }
 
 void Game_Controllers::FreezeBall() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(freezeRunning_, save.FreezeCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.FreezeCount);
-    PlayParticle(Particle);
-    save.FreezeCount += 1;
-    save.Coins -= save.FreezeCoins;
-    save.FreezeCoins = AddWithin(save.FreezeCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(FreezeText, std::to_string(save.FreezeCoins));
+    if (!BuyTool(kFreezePurchase, freezeRunning_)) return;
     freezeRunning_ = true;
     StartSequence("FreezeDelay");
 }
@@ -197,16 +216,7 @@ void Game_Controllers::EndFreeze() {
 }
 
 void Game_Controllers::DeaccelerateBall() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(deaccelerateRunning_, save.DeaccelerationCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.DeaccelerationCount);
-    PlayParticle(Particle);
-    save.DeaccelerationCount += 1;
-    save.Coins -= save.DeaccelerationCoins;
-    save.DeaccelerationCoins = AddWithin(save.DeaccelerationCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
+    if (!BuyTool(kDeaccelerationPurchase, deaccelerateRunning_)) return;
     deaccelerateRunning_ = true;
     SetGravityY(GetEngine(), kWeakGravityY);
     SetActive(SlowMotionShade, true);
@@ -228,16 +238,7 @@ void Game_Controllers::EndDeacceleration() {
 }
 
 void Game_Controllers::NetCollector() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(netRunning_, save.NetCollectorCoins)) return;
-    ShowPurchaseBanner(save.NetCollectorCount);
-    ParkFreeBalls();
-    PlayParticle(Particle);
-    save.NetCollectorCount += kNetCounterStep;
-    save.Coins -= save.NetCollectorCoins;
-    save.NetCollectorCoins = AddWithin(save.NetCollectorCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(NetCollectorText, std::to_string(save.NetCollectorCoins));
+    if (!BuyTool(kNetPurchase, netRunning_)) return;
     netRunning_ = true;
     SetColliderEnabled<engine::BoxCollider>(net, true);
     MoveLocal(GetEngine(), net, {0, kNetInY, 0}, Y, 1.0f);
@@ -261,17 +262,8 @@ void Game_Controllers::EndNet() {
 
 void Game_Controllers::UseGun() {
     GameManager& gm = GameManager::Instance();
-    SaveData& save = SaveData::Instance;
     // Gun mode already showing: nothing to buy.
-    if (!TakeToolPress(gm.UseGun, save.GunCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.GunCount);
-    PlayParticle(Particle);
-    save.GunCount += 1;
-    save.Coins -= save.GunCoins;
-    save.GunCoins = AddWithin(save.GunCoins, kGunPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(GunText, std::to_string(save.GunCoins));
+    if (!BuyTool(kGunPurchase, gm.UseGun)) return;
 
     SetActive(Gun, true);
     SetColliderEnabled<engine::SphereCollider>(Gun, true);
