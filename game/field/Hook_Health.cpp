@@ -1,4 +1,6 @@
 #include "game/field/Hook_Health.h"
+#include "game/field/FieldMechanics.h"
+#include "game/util/ObjectMoves.h"
 
 #include <string>
 
@@ -34,10 +36,6 @@ engine::TweenOptions Slide(const char* ease, std::uint8_t axes = engine::TweenAx
     options.ease = ease;
     options.isLocal = true;
     return options;
-}
-
-void SetLocalPosition(const engine::ObjectRef& ref, engine::Vec3 position) {
-    if (engine::GameObject* object = ref.Get()) object->transform().localPosition = position;
 }
 
 void SetUniformScale(const engine::ObjectRef& ref, float size) {
@@ -167,7 +165,7 @@ void Hook_Health::GameOver() {
             if (engine::GameObject* stone = ref.Get()) GetEngine().Objects().Destroy(*stone);
         controller->StonesPool.clear();
     }
-    if (gun) tweens.MoveTo(*gun, {-859, 0, 0}, 0.2f, Slide("linear"));
+    if (gun) tweens.MoveTo(*gun, {field::kGunOutX, 0, 0}, 0.2f, Slide("linear"));
     StartSequence("GameOverDelay");
 }
 

@@ -1,4 +1,5 @@
 #include "game/frontend/TimeManage.h"
+#include "game/util/ObjectMoves.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,10 +25,6 @@ namespace game {
 namespace {
 
 constexpr std::uint64_t kTicksPerMs = 10000;
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -214,15 +211,15 @@ engine::Sequence TimeManage::CreateSequence(std::string_view name) {
 }
 
 engine::Sequence TimeManage::SaySorry() {
-    Show(SorryImg, true);
+    SetActive(SorryImg, true);
     co_await engine::WaitSeconds(2);
-    Show(SorryImg, false);
+    SetActive(SorryImg, false);
 }
 
 engine::Sequence TimeManage::SayCongo() {
-    Show(CongratsImg, true);
+    SetActive(CongratsImg, true);
     co_await engine::WaitSeconds(2);
-    Show(CongratsImg, false);
+    SetActive(CongratsImg, false);
     Check();
     Go = true;
 }

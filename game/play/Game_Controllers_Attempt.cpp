@@ -10,7 +10,6 @@
 #include "game/field/ParkingPlaces.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelRules.h"
@@ -18,10 +17,9 @@
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/Wallet.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 namespace {
 

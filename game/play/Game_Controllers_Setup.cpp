@@ -8,15 +8,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 engine::Ref<Game_Controllers> Game_Controllers::instance;
 

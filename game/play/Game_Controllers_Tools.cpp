@@ -11,28 +11,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/field/FieldMechanics.h"
 #include "game/field/ParkingPlaces.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/Wallet.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
-using engine::TweenAxis::X;
-using engine::TweenAxis::Y;
 
 namespace {
 
 constexpr float kDurationStep = 5.0f;
 constexpr float kWeakGravityY = -0.2f;
 constexpr float kAfterDeaccelerationGravityY = -6.0f;
-constexpr float kNetInY = -686.0f;
-constexpr float kNetOutY = -1484.0f;
 constexpr double kWarningSeconds = 2.0;
 constexpr int kSmallBallHeldUpTo = 15;  // above this level the pause's end frees it too
 
@@ -69,11 +64,6 @@ void SetFrost(const engine::ObjectRef& object, bool frozen) {
     auto& animations = renderer->look.animations;
     std::erase(animations, FrostHalo());
     if (frozen && !Held(object)) animations.push_back(FrostHalo());
-}
-
-void SetGravityY(engine::Engine& engine, float y) {
-    auto& physics = engine.Service<engine::PhysicsWorld>();
-    physics.SetGravity({physics.Gravity().x, y});
 }
 
 }  // namespace
@@ -218,7 +208,7 @@ void Game_Controllers::EndFreeze() {
 void Game_Controllers::DeaccelerateBall() {
     if (!BuyTool(kDeaccelerationPurchase, deaccelerateRunning_)) return;
     deaccelerateRunning_ = true;
-    SetGravityY(GetEngine(), kWeakGravityY);
+    field::SetGravityY(GetEngine(), kWeakGravityY);
     SetActive(SlowMotionShade, true);
     StartSequence("DeaccelerateDelay");
 }
@@ -230,7 +220,7 @@ engine::Sequence Game_Controllers::DeaccelerateDelay() {
 
 void Game_Controllers::EndDeacceleration() {
     SetActive(UpgradePurchase, false);
-    SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
+    field::SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
     SetActive(SlowMotionShade, false);
     SaveData::Instance.DeaccelerationTime += kDurationStep;
     SaveLoad::SaveProgress();
@@ -241,7 +231,7 @@ void Game_Controllers::NetCollector() {
     if (!BuyTool(kNetPurchase, netRunning_)) return;
     netRunning_ = true;
     SetColliderEnabled<engine::BoxCollider>(net, true);
-    MoveLocal(GetEngine(), net, {0, kNetInY, 0}, Y, 1.0f);
+    field::SlideNet(GetEngine(), net, true, 1.0f);
     StartSequence("NetEnd");
 }
 
@@ -253,7 +243,7 @@ engine::Sequence Game_Controllers::NetEnd() {
 void Game_Controllers::EndNet() {
     SetActive(UpgradePurchase, false);
     SetColliderEnabled<engine::BoxCollider>(net, false);
-    MoveLocal(GetEngine(), net, {0, kNetOutY, 0}, Y, 0.2f);
+    field::SlideNet(GetEngine(), net, false, 0.2f);
     GameManager::Instance().net = true;
     SaveData::Instance.NetCollectorTime += kDurationStep;
     SaveLoad::SaveProgress();
@@ -268,9 +258,7 @@ void Game_Controllers::UseGun() {
     SetActive(Gun, true);
     SetColliderEnabled<engine::SphereCollider>(Gun, true);
     SetLocalScale(Gun, {0.5f, 0.5f, 0});
-    MoveLocal(GetEngine(), sidebar, {864, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), pushbar, {-1159, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), Gun, {-1.76f, 0, 0}, X, 0.05f);
+    field::SlideIntoGunMode(GetEngine(), sidebar, pushbar, Gun, 0.1f, 0.05f);
     gm.UseGun = true;
     SetActive(UseHookBtn, true);
     SetActive(UpgradePurchase, false);
