@@ -105,10 +105,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         if (gameObject().tag == "smallball" && !AcurateSize)
             transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
     } else if (touched->tag == "hook" && AcurateSize) {
-        Game_Controllers* controller = Game_Controllers::instance.Get();
-        if (controller ? !controller->TakeHookCatch(gameObject()) : !Game_Controllers::CountCatch())
-            co_return;
-        manager.BallCatch = true;
+        if (!Game_Controllers::HookCatch(gameObject())) co_return;
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();
         SeatOnHook(gameObject(), *touched, ballPosition);
@@ -130,14 +127,9 @@ engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
     co_await engine::WaitSeconds(kReleaseSeconds);
     engine::GameObject* released = ballObject.Get();
     if (released) LetGoFromHook(*released);
-    // The controller pays what the catch still owes (a completion or a leave may have paid it
-    // already); without one the release pays.
-    if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        if (released) controller->ReleaseHookCatch(*released);
-    } else {
-        GameManager::Instance().BallCatch = false;
-        PayCatch();
-    }
+    // The attempt's owner pays what the catch still owes (a completion or a leave may have
+    // paid it already).
+    Game_Controllers::HookRelease(released);
     SetSidebarDepthScale();
 }
 
@@ -153,11 +145,6 @@ engine::GameObject* BallWork::DrawMarker(int drawnFrom) const {
         if (engine::GameObject* marker = OriginalPosition[static_cast<std::size_t>(i)].Get()) return marker;
     Logger().Warning("BallWork on " + Owner().name + ": no spawn marker " + std::to_string(i));
     return nullptr;
-}
-
-void BallWork::PayCatch() {
-    wallet::Earn(wallet::kCatchCoins);
-    ShowCoins();
 }
 
 void WallReopen::SwitchOffFor(engine::GameObject& wall, double seconds) {

@@ -44,8 +44,6 @@ private:
     engine::Sequence reset(engine::ObjectRef ballObject);
     engine::Sequence resetnet(engine::Ref<Game_Controllers> controller);
 
-    void PayCatch();
-
     bool fellThisStep_ = false;  // a wall contact of this physics step has counted the fall
 };
 

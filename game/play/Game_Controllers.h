@@ -159,6 +159,8 @@ public:
     enum class Completion { ByCatchCount, BySpecialBall };
     enum class Loss { ByMisses, ByBrokenHook };
 
+    // The scene start opens the visit's attempt: a loss left through the menu is lost no more.
+    void OpenAttempt();
     // Lost: final until a fresh attempt. Works without a controller in the scene.
     static bool AttemptLost();
     // Lost, or completed and waiting for its panel.
@@ -170,6 +172,10 @@ public:
     bool TakeHookCatch(engine::GameObject& caught);
     // The hook lets the ball go: pays what the catch still owes. False when nothing was owed.
     bool ReleaseHookCatch(engine::GameObject& caught);
+    // The same two for a ball's behaviour, with or without a controller in the scene (without
+    // one the catch is counted and paid at its release).
+    static bool HookCatch(engine::GameObject& caught);
+    static void HookRelease(engine::GameObject* caught);
     // One ball's fall onto a wall; false once the attempt is decided.
     static bool CountMiss();
     // The one level-up path: false (nothing done) when the attempt is already decided.
@@ -242,9 +248,11 @@ private:
     engine::Sequence WindStart(bool right);
     engine::Sequence HookWarningDelay();
 
-    // Every way of leaving the scene: settles the hook catches and clears what the attempt
-    // leaves behind (all of it after a loss, only this visit's modes otherwise).
-    void LeaveAttempt();
+    // Every way of leaving the scene: settles the hook catches, ends the running tools and
+    // clears what the attempt leaves behind (all of it for a retry or after a loss, only this
+    // visit's modes otherwise).
+    enum class Leave { ToMenu, ToRetry };
+    void LeaveAttempt(Leave how);
     // Pays and lets go of every ball still seated on the hook.
     void SettleHookCatches();
     // Takes the frost off a ball that is no longer held still.

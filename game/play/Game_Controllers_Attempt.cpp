@@ -29,6 +29,13 @@ void ShowCoins(const engine::Ref<engine::Text>& coins) {
 
 }  // namespace
 
+void Game_Controllers::OpenAttempt() {
+    // A loss left through the menu stays lost until the play scene opens again.
+    GameManager& gm = GameManager::Instance();
+    gm.Over = false;
+    Logger().Info(std::string("Start Call Hua aur Game over =") + (gm.Over ? "True" : "False"));
+}
+
 bool Game_Controllers::AttemptLost() {
     return GameManager::Instance().Over;
 }
@@ -56,6 +63,23 @@ bool Game_Controllers::TakeHookCatch(engine::GameObject& caught) {
     GameManager::Instance().BallCatch = true;
     seatedCatches_.push_back(engine::ObjectRef(&caught));
     return true;
+}
+
+bool Game_Controllers::HookCatch(engine::GameObject& caught) {
+    if (Game_Controllers* controller = instance.Get()) return controller->TakeHookCatch(caught);
+    if (!CountCatch()) return false;
+    GameManager::Instance().BallCatch = true;
+    return true;
+}
+
+void Game_Controllers::HookRelease(engine::GameObject* caught) {
+    if (Game_Controllers* controller = instance.Get()) {
+        if (caught) controller->ReleaseHookCatch(*caught);
+        return;
+    }
+    // With no controller nothing owes the catch: the release pays it.
+    GameManager::Instance().BallCatch = false;
+    wallet::Earn(wallet::kCatchCoins);
 }
 
 bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
@@ -168,14 +192,15 @@ int Game_Controllers::LossCost(Loss cause) {
     return cause == Loss::ByBrokenHook ? 2 : 1;
 }
 
-void Game_Controllers::LeaveAttempt() {
+void Game_Controllers::LeaveAttempt(Leave how) {
     SettleHookCatches();
     EndRunningTools();
     GameManager& gm = GameManager::Instance();
     gm.ClearVisitModes();
-    // A level left while it is still being played keeps its catches and misses for the next
-    // visit, so a trip through the menu cannot undo a level about to be lost.
-    if (gm.Over) gm.ClearAttempt();
+    // Retry starts a fresh attempt, whatever the last one left. A level left for the menu while
+    // it is still being played keeps its catches and misses for the next visit, so a trip
+    // through the menu cannot undo a level about to be lost.
+    if (how == Leave::ToRetry || gm.Over) gm.ClearAttempt();
 }
 
 }  // namespace game

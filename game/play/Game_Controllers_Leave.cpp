@@ -19,18 +19,14 @@ void Game_Controllers::Restart() {
         return;
     }
     Time().timeScale = 1;  // the game-over steps left the game paused
-    // Retry starts a fresh attempt, whatever the last one left.
-    SettleHookCatches();
-    EndRunningTools();
-    GameManager::Instance().ClearVisitModes();
-    GameManager::Instance().ClearAttempt();
+    LeaveAttempt(Leave::ToRetry);
     SaveLoad::SaveProgress();
     GetEngine().Scenes().Load(kPlaySceneIndex);
 }
 
 void Game_Controllers::Menu() {
     Time().timeScale = 1;
-    LeaveAttempt();
+    LeaveAttempt(Leave::ToMenu);
     GetEngine().Scenes().Load(kMainMenuSceneIndex);
 }
 

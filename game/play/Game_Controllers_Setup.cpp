@@ -65,9 +65,7 @@ void Game_Controllers::Awake() {
 void Game_Controllers::Start() {
     if (!instance) instance = this;
 
-    GameManager& gm = GameManager::Instance();
-    gm.Over = false;
-    Logger().Info(std::string("Start Call Hua aur Game over =") + (gm.Over ? "True" : "False"));
+    OpenAttempt();
 
     const SaveData& save = SaveData::Instance;
     SetText(HookRepairText, std::to_string(save.HookRepairCoins));
