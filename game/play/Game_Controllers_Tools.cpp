@@ -200,7 +200,8 @@ void Game_Controllers::EndFreeze() {
     SetFreeKinematic(SmallBall, false);
     SetFrost(ball, false);
     SetFrost(SmallBall, false);
-    SaveData::Instance.FreezeTime += kDurationStep;
+    SaveData::Instance.FreezeTime =
+        AddWithin(SaveData::Instance.FreezeTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     freezeRunning_ = false;
 }
@@ -222,7 +223,8 @@ void Game_Controllers::EndDeacceleration() {
     SetActive(UpgradePurchase, false);
     field::SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
     SetActive(SlowMotionShade, false);
-    SaveData::Instance.DeaccelerationTime += kDurationStep;
+    SaveData::Instance.DeaccelerationTime =
+        AddWithin(SaveData::Instance.DeaccelerationTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     deaccelerateRunning_ = false;
 }
@@ -245,7 +247,8 @@ void Game_Controllers::EndNet() {
     SetColliderEnabled<engine::BoxCollider>(net, false);
     field::SlideNet(GetEngine(), net, false, 0.2f);
     GameManager::Instance().net = true;
-    SaveData::Instance.NetCollectorTime += kDurationStep;
+    SaveData::Instance.NetCollectorTime =
+        AddWithin(SaveData::Instance.NetCollectorTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     netRunning_ = false;
 }
