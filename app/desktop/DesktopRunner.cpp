@@ -197,8 +197,8 @@ int RunDesktop(const host::HostOptions& options) {
         scenes::GameSession session({options.dataDir, seed, true});
         engine::Engine& engine = session.Engine();
         std::string error;
-        if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
-            fail("hookfall: cannot write the log file " + options.logFile);
+        if (std::string why; !options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile, &why))
+            fail("hookfall: cannot write the log file " + options.logFile + ": " + why);
         if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
         // Sound before the first scene, so its music starts on the mixer; its device opens once
         // the first frame is shown. A game without one plays silently.
@@ -206,11 +206,15 @@ int RunDesktop(const host::HostOptions& options) {
         MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
             MixerAudioBackend::Start([&log](const std::string& reason) {
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
+                std::cerr << host::PrintableLine("hookfall: warning: no sound device (" + reason +
+                                                 "); playing silently")
+                          << "\n";
             }));
         host::InputRecorder recorder;
         if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
             fail(error);
-        if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
+        if (exitCode == 0 && !session.Boot(options.scene))
+            fail("hookfall: unknown scene " + options.scene + " (one of " + scenes::SceneChoices() + ")");
         std::optional<host::AutoPlayer> bot;
         if (options.autoplay) bot.emplace(seed, options.careless);
 

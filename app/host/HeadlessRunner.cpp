@@ -42,8 +42,8 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     // several games in one process).
     scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
-    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
-        report("hookfall: cannot write the log file " + options.logFile);
+    if (std::string why; !options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile, &why)) {
+        report("hookfall: cannot write the log file " + options.logFile + ": " + why);
         return 2;
     }
     if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
@@ -57,7 +57,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         return 2;
     }
     if (!session.Boot(options.scene)) {
-        report("hookfall: unknown scene " + options.scene);
+        report("hookfall: unknown scene " + options.scene + " (one of " + scenes::SceneChoices() + ")");
         return 2;
     }
 

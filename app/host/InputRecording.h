@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +34,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
+#include "engine/platform/OutputFile.h"
 
 namespace engine {
 class Engine;
@@ -114,7 +114,8 @@ private:
 
     engine::Engine* engine_ = nullptr;
     std::string path_;
-    std::ofstream out_;
+    engine::platform::OutputFile out_;
+    std::string writeError_;  // why the first line that failed was not written
 };
 
 // Feeds a recording's events to the engine's input (and ad taps to its ads) at their frames.

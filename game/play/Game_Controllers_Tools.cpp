@@ -161,7 +161,7 @@ void Game_Controllers::FreezeBall() {
     ParkFreeBalls();
     ShowPurchaseBanner(save.FreezeCount);
     PlayParticle(Particle);
-    save.FreezeCount += 1;
+    save.FreezeCount = AddWithin(save.FreezeCount, 1, 0);
     save.Coins -= save.FreezeCoins;
     save.FreezeCoins = AddWithin(save.FreezeCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
@@ -194,7 +194,7 @@ void Game_Controllers::DeaccelerateBall() {
     ParkFreeBalls();
     ShowPurchaseBanner(save.DeaccelerationCount);
     PlayParticle(Particle);
-    save.DeaccelerationCount += 1;
+    save.DeaccelerationCount = AddWithin(save.DeaccelerationCount, 1, 0);
     save.Coins -= save.DeaccelerationCoins;
     save.DeaccelerationCoins = AddWithin(save.DeaccelerationCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
@@ -221,7 +221,7 @@ void Game_Controllers::NetCollector() {
     ShowPurchaseBanner(save.NetCollectorCount);
     ParkFreeBalls();
     PlayParticle(Particle);
-    save.NetCollectorCount += kNetCounterStep;
+    save.NetCollectorCount = AddWithin(save.NetCollectorCount, kNetCounterStep, 0);
     save.Coins -= save.NetCollectorCoins;
     save.NetCollectorCoins = AddWithin(save.NetCollectorCoins, kTimedToolPriceStep);
     SaveLoad::SaveProgress();
@@ -251,7 +251,7 @@ void Game_Controllers::UseGun() {
     ParkFreeBalls();
     ShowPurchaseBanner(save.GunCount);
     PlayParticle(Particle);
-    save.GunCount += 1;
+    save.GunCount = AddWithin(save.GunCount, 1, 0);
     save.Coins -= save.GunCoins;
     save.GunCoins = AddWithin(save.GunCoins, kGunPriceStep);
     SaveLoad::SaveProgress();

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
+#include "engine/platform/FileFaults.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewLayout.h"
 #include "tests/support/ReadFile.h"
@@ -322,14 +323,22 @@ TEST_F(HeadlessSessionTest, UnwritableOutputFilesGiveExitCode2) {
     HostOptions record = Options();
     record.recordFile = PathOf("no-folder/r.txt");
     EXPECT_EQ(Run(record), 2);
-    EXPECT_EQ(errors, "hookfall: cannot write the recording file " + record.recordFile + "\n");
+    EXPECT_EQ(errors, "hookfall: cannot write the recording file " + record.recordFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
 
+    // The folder that is missing is named, not a temporary file the player never asked for.
     HostOptions dump = Options();
     dump.frames = 1;
     dump.dumpStateFile = PathOf("no-folder/dump.json");
     EXPECT_EQ(Run(dump), 2);
-    EXPECT_EQ(errors.rfind("hookfall: cannot write the state dump " + dump.dumpStateFile + ": ", 0), 0u)
-        << errors;
+    EXPECT_EQ(errors, "hookfall: cannot write the state dump " + dump.dumpStateFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
+
+    HostOptions log = Options();
+    log.logFile = PathOf("no-folder/log.txt");
+    EXPECT_EQ(Run(log), 2);
+    EXPECT_EQ(errors, "hookfall: cannot write the log file " + log.logFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
 }
 
 TEST_F(HeadlessSessionTest, ADataDirThatCannotBeUsedStopsTheRunWithOneLine) {
@@ -383,6 +392,67 @@ TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnc
         << "no save landed once the folder could be written";
 }
 
+// The help names what each file option wants and the scenes to start in; an unknown scene's
+// error lists them too, and a --data-dir that names a file says so.
+TEST_F(HeadlessSessionTest, TheHelpAndTheErrorsNameWhatIsWanted) {
+    const ParseResult help = ParseCommandLine({"--help"});
+    EXPECT_NE(help.output.find("--screenshot FILE.png"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--dump-state FILE.json"), std::string::npos) << help.output;
+    const std::string scenes =
+        "SplashScreen (0), MainMenu (1), GamePlay (2), Tutorial (3), PlayerSelection (4)";
+    EXPECT_NE(help.output.find(scenes), std::string::npos) << help.output;
+
+    HostOptions options = Options();
+    options.scene = "Menu";
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: unknown scene Menu (one of " + scenes + ")\n");
+
+    std::ofstream(PathOf("plain")) << "x";
+    options = Options();
+    options.dataDir = PathOf("plain");
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: --data-dir " + options.dataDir + " cannot be used (" + options.dataDir +
+                          " is a file, not a folder)\n");
+}
+
+// A folder whose lock cannot be taken (no read permission, a file system without locks) is not
+// played without it: a second game could get in and both would write the save.
+TEST_F(HeadlessSessionTest, ADataFolderThatCannotBeLockedStopsTheStart) {
+    for (const bool defaultFolder : {false, true}) {
+        SCOPED_TRACE(defaultFolder ? "the default folder" : "--data-dir");
+        HostOptions options = Options();
+        options.frames = 3;
+        options.logFile = PathOf("log.txt");
+        std::filesystem::remove(options.logFile);
+        std::filesystem::create_directories(PathOf("data/hookfall"));
+        const char* saved = std::getenv("XDG_DATA_HOME");
+        const std::string savedValue = saved ? saved : "";
+        if (defaultFolder) {
+            setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+            options.dataDir.clear();
+        }
+        const std::string data = defaultFolder ? PathOf("data/hookfall") : PathOf("data");
+        int code = 0;
+        {
+            engine::platform::FileFaults faults;
+            faults.Add({engine::platform::FileCall::Open, EACCES, data, 0, 1});
+            code = Run(options);
+        }
+        if (defaultFolder) {
+            if (saved)
+                setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(errors, "hookfall: the data folder " + data +
+                              " cannot be locked against a second game (cannot open the folder " + data +
+                              ": Permission denied)\n");
+        EXPECT_FALSE(std::filesystem::exists(options.logFile));
+        EXPECT_FALSE(std::filesystem::exists(data + "/SavedGame.json"));
+    }
+}
+
 // A log file that takes nothing (a full disk) is reported like any other output file.
 TEST_F(HeadlessSessionTest, ALogFileThatCannotBeWrittenGivesExitCode2) {
     HostOptions options = Options();
@@ -434,11 +504,30 @@ INSTANTIATE_TEST_SUITE_P(
             "hookfall: --frames: 99999999999999999999 is not in the range 0 to 10000000000 (see --help)"},
         BadNumber{"FramesNotWhole",
                   {"--frames", "1e3"},
-                  "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"}),
+                  "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"},
+        BadNumber{"NegativeSeed",
+                  {"--seed", "-1"},
+                  "hookfall: --seed: -1 is not a whole number (0 to 18446744073709551615) (see --help)"},
+        BadNumber{"HexadecimalSeed",
+                  {"--seed", "0x10"},
+                  "hookfall: --seed: 0x10 is not a whole number (0 to 18446744073709551615) (see --help)"},
+        BadNumber{"SeedBeyond64Bits",
+                  {"--seed", "1234567890123456789012345"},
+                  "hookfall: --seed: 1234567890123456789012345 is not in the range 0 to 18446744073709551615 "
+                  "(see --help)"},
+        BadNumber{"EmptyDataDir",
+                  {"--data-dir", ""},
+                  "hookfall: --data-dir needs a folder; leave it out for the default one (see --help)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HostCommandLine, TakesTheEdgesOfTheRanges) {
-    ParseResult parsed = ParseCommandLine({"--frames", "10000000000"});
+    ParseResult parsed = ParseCommandLine({"--seed", "18446744073709551615"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 18446744073709551615u);
+    parsed = ParseCommandLine({"--seed", "0"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 0u);
+    parsed = ParseCommandLine({"--frames", "10000000000"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->frames, 10000000000);
     parsed = ParseCommandLine({"--seconds", "0"});

@@ -250,7 +250,8 @@ TEST_F(RecorderTest, RefusesAFileThatCannotBeCreated) {
     std::string error;
     const std::string path = TempPath("missing-folder/recorded.txt");
     EXPECT_FALSE(recorder.Start(engine, path, 1, &error));
-    EXPECT_EQ(error, "hookfall: cannot write the recording file " + path);
+    EXPECT_EQ(error, "hookfall: cannot write the recording file " + path + ": the folder " +
+                         TempPath("missing-folder") + " does not exist");
 }
 
 // A tap on a full-screen ad, made between frames as the window does, is recorded with the
