@@ -104,7 +104,7 @@ TEST_P(OutputPathTest, ASymlinkIsFollowedAndStaysALink) {
         SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
         const fs::path target = root_ / (dangling ? "made-through-the-link" : "target");
         const fs::path link = root_ / (dangling ? "dangling" : "link");
-        if (!dangling) std::ofstream{target};  // an empty file: the log appends, the others replace
+        if (!dangling) std::ofstream{target};         // an empty file: the log appends, the others replace
         fs::create_symlink(target.filename(), link);  // relative: counts from the link's folder
         const Finished run = Run(link);
         EXPECT_EQ(run.code, 0) << run.errors;
