@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/host/SoundSynth.h"
+#include "app/content/sound/SoundSynth.h"
 #include "engine/platform/Threads.h"
 
 namespace desktop {
