@@ -316,7 +316,7 @@ int RunDesktop(const host::HostOptions& options) {
         driver.SetReplayer(replayer);
         driver.SetBot(bot ? &*bot : nullptr);
         RunLoop(host, driver, window, pacer, engine, *mixer, options, started, fail);
-        host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
+        host::FinishRun(engine, options, &recorder, replayer, driver.FramesRun(), fail);
     }
     if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
     // Returning shuts the engine down first (quit calls, then the mixer closes), then the

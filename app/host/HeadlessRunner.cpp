@@ -72,7 +72,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     driver.SetBot(bot ? &*bot : nullptr);
     while (!driver.Finished()) driver.StepSteady();
 
-    int exitCode = FinishRun(engine, options, &recorder, driver.FramesRun(), report) ? 0 : 2;
+    int exitCode = FinishRun(engine, options, &recorder, replayer, driver.FramesRun(), report) ? 0 : 2;
     if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
         report(error);
         exitCode = 2;

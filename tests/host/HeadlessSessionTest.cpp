@@ -316,8 +316,69 @@ INSTANTIATE_TEST_SUITE_P(
                           "move 0\nframe 4 up 0 0 0\n",
                           " line 6: expected 'frame N down|move|up ID X Y'"},
                       BadReplay{"FramesGoBackwards", "hookfall-input 1 seed 1\nframe 9 back\nframe 8 back\n",
-                                " line 3: frame 8 comes after frame 9: frames must not go backwards"}),
+                                " line 3: frame 8 comes after frame 9: frames must not go backwards"},
+                      BadReplay{"ClockBeyondTheTickRange",
+                                "hookfall-input 1 seed 1\nframe 0 clock 9223372036854775807\nframe 5 end\n",
+                                " line 2: the clock reading 9223372036854775807 is not in the range 0 to "
+                                "3155378975999999999"}),
     [](const ::testing::TestParamInfo<BadReplay>& param) { return std::string(param.param.name); });
+
+// A replay file cut short or changed while it plays: the run did not play what was recorded,
+// so it ends with one line saying so and exit code 2 (the dump still written).
+struct ReplayChange {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& text);
+    const char* says;  // after "hookfall: the replay file <path> "
+};
+
+const ReplayChange kReplayChanges[] = {
+    {"CutShort",
+     [](const std::string& path, const std::string& text) {
+         std::filesystem::resize_file(path, text.find("frame 20 back"));
+     },
+     "was cut short while it played (2 of its 4 events read, its end line gone)"},
+    {"EventChanged",
+     [](const std::string& path, const std::string& text) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(text.find("frame 20 back")));
+         file << "frame 21 back";
+     },
+     "changed while it played (its events are not the ones checked)"},
+    {"LineBroken",
+     [](const std::string& path, const std::string& text) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(text.find("frame 20 back")));
+         file << "frame 20 fish";
+     },
+     "changed while it played (line "},
+};
+
+class HeadlessReplayChange : public HeadlessSessionTest,
+                             public ::testing::WithParamInterface<ReplayChange> {};
+
+TEST_P(HeadlessReplayChange, EndsTheRunWithOneLineAndExitCode2) {
+    const std::string path = PathOf("replay.txt");
+    // Past what one read takes in, so the change is still ahead of the replay when it is made.
+    std::string text = "hookfall-input 1 seed 1\nframe 1 back\nframe 2 back\n";
+    while (text.size() < 300'000) text += "# a comment that pads the file out\n";
+    text += "frame 20 back\nframe 21 back\nframe 30 end\n";
+    std::ofstream(path, std::ios::binary) << text;
+    HostOptions options = Options();
+    options.replayFile = path;
+    options.scene = "MainMenu";
+    options.dumpStateFile = PathOf("dump.json");
+    const int code = Run(options, [&](engine::Engine&, std::int64_t frame) {
+        if (frame == 0) GetParam().change(path, text);
+    });
+    EXPECT_EQ(code, 2);
+    const std::string start = "hookfall: the replay file " + path + " " + GetParam().says;
+    EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(std::filesystem::exists(options.dumpStateFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeadlessReplayChange, ::testing::ValuesIn(kReplayChanges),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HeadlessSessionTest, UnwritableOutputFilesGiveExitCode2) {
     HostOptions record = Options();
