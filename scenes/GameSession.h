@@ -19,9 +19,6 @@ inline constexpr int kSelectionSceneIndex = 4;
 // Registers every scene of the game with the engine's scene list.
 void RegisterScenes(engine::Engine& engine);
 
-// The scenes a player may start in, as "SplashScreen (0), MainMenu (1), ..." (help and errors).
-std::string SceneChoices();
-
 // One run of the game: an engine with the scene list and the save store bound to its data
 // folder and log. Hosts, tests and benchmarks all start the game through this.
 class GameSession {

@@ -1,10 +1,9 @@
 #include "scenes/GameSession.h"
 
-#include <string>
-
 #include "scenes/MainMenuSceneBuilder.h"
 #include "scenes/PlaySceneBuilder.h"
 #include "scenes/PlayerSelectionSceneBuilder.h"
+#include "scenes/SceneNames.h"
 #include "scenes/SplashSceneBuilder.h"
 #include "scenes/TutorialSceneBuilder.h"
 
@@ -12,33 +11,31 @@ namespace scenes {
 
 namespace {
 
-struct SceneEntry {
-    int index;
-    const char* name;
-    void (*build)(engine::Engine&);
-};
+using Builder = void (*)(engine::Engine&);
 
-const SceneEntry kScenes[] = {
-    {kSplashSceneIndex, "SplashScreen", BuildSplashScene},
-    {kMainMenuSceneIndex, "MainMenu", BuildMainMenuScene},
-    {kPlaySceneIndex, "GamePlay", BuildPlayScene},
-    {kTutorialSceneIndex, "Tutorial", BuildTutorialScene},
-    {kSelectionSceneIndex, "PlayerSelection", [](engine::Engine& e) { BuildPlayerSelectionScene(e); }},
-};
+Builder BuilderOf(int index) {
+    switch (index) {
+        case kSplashSceneIndex:
+            return BuildSplashScene;
+        case kMainMenuSceneIndex:
+            return BuildMainMenuScene;
+        case kPlaySceneIndex:
+            return BuildPlayScene;
+        case kTutorialSceneIndex:
+            return BuildTutorialScene;
+        case kSelectionSceneIndex:
+            return [](engine::Engine& e) { BuildPlayerSelectionScene(e); };
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    for (const SceneEntry& scene : kScenes) engine.Scenes().Register(scene.index, scene.name, scene.build);
-}
-
-std::string SceneChoices() {
-    std::string choices;
-    for (const SceneEntry& scene : kScenes) {
-        if (!choices.empty()) choices += ", ";
-        choices += std::string(scene.name) + " (" + std::to_string(scene.index) + ")";
-    }
-    return choices;
+    for (const SceneListEntry& scene : kSceneList)
+        if (const Builder build = BuilderOf(scene.index))
+            engine.Scenes().Register(scene.index, scene.name, build);
 }
 
 }  // namespace scenes

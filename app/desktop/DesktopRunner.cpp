@@ -29,6 +29,7 @@
 #include "engine/input/InputService.h"
 #include "game/frontend/SoundSwitch.h"
 #include "scenes/GameSession.h"
+#include "scenes/SceneNames.h"
 
 namespace desktop {
 

@@ -10,7 +10,7 @@
 
 #include "app/host/PrintableLine.h"
 #include "app/host/RunLimits.h"
-#include "scenes/GameSession.h"
+#include "scenes/SceneNames.h"
 
 namespace host {
 

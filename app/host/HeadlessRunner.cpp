@@ -12,6 +12,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "scenes/GameSession.h"
+#include "scenes/SceneNames.h"
 
 namespace host {
 

@@ -91,8 +91,12 @@ void InputReplayer::ReadAhead(engine::Engine* engine) {
             engine->Logger().Warning(PrintableLine(
                 "Replay: " + stream.Path() + " changed while it was replayed; the rest of it is not fed (" +
                 stream.Error() + ")"));
+        // The parser's line names the program and the file already: only where and what.
+        std::string what = stream.Error();
+        if (const std::string named = "hookfall: " + stream.Path() + " "; what.rfind(named, 0) == 0)
+            what.erase(0, named.size());
         failure_ = PrintableLine("hookfall: the replay file " + stream.Path() + " changed while it played (" +
-                                 stream.Error() + ")");
+                                 what + ")");
         return;
     }
     const bool endLineGone = checkedEndLine_ && !stream.EndFrame();
