@@ -13,14 +13,14 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::uint64_t seed,
-                          std::string* error) {
+                          std::string* error, std::string_view firstScene) {
     Detach();
     out_.Close();
     writeError_.clear();
     path_ = path;
     std::string why;
     if (!out_.Open(path, engine::platform::OutputFile::Mode::Replace, &why) ||
-        !out_.Write(FormatRecordingHeader(seed, engine.Host().canQuit) + "\n", &why)) {
+        !out_.Write(FormatRecordingHeader(seed, engine.Host().canQuit, firstScene) + "\n", &why)) {
         if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path + ": " + why);
         out_.Close();
         return false;
