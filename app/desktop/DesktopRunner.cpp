@@ -28,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "scenes/GameSession.h"
+#include "scenes/SceneNames.h"
 
 namespace desktop {
 
@@ -312,22 +313,25 @@ int RunDesktop(const host::HostOptions& options) {
     scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
     std::string error;
-    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
-        fail("hookfall: cannot write the log file " + options.logFile);
+    if (std::string why; !options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile, &why))
+        fail("hookfall: cannot write the log file " + options.logFile + ": " + why);
     if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
     // Sound before the first scene, so its music starts on the mixer; its device opens once
-    // the first frame is shown. A game without one plays silently.
+    // the first frame is shown. A game without one plays silently, and says so in one line.
     auto& log = engine.Logger();
     MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
         MixerAudioBackend::Start([&log](const std::string& reason) {
             log.Warning("Audio: no sound device (" + reason + "); playing silently");
+            std::cerr << host::PrintableLine("hookfall: warning: no sound device (" + reason + "); playing silently")
+                      << "\n";
         }));
     host::InputRecorder recorder;
     const std::string scene = host::RunScene(options, replayer);
     if (exitCode == 0 &&
         !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error, scene))
         fail(error);
-    if (exitCode == 0 && !session.Boot(scene)) fail("hookfall: unknown scene " + scene);
+    if (exitCode == 0 && !session.Boot(scene))
+        fail("hookfall: unknown scene " + scene + " (one of " + scenes::SceneChoices() + ")");
     std::optional<host::AutoPlayer> bot;
     if (options.autoplay) bot.emplace(seed, options.careless);
 
@@ -340,7 +344,7 @@ int RunDesktop(const host::HostOptions& options) {
         driver.SetReplayer(replayer);
         driver.SetBot(bot ? &*bot : nullptr);
         RunLoop(host, driver, window, pacer, engine, *mixer, options, started, fail);
-        host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
+        host::FinishRun(engine, options, &recorder, replayer, driver.FramesRun(), fail);
     }
     if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
     // Returning shuts the engine down first (quit calls, then the mixer closes), then the

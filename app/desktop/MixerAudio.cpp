@@ -1,7 +1,11 @@
 #include "app/desktop/MixerAudio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/content/sound/SoundSynth.h"
 #include "engine/platform/Threads.h"
@@ -22,6 +26,38 @@ constexpr std::int64_t kMakingMicrosPerFrame = 3000;
 // A stopped voice fades out (GainRamp's few milliseconds) and its channel is freed a little
 // later, after at least one whole buffer has been faded.
 constexpr int kStopAfterMillis = 80;
+}  // namespace
+
+namespace {
+
+// Standard error goes to /dev/null while this lives (the main thread's short device open).
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFailure, Making making) {
@@ -46,6 +82,9 @@ void MixerAudioBackend::OpenDevice() {
     // SDL wants its audio subsystem and the mixer opened on the main thread, the one that pumps
     // its events: here, once. Only the clips, plain arithmetic, are made on the worker.
     Opened& o = opened_;
+    // A machine without a sound device makes the sound libraries print a screenful of their
+    // own attempts; the game says it in one line of its own instead (the failure report).
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         o.error = SDL_GetError();
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

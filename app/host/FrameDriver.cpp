@@ -127,7 +127,8 @@ bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* repla
 }
 
 bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report) {
+               const InputReplayer* replayer, std::int64_t framesRun,
+               const std::function<void(const std::string&)>& report) {
     bool ok = true;
     std::string error;
     if (recorder && !options.recordFile.empty() && !recorder->Finish(framesRun, &error)) {
@@ -136,6 +137,10 @@ bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder
     }
     if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
         report(error);
+        ok = false;
+    }
+    if (replayer && !replayer->Failure().empty()) {
+        report(replayer->Failure());
         ok = false;
     }
     return ok;

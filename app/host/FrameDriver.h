@@ -109,8 +109,10 @@ bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* repla
                 const std::string& recordFile, std::string* error, const std::string& firstScene = {});
 
 // The end of a run, the same in every host: the recording's end line with the frames run,
-// then the state dump. Each failure is one line through report; false when any failed.
+// then the state dump, then whether the replay (if any) played what was recorded. Each
+// failure is one line through report; false when any failed.
 bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report);
+               const InputReplayer* replayer, std::int64_t framesRun,
+               const std::function<void(const std::string&)>& report);
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "scenes/GameSession.h"
+#include "scenes/SceneNames.h"
 
 namespace host {
 
@@ -43,8 +44,8 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     // several games in one process).
     scenes::GameSession session({options.dataDir, seed, true});
     engine::Engine& engine = session.Engine();
-    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
-        report("hookfall: cannot write the log file " + options.logFile);
+    if (std::string why; !options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile, &why)) {
+        report("hookfall: cannot write the log file " + options.logFile + ": " + why);
         return 2;
     }
     if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
@@ -59,7 +60,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         return 2;
     }
     if (!session.Boot(scene)) {
-        report("hookfall: unknown scene " + scene);
+        report("hookfall: unknown scene " + scene + " (one of " + scenes::SceneChoices() + ")");
         return 2;
     }
 
@@ -73,7 +74,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     driver.SetBot(bot ? &*bot : nullptr);
     while (!driver.Finished()) driver.StepSteady();
 
-    int exitCode = FinishRun(engine, options, &recorder, driver.FramesRun(), report) ? 0 : 2;
+    int exitCode = FinishRun(engine, options, &recorder, replayer, driver.FramesRun(), report) ? 0 : 2;
     if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
         report(error);
         exitCode = 2;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -87,7 +87,7 @@ engine::Json BuildStateDump(engine::Engine& engine) {
 
 bool WriteStateDump(engine::Engine& engine, const std::string& path, std::string* error) {
     std::string cause;
-    if (engine::platform::WriteFileAtomically(path, engine::DumpJson(BuildStateDump(engine)) + "\n", &cause))
+    if (engine::platform::WriteOutputFile(path, engine::DumpJson(BuildStateDump(engine)) + "\n", &cause))
         return true;
     if (error) *error = "hookfall: cannot write the state dump " + path + ": " + cause;
     return false;

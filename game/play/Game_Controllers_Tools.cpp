@@ -124,7 +124,8 @@ bool Game_Controllers::BuyTool(const ToolPurchase& tool, bool running) {
     const bool paid = wallet::TryPay(
         save.*tool.price,
         [&tool](SaveData& record) {
-            record.*tool.counter += tool.counterStep;
+            // Saturates, so a counter at its maximum never overflows into a save the store rejects.
+            record.*tool.counter = AddWithin(record.*tool.counter, tool.counterStep, 0);
             record.*tool.price = AddWithin(record.*tool.price, tool.priceStep);
         },
         [this] { ShowCoinWarning(); });

@@ -1,5 +1,7 @@
 // The power-up tools and the tool pause, bought through their controls in a level in play.
 
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "game/state/SaveLimits.h"
+#include "game/state/SaveLoad.h"
 #include "tests/play/PlaySceneFixture.h"
 
 namespace playtest {
@@ -147,6 +151,32 @@ TEST_P(ToolPurchaseTest, PricesCountersAndDurationsGrowAndSurviveAReload) {
     Boot(kPatientLevel, 1, [&stored](SaveData& save) { save = stored; });
     EXPECT_EQ(TextOf(Controller()->*c.label), std::to_string(fresh.*c.price + 2 * c.priceStep));
     EXPECT_EQ(Save().*c.counter, 2 * c.counterStep);
+}
+
+// A loadable save with the counter and the price at the integer's maximum: the purchase keeps
+// them there instead of overflowing into values the store would refuse at the next start (and
+// reset the progress for).
+TEST_P(ToolPurchaseTest, ACounterAndPriceAtTheirMaximumStayThereAndTheNextStartKeepsTheProgress) {
+    const ToolCase& c = GetParam();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Boot(42, 1, [&c](SaveData& save) {
+        save.Coins = kMax;
+        save.*c.price = kMax;
+        save.*c.counter = kMax - c.counterStep + 1;
+    });
+    StartLevel();
+    Press(c.button);
+    EXPECT_EQ(Save().Coins, 0);
+    EXPECT_EQ(Save().*c.price, kMax);
+    EXPECT_EQ(Save().*c.counter, kMax);
+    EXPECT_EQ(game::SaveLimits::FirstFieldOutOfRange(SavedRecord()), std::nullopt);
+
+    session_.reset();
+    StartSession(1);
+    Save() = SaveData();
+    game::SaveLoad::LoadProgress();
+    EXPECT_EQ(Save().Level, 42);
+    EXPECT_EQ(Save().*c.counter, kMax);
 }
 
 TEST_P(ToolPurchaseTest, ASecondPurchaseWhileTheToolRunsChargesNothing) {
