@@ -87,6 +87,8 @@ const char* const kStepCaptions[] = {
     "",
     "HOLD HOOK TO LOWER IT ONTO A BALL, PUSH TO STEER. THEN SKIP",
 };
+// Every step done: what the tutorial's end says, over the practice that may follow.
+constexpr const char* kDoneCaption = "TUTORIAL DONE! CATCH A BALL WITH HOOK, THEN TAP PLAY";
 
 engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& guide) {
     auto& button = MakeButton(engine, guide.name, &canvas, {guide.at.x, guide.at.y, 0}, guide.size,
@@ -277,6 +279,9 @@ void BuildTutorialScene(Engine& engine) {
     guide.BallLayout = &ballLayout;
     guide.Caption = &caption;
     guide.StepCaptions.assign(std::begin(kStepCaptions), std::end(kStepCaptions));
+    guide.DoneCaption = kDoneCaption;
+    if (engine::GameObject* label = skipButton.Owner().Child(0))
+        guide.SkipLabel = label->GetComponent<engine::Text>();
     Bind(skipButton.onClick, guide, &Tutorial::skip);
 
     // ---- The controller's fields ------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -39,6 +40,7 @@ void MainMenu::InitializeGame() {
 void MainMenu::InitializeUI() {
     Show(ExitDialogue, false);
     Show(ResetDialogue, false);
+    Show(TutorialOfferDialogue, false);
     RefreshTexts();
 }
 
@@ -49,7 +51,9 @@ void MainMenu::Update() {
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    if (shown(ResetDialogue))
+    if (shown(TutorialOfferDialogue))
+        CloseTutorialOffer();
+    else if (shown(ResetDialogue))
         CancelResetSaveData();
     else if (shown(ExitDialogue))
         CloseExitDialogue();
@@ -71,6 +75,9 @@ void MainMenu::RefreshTexts() {
     if (engine::Text* text = EnergyTxt.Get())
         text->text = std::to_string(SaveData::Instance.Energy) + "/" + std::to_string(TotalLives);
     if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
+    const bool noEnergy = SaveData::Instance.Energy <= 0;
+    if (engine::Text* label = PlayLabel.Get()) label->look.locked = noEnergy;
+    Show(PlayReason, noEnergy);
 }
 
 void MainMenu::PlayBtn() {
@@ -82,7 +89,34 @@ void MainMenu::PlayBtn() {
         StartSequence("delay");
         return;
     }
+    if (TutorialOfferDialogue && tutorial_offer::Due(GetEngine())) {
+        Logger().Info("Tutorial offered");
+        Show(TutorialOfferDialogue, true);
+        return;
+    }
+    OpenPlay();
+}
+
+void MainMenu::OpenPlay() {
     GetEngine().Scenes().Load(kPlaySceneIndex);
+}
+
+void MainMenu::TakeTutorialOffer() {
+    Show(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Taken);
+    Logger().Info("Tutorial offer taken");
+    Tutorial();
+}
+
+void MainMenu::DeclineTutorialOffer() {
+    Show(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Declined);
+    Logger().Info("Tutorial offer declined");
+    OpenPlay();
+}
+
+void MainMenu::CloseTutorialOffer() {
+    Show(TutorialOfferDialogue, false);
 }
 
 engine::Sequence MainMenu::CreateSequence(std::string_view name) {

@@ -352,17 +352,18 @@ TEST_F(AutoPlayerRunTest, AFewMinutesOfAutoplayFromTheSplashRaiseTheSavedLevelUn
 }
 
 TEST_F(AutoPlayerRunTest, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysItWithoutTheBot) {
-    HostOptions first = Options("first", 21, 40);
+    // An even seed: the bot answers the new game's tutorial offer with PLAY and reaches a level.
+    HostOptions first = Options("first", 22, 40);
     first.recordFile = Folder("bot.txt").string();
     ASSERT_EQ(Run(first), 0) << errors_;
-    ASSERT_EQ(Run(Options("second", 21, 40)), 0) << errors_;
+    ASSERT_EQ(Run(Options("second", 22, 40)), 0) << errors_;
     const std::string played = ReadText(Folder("first") / game::SaveLoad::kFileName);
     ASSERT_FALSE(played.empty());
     EXPECT_GT(SavedRecord(Folder("first")).Level, 1);
     EXPECT_EQ(ReadText(Folder("second") / game::SaveLoad::kFileName), played);
 
     // The bot pressed nothing but pointer events, so its recording alone plays the same game.
-    HostOptions replay = Options("replayed", 21, 40);
+    HostOptions replay = Options("replayed", 22, 40);
     replay.autoplay = false;
     replay.replayFile = first.recordFile;
     ASSERT_EQ(Run(replay), 0) << errors_;
