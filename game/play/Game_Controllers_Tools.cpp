@@ -83,7 +83,7 @@ void SetGravityY(engine::Engine& engine, float y) {
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
     Park(SpecialBall, parking::kSpecialBall);
     Park(SawBall, parking::kSawBall);
@@ -144,7 +144,7 @@ bool Game_Controllers::CoinsCover(int price) {
 }
 
 void Game_Controllers::ParkFreeBalls() {
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
 }
 

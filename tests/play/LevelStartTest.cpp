@@ -39,8 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest, ::testing::Values(1, 3, 10), te
 TEST_F(PlaySceneTest, OnLevelOneTheBallWaitsAtItsParkingPlace) {
     Boot(1);
     const engine::Vec3 at = Controller()->ball->transform().Position();
+    // The scene's parking place, in sight under the heads-up row, above the first lane.
     EXPECT_FLOAT_EQ(at.x, 1.25f);
-    EXPECT_FLOAT_EQ(at.y, 5.33f);
+    EXPECT_FLOAT_EQ(at.y, Controller()->BallParking.y);
+    EXPECT_LT(at.y + 0.25f, 2.84f);
     EXPECT_TRUE(Controller()->InstantiatedBalls.empty());
 }
 
@@ -96,7 +98,7 @@ TEST_F(PlaySceneTest, TheCountInTakesOnePointTwoSecondsBeforeTheBallFalls) {
 
     RunSeconds(1.16);
     EXPECT_TRUE(Kinematic(gc.ball));
-    EXPECT_FLOAT_EQ(gc.ball->transform().Position().y, 5.33f);
+    EXPECT_FLOAT_EQ(gc.ball->transform().Position().y, gc.BallParking.y);
     EXPECT_EQ(toolsEnabled(), 0);
 
     RunSeconds(0.06);
