@@ -271,6 +271,9 @@ TEST_F(MainMenuTest, TheHostIsToldWhereTheBackKeyWouldLeave) {
     Frame(2);
     EXPECT_TRUE(Engine().Host().backLeaves);
     Tap("PlayButton");
+    Frame();
+    EXPECT_FALSE(Engine().Host().backLeaves) << "a back on the tutorial offer puts it off";
+    Tap("TutorialOfferPlayButton");
     Frame(2);
     ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
     EXPECT_FALSE(Engine().Host().backLeaves) << "in play the back is MENU";
