@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/TutorialOffer.h"
 #include "tests/play/PlaySceneFixture.h"
 #include "tests/support/ParamName.h"
 
@@ -49,6 +51,9 @@ TEST_P(FirstFrameStartTest, AStartPressOnTheScenesFirstFrameStartsTheCountIn) {
     ASSERT_TRUE(session_->Boot(throughTheMenu ? "MainMenu" : "GamePlay"));
     if (throughTheMenu) {
         Frame();
+        // A player who has answered the new game's tutorial offer before: PLAY plays at once.
+        Engine().Service<engine::PreferenceService>().Store().SetInt(
+            game::tutorial_offer::kKey, static_cast<int>(game::tutorial_offer::Answer::Declined));
         Press("PlayButton");
         ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
     }
