@@ -305,6 +305,7 @@ int RunDesktop(const host::HostOptions& options) {
     if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
     std::optional<host::AutoPlayer> bot;
     if (options.autoplay) bot.emplace(seed, options.careless);
+    if (bot && options.human) bot->SetHumanLike(true);
 
     if (exitCode == 0) {
         DesktopHost host(engine, window.renderer, atlas, mixer);
