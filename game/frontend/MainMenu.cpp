@@ -1,4 +1,5 @@
 #include "game/frontend/MainMenu.h"
+#include "game/util/ObjectMoves.h"
 
 #include <string>
 
@@ -12,24 +13,19 @@
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
 #include "game/frontend/TutorialOffer.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
 
-namespace {
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MainMenu::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     InitializeUI();
 }
 
@@ -38,9 +34,9 @@ void MainMenu::InitializeGame() {
 }
 
 void MainMenu::InitializeUI() {
-    Show(ExitDialogue, false);
-    Show(ResetDialogue, false);
-    Show(TutorialOfferDialogue, false);
+    SetActive(ExitDialogue, false);
+    SetActive(ResetDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     RefreshTexts();
 }
 
@@ -66,10 +62,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::FixedUpdate() {
-    if (SaveData::Instance.Energy < 0) {
-        SaveData::Instance.Energy = 0;
-        SaveLoad::SaveProgress();
-    }
+    energy::ClampAtZero();
     RefreshTexts();
 }
 
@@ -79,7 +72,7 @@ void MainMenu::RefreshTexts() {
     if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
     const bool noEnergy = SaveData::Instance.Energy <= 0;
     if (engine::Text* label = PlayLabel.Get()) label->look.locked = noEnergy;
-    Show(PlayReason, noEnergy);
+    SetActive(PlayReason, noEnergy);
 }
 
 void MainMenu::PlayBtn() {
@@ -87,13 +80,13 @@ void MainMenu::PlayBtn() {
     Logger().Info(std::to_string(energy));
     // Below zero (before the first clamp) is no energy either.
     if (energy <= 0) {
-        Show(EnergyPanel, true);
+        SetActive(EnergyPanel, true);
         StartSequence("delay");
         return;
     }
     if (TutorialOfferDialogue && tutorial_offer::Due(GetEngine())) {
         Logger().Info("Tutorial offered");
-        Show(TutorialOfferDialogue, true);
+        SetActive(TutorialOfferDialogue, true);
         return;
     }
     OpenPlay();
@@ -104,21 +97,21 @@ void MainMenu::OpenPlay() {
 }
 
 void MainMenu::TakeTutorialOffer() {
-    Show(TutorialOfferDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Taken);
     Logger().Info("Tutorial offer taken");
     Tutorial();
 }
 
 void MainMenu::DeclineTutorialOffer() {
-    Show(TutorialOfferDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Declined);
     Logger().Info("Tutorial offer declined");
     OpenPlay();
 }
 
 void MainMenu::CloseTutorialOffer() {
-    Show(TutorialOfferDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
 }
 
 engine::Sequence MainMenu::CreateSequence(std::string_view name) {
@@ -128,7 +121,7 @@ engine::Sequence MainMenu::CreateSequence(std::string_view name) {
 
 engine::Sequence MainMenu::delay() {
     co_await engine::WaitSeconds(5);
-    Show(EnergyPanel, false);
+    SetActive(EnergyPanel, false);
 }
 
 void MainMenu::Tutorial() {
@@ -155,23 +148,23 @@ void MainMenu::Exit() {
 
 void MainMenu::ShowExitDialogue() {
     if (!GetEngine().Host().canQuit) return;
-    Show(ExitDialogue, true);
+    SetActive(ExitDialogue, true);
 }
 
 void MainMenu::CloseExitDialogue() {
-    Show(ExitDialogue, false);
+    SetActive(ExitDialogue, false);
 }
 
 void MainMenu::AskResetSaveData() {
-    Show(ResetDialogue, true);
+    SetActive(ResetDialogue, true);
 }
 
 void MainMenu::CancelResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
 }
 
 void MainMenu::ResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
     SaveData::Instance = SaveData();
     SaveLoad::DeleteProgress();
     SaveData::Instance = SaveData();

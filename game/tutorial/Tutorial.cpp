@@ -5,7 +5,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/Scenes.h"
 #include "game/frontend/TutorialOffer.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 
@@ -14,10 +16,6 @@ namespace game {
 engine::Ref<Tutorial> Tutorial::instance;
 
 namespace {
-
-// Scene indices of the places the skip control leads to.
-constexpr int kMainMenuSceneIndex = 1;
-constexpr int kPlaySceneIndex = 2;
 
 struct SignalRow {
     bool GameManager::*flag;
@@ -96,7 +94,7 @@ void Tutorial::skip() {
     tutorial_offer::Remember(GetEngine(),
                              done_ ? tutorial_offer::Answer::Finished : tutorial_offer::Answer::Skipped);
     // Play costs energy to lose; with none, the menu is the place to wait for the refill.
-    const int scene = SaveData::Instance.Energy >= 1 ? kPlaySceneIndex : kMainMenuSceneIndex;
+    const int scene = energy::CanPlay() ? kPlaySceneIndex : kMainMenuSceneIndex;
     GetEngine().Scenes().Load(scene);
 }
 
