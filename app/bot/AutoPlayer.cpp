@@ -188,7 +188,16 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, bool careless)
 }
 
 double AutoPlayer::Reaction() {
+    if (human_)
+        return rng_.Range(static_cast<float>(kHumanReactionMin), static_cast<float>(kHumanReactionMax));
     return rng_.Range(kReactionMin, kReactionMax);
+}
+
+void AutoPlayer::SetHumanLike(bool human) {
+    human_ = human;
+    if (human) shopping_ = false;
+    hook_.nextReaction = Reaction();
+    push_.nextReaction = Reaction();
 }
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
@@ -348,9 +357,23 @@ void AutoPlayer::RunDue(engine::Engine& engine, double now) {
 void AutoPlayer::Want(Finger& finger, bool down, double now) {
     // A decision on its way is carried out; the next look corrects it if needed.
     if (finger.pending || finger.down == down) return;
+    // A person's slip: the hook press for this ball never comes.
+    if (human_ && down && &finger == &hook_) {
+        if (now < slipUntil_) return;
+        if (rng_.Range(0.0f, 1.0f) < kHumanSlipChance) {
+            slipUntil_ = now + kHumanSlipSeconds;
+            ++stats_.slips;
+            return;
+        }
+    }
     finger.pending = true;
     finger.pendingDown = down;
     finger.due = now + finger.nextReaction;
+    // A person's timing is off besides, early or late, by an amount the bot cannot allow for.
+    if (human_) {
+        const auto error = static_cast<float>(kHumanTimingError);
+        finger.due = std::max(now, finger.due + rng_.Range(-error, error));
+    }
     finger.nextReaction = Reaction();
 }
 
@@ -549,7 +572,8 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallV
 }
 
 void AutoPlayer::PlayResize(engine::Engine& engine, double now, const BallView* views, int count) {
-    if (!TapIdle(ballTap_, now) || ballSeated_) return;
+    // A new player does not know a ball can be bought bigger.
+    if (human_ || !TapIdle(ballTap_, now) || ballSeated_) return;
     const game::SaveData& save = game::SaveData::Instance;
     if (save.Coins < save.SizeCoins || !refs_.hookTarget) return;
     const float headY = WorldXY(refs_.hookTarget).y;

@@ -69,11 +69,22 @@ public:
         int awkwardLeaves = 0;    // MENU pressed mid-catch, mid-completion or mid-tool
         int carelessPresses = 0;  // tool presses made without looking whether they can be taken
         int longAttempts = 0;     // attempts that outlasted kAttemptBound
+        int slips = 0;            // the human-like mode's balls let go by
     };
     const Stats& GetStats() const { return stats_; }
     const AutoPlayerHazards& Hazards() const { return hazards_; }
     // Tests that script a tool themselves keep the bot from shopping (and leaving gun mode).
     void SetShopping(bool shopping) { shopping_ = shopping; }
+    // The human-like mode: a new player's hands. Each action comes 250 to 400 ms after the bot
+    // decides, off by up to 150 ms either way besides; now and then a ball is let go by (a
+    // slip); no tools are bought and no ball is resized. For figures of how a person fares.
+    void SetHumanLike(bool human);
+    bool HumanLike() const { return human_; }
+    static constexpr double kHumanReactionMin = 0.25;
+    static constexpr double kHumanReactionMax = 0.40;
+    static constexpr double kHumanTimingError = 0.15;
+    static constexpr double kHumanSlipChance = 0.08;  // of the hook presses it decides on
+    static constexpr double kHumanSlipSeconds = 0.8;  // how long a slip lasts
 
     // Logged each time the bot leaves a visit because a ball stood still out of every control's
     // reach: the game has stalled, and long runs treat the line as a failure.
@@ -199,6 +210,10 @@ private:
     // The attempt in play: game time spent in it, and whether its warning has been given.
     double attemptTime_ = 0;
     bool attemptWarned_ = false;
+
+    // The human-like mode.
+    bool human_ = false;
+    double slipUntil_ = 0;
 };
 
 }  // namespace host

@@ -334,6 +334,7 @@ int RunDesktop(const host::HostOptions& options) {
         fail("hookfall: unknown scene " + scene + " (one of " + scenes::SceneChoices() + ")");
     std::optional<host::AutoPlayer> bot;
     if (options.autoplay) bot.emplace(seed, options.careless);
+    if (bot && options.human) bot->SetHumanLike(true);
 
     if (exitCode == 0) {
         DesktopHost host(engine, window.renderer, atlas, mixer);

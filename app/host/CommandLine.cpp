@@ -94,10 +94,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->type_name("NAME|INDEX");
     app.add_option("--log", o.logFile, "Write every log line to FILE")->type_name("FILE");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "A bot presses the controls as a player would");
-    app.add_flag("--careless", o.careless,
-                 "The bot plays carelessly: misses on purpose, lowers the hook into hazards, leaves "
-                 "mid-level and presses tools while they run or cannot be paid")
-        ->needs(autoplay);
+    auto* careless =
+        app.add_flag("--careless", o.careless,
+                     "The bot plays carelessly: misses on purpose, lowers the hook into hazards, "
+                     "leaves mid-level and presses tools while they run or cannot be paid")
+            ->needs(autoplay);
+    app.add_flag("--human", o.human,
+                 "The bot plays with a person's hands: slower and less exact, a slip now and then, no tools")
+        ->needs(autoplay)
+        ->excludes(careless);
     app.add_option("--record", o.recordFile, "Write every input event with its frame number to FILE")
         ->type_name("FILE");
     app.add_option("--replay", o.replayFile, "Play the input events recorded in FILE")->type_name("FILE");

@@ -68,6 +68,7 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     if (!limits.frames) limits.frames = kHeadlessFramesPerSecond;  // one second
     std::optional<AutoPlayer> bot;
     if (options.autoplay) bot.emplace(seed, options.careless);
+    if (bot && options.human) bot->SetHumanLike(true);
     FrameDriver driver(engine, true, limits);
     driver.SetReplayer(replayer);
     driver.SetBeforeFrame(hooks.beforeFrame);

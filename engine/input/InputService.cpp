@@ -120,10 +120,17 @@ GameObject* InputService::ControlBoundTo(Key key) const {
         return std::fabs(at.x - view.position.x) <= view.HalfWidth() &&
                std::fabs(at.y - view.position.y) <= view.HalfHeight();
     };
+    // A key clicks its control at the control's centre, so a control whose centre something
+    // else covers (a dialogue's box or one of its buttons) is not the key's: the click would
+    // press what covers it.
+    auto uncovered = [ui](const GameObject& control, const Button& button) {
+        return ui->HitTest(control.transform().Position().XY()).button == &button;
+    };
     GameObject* found = nullptr;
     ui->ForEachElement([&](UiElement& element) {
         const auto* button = element.Owner().GetComponent<Button>();
-        if (button && button->key == key && inView(element.Owner())) found = &element.Owner();
+        if (button && button->key == key && inView(element.Owner()) && uncovered(element.Owner(), *button))
+            found = &element.Owner();
     });
     return found;
 }

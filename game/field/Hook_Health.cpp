@@ -177,7 +177,7 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        SetLocalPosition(controller->ball, parking::kBall);
+        SetLocalPosition(controller->ball, controller->BallParking);
         SetLocalPosition(controller->SmallBall, parking::kSmallBallAfterLoss);
         SetLocalPosition(controller->SpecialBall, parking::kSpecialBall);
     }

@@ -109,6 +109,15 @@ void Game_Controllers::Update() {
     for (const engine::ObjectRef& control : playOnlyControls)
         if (engine::GameObject* c = control.Get())
             if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+    // The tool pause holds the field and gun mode takes the bars away: hook and push rest.
+    const bool holdUsable = !(paused && paused->ActiveSelf()) && !GameManager::Instance().UseGun;
+    if (holdUsable_ && !holdUsable) {
+        HookCatcherUp();
+        PushBarUp();
+    }
+    holdUsable_ = holdUsable;
+    for (const engine::Ref<engine::Button>& control : HoldControls)
+        if (engine::Button* button = control.Get()) button->interactable = holdUsable;
     DropLooseFrost();
 }
 
@@ -139,7 +148,7 @@ engine::Sequence Game_Controllers::LevelDelay() {
     Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     levelCompletePending_ = false;
     Time().timeScale = 0;
 }
@@ -166,7 +175,7 @@ void Game_Controllers::NextLevel() {
     // parking place in its holder's coordinates.
     SettleHookCatches();
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     SetKinematic(ball, true);
     if (level >= 17) {
         TakeOutOfNet(SmallBall);

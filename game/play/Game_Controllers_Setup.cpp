@@ -7,6 +7,7 @@
 #include "engine/data/Format.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/play/CountInCue.h"
 #include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelRules.h"
@@ -106,11 +107,12 @@ void Game_Controllers::BallCounterDelay() {
     outOfPlay_ = true;
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
+    if (CountInCue* cue = CountIn.Get()) cue->Begin(kCountInSeconds);
 }
 
 engine::Sequence Game_Controllers::GameStartWait() {
     Time().timeScale = 1;
-    co_await engine::WaitSeconds(1.2);
+    co_await engine::WaitSeconds(kCountInSeconds);
 
     for (std::size_t i = 0; i < 4 && i < tools.size(); ++i)
         if (engine::GameObject* tool = tools[i].Get())

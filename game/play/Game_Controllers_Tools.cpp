@@ -94,7 +94,7 @@ const Game_Controllers::ToolPurchase kGunPurchase{&SaveData::GunCoins, 200, &Sav
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
     Park(SpecialBall, parking::kSpecialBall);
     Park(SawBall, parking::kSawBall);
@@ -168,7 +168,7 @@ void Game_Controllers::ShowCoinWarning() {
 }
 
 void Game_Controllers::ParkFreeBalls() {
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
 }
 

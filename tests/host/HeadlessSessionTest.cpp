@@ -110,13 +110,21 @@ protected:
 };
 
 TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
-    // From the menu into a level: start it, hold the hook and the push together with two
-    // fingers, press back. The window is smaller than the reference screen.
-    const std::vector<Step> steps = {{5, Step::Down, 0, "PlayButton"},  {6, Step::Move, 0, "PlayButton"},
-                                     {7, Step::Up, 0, "PlayButton"},    {30, Step::Down, 1, "StartButton"},
-                                     {32, Step::Up, 1, "StartButton"},  {60, Step::Down, 0, "HookButton"},
-                                     {70, Step::Down, 2, "PushButton"}, {80, Step::Up, 2, "PushButton"},
-                                     {100, Step::Up, 0, "HookButton"},  {110, Step::Back}};
+    // From the menu into a level (past the tutorial offer): start it, hold the hook and the push together
+    // with two fingers, press back. The window is smaller than the reference screen.
+    const std::vector<Step> steps = {{5, Step::Down, 0, "PlayButton"},
+                                     {6, Step::Move, 0, "PlayButton"},
+                                     {7, Step::Up, 0, "PlayButton"},
+                                     // A new game's first PLAY offers the tutorial: PLAY.
+                                     {12, Step::Down, 0, "TutorialOfferPlayButton"},
+                                     {13, Step::Up, 0, "TutorialOfferPlayButton"},
+                                     {30, Step::Down, 1, "StartButton"},
+                                     {32, Step::Up, 1, "StartButton"},
+                                     {60, Step::Down, 0, "HookButton"},
+                                     {70, Step::Down, 2, "PushButton"},
+                                     {80, Step::Up, 2, "PushButton"},
+                                     {100, Step::Up, 0, "HookButton"},
+                                     {110, Step::Back}};
     HostOptions record = Options();
     record.scene = "MainMenu";
     record.seed = 5;
@@ -450,6 +458,9 @@ TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnc
     options.frames = 900;
     options.scene = "MainMenu";
     options.autoplay = true;
+    // A bot that answers the new game's tutorial offer with PLAY, so the play scene saves.
+    options.seed = 2;
+    options.seedGiven = true;
     options.logFile = PathOf("log.txt");
     // The disk mends while the menu is up (space freed, a drive mounted).
     const int code = Run(options, [this](engine::Engine&, std::int64_t frame) {

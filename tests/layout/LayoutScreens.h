@@ -153,8 +153,14 @@ inline const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = [] {
         std::vector<Screen> s = {
             {"Menu", "MainMenu", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"MenuExitDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
-            {"MenuResetDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuExitDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
+            {"MenuResetDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
             {"MenuEnergyAdded", "MainMenu", [](game::SaveData& save) { save.Energy = 2; },
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNotEnoughCoins", "MainMenu",
@@ -165,16 +171,26 @@ inline const std::vector<Screen>& Screens() {
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNoEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"MenuTutorialOffer",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"MenuOutOfEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"Shop", "PlayerSelection", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"ShopLockedHook", "PlayerSelection", {}, [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
-            {"ShopLoading", "PlayerSelection", {},
+            {"ShopLockedHook",
+             "PlayerSelection",
+             {},
+             [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
+            {"ShopLoading",
+             "PlayerSelection",
+             {},
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(1), true); }},
             {"ShopOutOfEnergy", "PlayerSelection", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(0.5), true); }},
             {"PlayLevelStart", "GamePlay", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
             {"PlayCountIn", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 0.4); }},
+            {"PlayCountInGo", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 1.4); }},
             {"InPlay", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 3.0); }},
             detail::Tool("PlayFreeze", "FreezeButton", 1.0),
             detail::Tool("PlaySlow", "DeaccelerateButton", 1.0),
@@ -183,9 +199,13 @@ inline const std::vector<Screen>& Screens() {
             detail::Tool("PlayGun", "GunButton", 1.5),
             detail::Tool("PlayShower", "ExtinguisherButton", 0.5),
             {"PlayNotEnoughCoins", "GamePlay", [](game::SaveData& save) { save.Coins = 0; },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true);
+             }},
             {"PlayToolPause", "GamePlay", RichSave,
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true);
+             }},
             {"PlayHookDamaged", "GamePlay",
              [](game::SaveData& save) {
                  save.Coins = 500;
@@ -201,8 +221,12 @@ inline const std::vector<Screen>& Screens() {
                  save.Hookhealth = 1;
                  save.Size = 0.6f;
              },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true); }},
-            {"PlayLevelComplete", "GamePlay", {},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true);
+             }},
+            {"PlayLevelComplete",
+             "GamePlay",
+             {},
              [](ScreenRun& run) {
                  if (!StartLevel(run, 2.0)) return false;
                  run.Manager().BallCounter = run.Save().Level + 2;  // the level's last catch
@@ -211,7 +235,8 @@ inline const std::vector<Screen>& Screens() {
                  return true;
              }},
             {"PlayGameOver", "GamePlay", {}, detail::LoseTheLevel},
-            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; }, detail::LoseTheLevel},
+            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; },
+             detail::LoseTheLevel},
             {"TutorialStart", "Tutorial", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
         };
         // Each guide step as its caption shows, and while its tool acts once its note has gone (the

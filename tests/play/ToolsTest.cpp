@@ -206,7 +206,7 @@ TEST_F(ToolsTest, TheFreezeHoldsTheBallsForItsTimeThenLetsThemFall) {
     RunSeconds(0.5);  // the ball is on its way down
     Press("FreezeButton");
     // Back at the parking place at once, and held within half a second.
-    EXPECT_NEAR(gc.ball->transform().Position().y, 5.33f, 0.1f);
+    EXPECT_NEAR(gc.ball->transform().Position().y, gc.BallParking.y, 0.1f);
     RunSeconds(0.5);
     ASSERT_TRUE(Kinematic(gc.ball));
     const engine::Vec3 heldAt = gc.ball->transform().Position();
@@ -255,7 +255,9 @@ TEST_F(ToolsTest, TheNetSweepsInCollectsAPaidBallAndHandsItBackWhenItLeaves) {
     EXPECT_EQ(Manager().BallCounter, 1);
     EXPECT_EQ(Save().Coins, 10);
 
-    RunSeconds(4.0);
+    // The net's five seconds run out (however long the fall into it took), and it slides away.
+    for (int i = 0; i < 300 && box.IsEnabled(); ++i) Frame();
+    RunSeconds(1.05);
     EXPECT_FALSE(box.IsEnabled());
     EXPECT_EQ(gc.ball->transform().Parent(), nullptr);
     EXPECT_FALSE(Kinematic(gc.ball));
@@ -304,10 +306,10 @@ TEST_P(ToolPauseTest, ThePauseHoldsTheBallsAtTheTopUntilResumed) {
     EXPECT_TRUE(gc.UnpauseBtn->ActiveSelf());
     EXPECT_TRUE(Kinematic(gc.ball));
     EXPECT_TRUE(Kinematic(gc.SmallBall));
-    EXPECT_EQ(gc.ball->transform().localPosition, (engine::Vec3{1.25f, 5.33f, 100}));
+    EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
     EXPECT_EQ(Engine().Time().timeScale, 1.0f);  // the field itself goes on
     RunSeconds(1);
-    EXPECT_EQ(gc.ball->transform().localPosition, (engine::Vec3{1.25f, 5.33f, 100}));
+    EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
 
     Press("UnpauseBtn");
     EXPECT_FALSE(gc.paused->ActiveSelf());

@@ -119,9 +119,16 @@ class Game:
         self.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).frames >= {start + count}",
                            what=f"{count} frames")
 
+    def press_play(self):
+        """The menu's PLAY; a new game's tutorial offer that comes first is answered PLAY."""
+        self.tap("PlayButton")
+        self.wait_frames(3)
+        if find(self.dump(), "TutorialOfferDialogue") is not None:
+            self.tap("TutorialOfferPlayButton")
+
     def start_level(self):
         self.wait_scene("MainMenu")
-        self.tap("PlayButton")
+        self.press_play()
         self.wait_scene("GamePlay")
         self.tap("StartButton")
         self.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
@@ -301,7 +308,7 @@ def test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back(game, ctx
     assert find(game.dump(), "ExitDialogue") is None, "the page asks whether to quit"
     assert game.page.evaluate("location.pathname.endsWith('index.html')")
     # In play, the back gesture is MENU and the page stays.
-    game.tap("PlayButton")
+    game.press_play()
     game.wait_scene("GamePlay")
     game.page.wait_for("history.state && history.state.hookfall", what="the page's history entry in play")
     game.page.evaluate("history.back()")
