@@ -1,8 +1,10 @@
 #include "app/desktop/DesktopRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -23,10 +25,12 @@
 #include "app/host/InputRecording.h"
 #include "app/host/PrintableLine.h"
 #include "app/host/StateDump.h"
+#include "app/host/WatchedRun.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "game/frontend/SoundSwitch.h"
+#include "game/run/RunService.h"
 #include "scenes/GameSession.h"
 
 namespace desktop {
@@ -118,6 +122,21 @@ struct SdlVideo {
     ~SdlVideo() { SDL_Quit(); }
 };
 
+// The watcher's own game after a watched run: the game starts again at the main menu on the
+// data folder (and with the window and log) of this run, without the run.
+void PlayYourself(const host::HostOptions& options) {
+    std::vector<std::string> args = {"hookfall", "--scene", "MainMenu"};
+    if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir});
+    if (!options.logFile.empty()) args.insert(args.end(), {"--log", options.logFile});
+    if (options.fullscreen) args.push_back("--fullscreen");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    SDL_Quit();
+    execv("/proc/self/exe", argv.data());
+    std::cerr << "hookfall: cannot start the game again (" << std::strerror(errno) << ")\n";
+}
+
 }  // namespace
 
 int RunDesktop(const host::HostOptions& options) {
@@ -128,22 +147,34 @@ int RunDesktop(const host::HostOptions& options) {
         std::cerr << host::PrintableLine(line) << "\n";
         exitCode = code;
     };
+    // A shared run that cannot be watched says so, here and where the player looks.
+    const host::WatchOpen watch = host::OpenWatchedRun(options);
+    if (!watch.error.empty()) {
+        fail(watch.error);
+        const std::string message = watch.error.substr(watch.error.find(": ") + 2);  // without "hookfall: "
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", message.c_str(), nullptr);
+        return exitCode;
+    }
+    const game::Run* watched = watch.run ? &*watch.run : nullptr;
     // A bad replay file stops the run before the window opens.
-    host::ReplayOpen replay = host::OpenReplay(options);
+    host::ReplayOpen replay = watched ? host::ReplayOpen{} : host::OpenReplay(options);
     if (!replay.error.empty()) {
         fail(replay.error);
         return exitCode;
     }
     host::InputReplayer* replayer = replay.replayer.get();
     const std::uint64_t seed = host::RunSeed(options, replayer);
-    const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
+    // A watched run keeps to a store of its own in memory: the data folder is not even locked.
+    const host::DataFolderCheck folder =
+        watched ? host::DataFolderCheck{} : host::CheckDataFolder(options.dataDir);
     if (!folder.line.empty()) std::cerr << host::PrintableLine(folder.line) << "\n";
     if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
     if (!folder.run) return 2;
-    // Recording and replaying step the game at a steady 60 frames a second, as the headless
-    // host does, so a session recorded here replays the same anywhere.
-    const bool steady = replayer || !options.recordFile.empty();
+    // The game steps at a steady 60 frames a second, as the headless host does, so every attempt
+    // is a run that replays the same anywhere (and so does a recording).
+    const bool steady = true;
+    bool playYourself = false;
 
     // The art is painted on a few threads while the window opens; the first frame paints what it
     // shows itself if the painters have not come to it yet, so it waits for no other sprite.
@@ -194,8 +225,19 @@ int RunDesktop(const host::HostOptions& options) {
     FramePacer pacer(displayRefresh());
 
     {
-        scenes::GameSession session({options.dataDir, seed, true});
+        scenes::GameSession::Options sessionOptions{options.dataDir, seed, true};
+        sessionOptions.watch = watched;
+        scenes::GameSession session(sessionOptions);
         engine::Engine& engine = session.Engine();
+        game::RunService& runs = session.Runs();
+        runs.SetShareHandler([&engine](const std::string& link) {
+            if (SDL_SetClipboardText(link.c_str()) != 0) {
+                engine.Logger().Warning(std::string("Run: the clipboard took no link: ") + SDL_GetError());
+                return std::string("NO CLIPBOARD");
+            }
+            engine.Logger().Info("Run: link copied to the clipboard");
+            return std::string("LINK COPIED");
+        });
         std::string error;
         if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
             fail("hookfall: cannot write the log file " + options.logFile);
@@ -208,11 +250,12 @@ int RunDesktop(const host::HostOptions& options) {
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
             }));
         host::InputRecorder recorder;
-        if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
+        if (exitCode == 0 && !watched &&
+            !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
             fail(error);
         if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
         std::optional<host::AutoPlayer> bot;
-        if (options.autoplay) bot.emplace(seed, options.careless);
+        if (options.autoplay && !watched) bot.emplace(seed, options.careless);
 
         if (exitCode == 0) {
             DesktopHost host(engine, renderer, atlas, mixer);
@@ -224,7 +267,14 @@ int RunDesktop(const host::HostOptions& options) {
                                    {static_cast<float>(pw), static_cast<float>(ph)});
             };
             updateSize();
-            host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
+            host::RunLimits limits = host::LimitsFor(options, replayer);
+            if (watched && (options.frames || options.seconds))
+                limits = host::RunLimits{host::WatchedRunFrames(options, *watched), {}};
+            host::FrameDriver driver(engine, steady, limits);
+            if (watched) {
+                driver.SetFramePhase(watched->framePhase);
+                driver.SetCatchUp([&runs] { return runs.CatchingUp(); });
+            }
             driver.SetReplayer(replayer);
             driver.SetBot(bot ? &*bot : nullptr);
             Clock::time_point last = Clock::now();
@@ -250,6 +300,10 @@ int RunDesktop(const host::HostOptions& options) {
                 last = now;
                 host.Advance(driver, measured);
                 if (driver.Finished()) running = false;
+                if (runs.PlayYourselfAsked()) {
+                    running = false;
+                    playYourself = true;
+                }
                 bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
                 if (wantCursor != cursorShown) {
                     SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
@@ -276,13 +330,14 @@ int RunDesktop(const host::HostOptions& options) {
                 if (auto wait = pacer.WaitAfter(Clock::now()); wait.count() > 0)
                     std::this_thread::sleep_for(wait);
             }
-            host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
+            host::FinishRun(engine, options, watched ? nullptr : &recorder, driver.FramesRun(), fail);
         }
         if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
         // Leaving the scope shuts the engine down: quit calls, then the mixer closes.
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
+    if (playYourself && exitCode == 0) PlayYourself(options);
     return exitCode;
 }
 

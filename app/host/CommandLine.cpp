@@ -68,7 +68,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "mid-level and presses tools while they run or cannot be paid")
         ->needs(autoplay);
     app.add_option("--record", o.recordFile, "Write every input event with its frame number to FILE");
-    app.add_option("--replay", o.replayFile, "Play the input events recorded in FILE");
+    app.add_option("--replay", o.replayFile,
+                   "Play the input events recorded in FILE, or watch the shared run of a LINK (or of a file "
+                   "holding one)");
     app.add_option("--dump-state", o.dumpStateFile,
                    "At the end, write the scene objects, texts, save record and log to FILE.json");
 

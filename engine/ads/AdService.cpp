@@ -17,6 +17,7 @@ void AdService::OnInput() {
     taps.swap(taps_);
     for (const AdTap& tap : taps) {
         if (tapObserver_) tapObserver_(tap);
+        if (runTapObserver_) runTapObserver_(tap);
         TestAdProvider& provider = Provider();
         switch (tap.kind) {
             case AdTapKind::Close:

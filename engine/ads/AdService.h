@@ -60,6 +60,10 @@ public:
     // Sees every tap as it is applied, in the frame that applies it (recordings). One at a
     // time; an empty function stops observing.
     void SetTapObserver(std::function<void(const AdTap&)> observer) { tapObserver_ = std::move(observer); }
+    // A second observer beside the recorder's (a session's run of the attempt); empty stops it.
+    void SetRunTapObserver(std::function<void(const AdTap&)> observer) {
+        runTapObserver_ = std::move(observer);
+    }
 
     AdSdk& Sdk();
     // The built-in provider behind Sdk() (its taps, overlays and test records).
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<TestAdProvider> provider_;
     std::vector<AdTap> taps_;
     std::function<void(const AdTap&)> tapObserver_;
+    std::function<void(const AdTap&)> runTapObserver_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "game/field/Hook_Health.h"
+#include "game/run/RunService.h"
 
 #include <string>
 
@@ -156,6 +157,7 @@ void Hook_Health::GameOver() {
     // still left to play.
     SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
     SaveLoad::SaveProgress();
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Over);
     if (SaveData::Instance.Energy >= 1) {
         if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));
     } else {
