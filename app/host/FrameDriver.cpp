@@ -4,8 +4,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/host/AutoPlayer.h"
-#include "app/host/InputRecording.h"
+#include "app/bot/AutoPlayer.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
 #include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
 

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "app/host/CommandLine.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
 
 namespace engine {
 class Engine;

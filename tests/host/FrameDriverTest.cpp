@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputReplayer.h"
+#include "app/host/RecordingFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/host/FrameDriver.h"
 #include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
