@@ -40,7 +40,7 @@ void AdService::OnInput() {
 }
 
 void AdService::QueueTap(AdTap tap) {
-    taps_.push_back(tap);
+    if (!watching_) taps_.push_back(tap);
 }
 
 void AdService::OnLateFrame() {

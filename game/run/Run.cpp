@@ -316,8 +316,8 @@ private:
             auto id = w.size() == 5 ? Number<int>(w[2]) : std::nullopt;
             auto x = w.size() == 5 ? Number<float>(w[3]) : std::nullopt;
             auto y = w.size() == 5 ? Number<float>(w[4]) : std::nullopt;
-            if (!id || !x || !y || *id < 0 || *id > kMaxRunPointerId ||
-                std::fabs(*x) > kMaxRunWorldCoordinate || std::fabs(*y) > kMaxRunWorldCoordinate)
+            // Pointer ids are the host's (a browser's touch ids run high): any whole number.
+            if (!id || !x || !y || std::fabs(*x) > kMaxRunWorldCoordinate || std::fabs(*y) > kMaxRunWorldCoordinate)
                 return Bad("expected 'FRAMES d|m|u ID X Y' in range");
             event.id = *id;
             event.world = {*x, *y};

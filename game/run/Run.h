@@ -54,8 +54,7 @@ inline constexpr int kRunSimulationRevision = 1;
 inline constexpr std::size_t kMaxRunTextBytes = std::size_t{1} << 20;
 inline constexpr std::int64_t kMaxRunFrames = std::int64_t{60} * 60 * 60 * 4;  // four hours
 inline constexpr std::size_t kMaxRunEvents = 200000;
-// A pointer or world point beyond these was not made by a player.
-inline constexpr int kMaxRunPointerId = 64;
+// A world point beyond this was not made by a player.
 inline constexpr float kMaxRunWorldCoordinate = 10000.0f;
 
 // The game's version as a run names it.

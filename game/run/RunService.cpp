@@ -106,8 +106,7 @@ void RunService::AttemptEnded(RunOutcome outcome) {
     if (watched_) {
         // The visit's earlier attempts, played again on the way to the watched one.
         if (end.frame < watched_->startFrame || watchEnded_) return;
-        watchEnded_ = true;
-        skipping_ = false;
+        EndWatch();
         if (end != watched_->end) {
             diverged_ = true;
             engine_.Logger().Warning("Run: the replay ended at frame " + std::to_string(end.frame) + " (" +
@@ -164,6 +163,13 @@ std::string RunService::Share() {
     return shareHandler_ ? shareHandler_(lastLink_) : "LINK READY";
 }
 
+void RunService::EndWatch() {
+    watchEnded_ = true;
+    skipping_ = false;
+    // What follows is no part of the run: an ad still up can be closed by the watcher.
+    engine_.Service<engine::AdService>().SetWatching(false);
+}
+
 void RunService::Watch(Run run) {
     watched_ = std::move(run);
     nextEvent_ = 0;
@@ -171,6 +177,7 @@ void RunService::Watch(Run run) {
     watchEnded_ = diverged_ = skipping_ = playYourself_ = false;
     wakeFrame_ = static_cast<std::int64_t>(engine_.Time().FrameCount());
     engine_.Service<engine::InputService>().SetWatching(true);
+    engine_.Service<engine::AdService>().SetWatching(true);
 }
 
 bool RunService::CatchingUp() const {
@@ -184,8 +191,7 @@ void RunService::OnInput() {
     const std::vector<RunEvent>& events = watched_->events;
     while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame_) Feed(events[nextEvent_++]);
     if (!watchEnded_ && frame_ > watched_->end.frame) {
-        watchEnded_ = true;
-        skipping_ = false;
+        EndWatch();
         diverged_ = true;
         engine_.Logger().Warning("Run: the replay passed the shared run's end (frame " +
                                  std::to_string(watched_->end.frame) + ") without its panel");
@@ -215,13 +221,13 @@ void RunService::Feed(const RunEvent& event) {
             input.ReplayedKey(event.key, false);
             break;
         case RunEventKind::AdClose:
-            engine_.Service<engine::AdService>().QueueTap({engine::AdTapKind::Close});
+            engine_.Service<engine::AdService>().QueueReplayedTap({engine::AdTapKind::Close});
             break;
         case RunEventKind::AdOpen:
-            engine_.Service<engine::AdService>().QueueTap({engine::AdTapKind::Open});
+            engine_.Service<engine::AdService>().QueueReplayedTap({engine::AdTapKind::Open});
             break;
         case RunEventKind::AdBanner:
-            engine_.Service<engine::AdService>().QueueTap({engine::AdTapKind::Banner, event.banner});
+            engine_.Service<engine::AdService>().QueueReplayedTap({engine::AdTapKind::Banner, event.banner});
             break;
     }
 }

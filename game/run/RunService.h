@@ -94,6 +94,7 @@ private:
     std::int64_t FrameNow() const;
     void Add(RunEvent event);
     void Feed(const RunEvent& event);
+    void EndWatch();
 
     engine::Engine& engine_;
     // The visit being played.

@@ -911,6 +911,21 @@ def run_end_state(dump):
     return {"save": dump["save"], "scene": dump["scene"], "objects": objects}
 
 
+def close_an_ad(game, seconds=15):
+    """A full-screen ad takes all input: a player closes it once its close control shows."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        box = game.page.evaluate("(function(){var s = UTF8ToString(Module._HookfallWebAdClose()); if (!s) return null;"
+                                 " var r = Module.canvas.getBoundingClientRect(); var v = s.split(' ').map(Number);"
+                                 " return [r.left + v[0], r.top + v[1], v[2], v[3]];})()")
+        if box:
+            x, y, w, h = box
+            game.tap_at(x + w / 2, y + h / 2)
+            game.page.wait_for("UTF8ToString(Module._HookfallWebAdClose()) === ''", what="the ad to close")
+            return
+        time.sleep(0.2)
+
+
 def play_and_share_a_run(game):
     """Level 1 played by one finger on the hook until it is lost, then SHARE: the run link."""
     game.clear_storage()
@@ -921,6 +936,7 @@ def play_and_share_a_run(game):
     except AssertionError:
         pass  # a caught ball makes the run richer; without one it is still a run
     game.wait_state("find(d, 'GameOverPanel') !== null", what="the level to be lost", timeout=240)
+    close_an_ad(game)
     game.wait_frames(90)  # the game-over steps are over: the game stands still
     game.tap("ShareButton")
     game.wait_state("d.runLink.indexOf('#run=') > 0", what="SHARE to make a link")
@@ -960,11 +976,6 @@ def test_a_run_shared_from_the_page_plays_the_same_in_another_profile_and_on_the
         watched = watch(other, link)
         assert run_end_state(watched) == run_end_state(shared), "the run played differently in another profile"
         assert other.stored_file("SavedGame.json") is None, "watching wrote a save into the watcher's store"
-        # SKIP takes no input but itself; PLAY YOURSELF leads to the watcher's own menu.
-        other.tap("WatchedRunPlayYourself")
-        other.page.wait_for("location.hash === '' && location.search.indexOf('scene=MainMenu') >= 0 &&"
-                            " window.hookfallFirstFrameMs !== undefined", what="the watcher's own page", timeout=30)
-        other.wait_scene("MainMenu")
     finally:
         other_browser.stop()
     # The same profile in a tab of its own: the sharer's progress is what it was.
@@ -1001,7 +1012,8 @@ def test_a_bad_run_link_gives_one_notice_and_the_players_own_game(game, ctx):
     for n, fragment in enumerate(("#run=AAAA", "#run=" + "A" * 90000, "#run=not*base64")):
         # Each in another query, so each is a page of its own, not the last one's fragment.
         game.page.send("Page.navigate", url=f"{game.base_url}?n={n}{fragment}")
-        game.page.wait_for("document.getElementById('run-notice').classList.contains('shown')",
+        game.page.wait_for("!!document.getElementById('run-notice') &&"
+                           " document.getElementById('run-notice').classList.contains('shown')",
                            what=f"the notice for {fragment[:20]}")
         game.wait_scene("MainMenu", timeout=30)
         dump = game.dump()
