@@ -9,6 +9,7 @@
 #include "app/host/InputReplayer.h"
 #include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
+#include "scenes/GameSession.h"
 
 namespace host {
 
@@ -51,7 +52,11 @@ void FrameDriver::RunOne(std::int64_t micros, bool paused) {
         if (bot_) bot_->BeforeFrame(engine_);
     }
     engine_.RunFrame(paused ? 0 : micros);
-    if (!paused) playedMicros_ += micros;
+    // A paused frame plays nothing and counts towards no limit; a frame counts the real time the
+    // engine played, so a process stopped for a while (its next frame measures the whole stop)
+    // counts no more than one long frame.
+    if (paused) return;
+    playedMicros_ += engine_.Time().FrameRealMicros();
     ++framesRun_;
 }
 
@@ -121,12 +126,21 @@ std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer)
     return replayer && !options.seedGiven ? replayer->Seed() : options.seed;
 }
 
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer) {
+    return options.scene.empty() && replayer ? replayer->FirstScene() : options.scene;
+}
+
 bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error) {
+                const std::string& recordFile, std::string* error, const std::string& firstScene) {
     if (replayer && replayer->Seed() != seed)
         engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Seed()) +
                                 " runs with seed " + std::to_string(seed));
-    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error)) return false;
+    // An unknown scene stops the run at its boot; its recording names none.
+    const std::optional<int> scene = firstScene.empty() ? std::optional<int>(scenes::kSplashSceneIndex)
+                                                        : engine.Scenes().IndexOfNumberOrName(firstScene);
+    const std::string sceneIndex = scene ? std::to_string(*scene) : std::string();
+    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error, sceneIndex))
+        return false;
     if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
     return true;
 }

@@ -64,7 +64,8 @@ public:
     // One host frame after realMicros of real time. Steady: as many engine frames as that much
     // real time holds (a few at most: a stall slows the game, it does not hurry it), none while
     // paused, and a paused run counts no frame. Otherwise exactly one engine frame of the
-    // measured time (none of it while paused, so queued work such as a release still flows).
+    // measured time (none of it while paused, so queued work such as a release still flows, but
+    // that frame is not counted: the limits count frames and time played).
     // Returns the engine frames run.
     int Advance(std::int64_t realMicros, bool paused = false);
     // One steady frame now (hosts without a real clock: headless runs, tests).
@@ -72,6 +73,8 @@ public:
 
     // A limit is reached or the game asked to quit.
     bool Finished() const;
+    // Frames played (paused ones not counted) and the real time they played, as the engine took
+    // it (a frame's stall counts up to engine::Clock::kMaxFrameUs).
     std::int64_t FramesRun() const { return framesRun_; }
     std::int64_t PlayedMicros() const { return playedMicros_; }
     bool Steady() const { return steady_; }
@@ -102,11 +105,16 @@ ReplayOpen OpenReplay(const HostOptions& options);
 // The seed a run plays with: the one asked for, else the recorded one of a replay.
 std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer);
 
+// The scene a run opens (name or index): --scene, else the one a replay's recording started in,
+// else the splash (empty).
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer);
+
 // Before the first scene, the same in every host: a replay with another seed is said in the
-// log, the recording starts (false with error set when its file cannot be written), and the
+// log, the recording starts (false with error set when its file cannot be written) with the
+// index of firstScene (the scene the run opens, empty: the splash) in its header, and the
 // replay hands over its recorded wall clock.
 bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error);
+                const std::string& recordFile, std::string* error, const std::string& firstScene = {});
 
 // The end of a run, the same in every host: the recording's end line with the frames run,
 // then the state dump. Each failure is one line through report; false when any failed.

@@ -160,8 +160,8 @@ public:
             return std::string(PageShareLink(link.c_str()) != 0 ? "LINK SHARED" : "LINK COPIED");
         });
         std::string error;
-        if (!watched_ &&
-            !host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
+        if (!watched_ && !host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "",
+                                           &error, sceneName))
             log.Warning(error);
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
