@@ -28,6 +28,7 @@
 #include "game/play/Game_Controllers.h"
 #include "game/play/HoldCue.h"
 #include "game/play/LevelCheer.h"
+#include "game/run/RunControls.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
 #include "scenes/FieldRig.h"
@@ -73,6 +74,13 @@ constexpr Vec3 kPushBarPlaces[3] = {kPushBarPlace, {-505, 260, 0}, {-505, 40, 0}
 // The banners stack under the heads-up row, clear of the repair control; a long one takes two
 // lines rather than a size too small to read.
 constexpr Vec2 kBannerSize{770, 110};
+// SHARE under each panel's main controls; the watched run's banner at the top, over the
+// heads-up row (a watcher plays nothing, and the banner says so).
+constexpr Vec2 kShareSize{420, 132};
+constexpr Vec3 kLevelUpSharePlace{0, kPanelPlace.y - kPanelSize.y / 2 - kShareSize.y / 2 - 4, 0};
+constexpr Vec3 kGameOverSharePlace{0, kGameOverPlace.y - kGameOverSize.y / 2 - kShareSize.y / 2 - 2, 0};
+constexpr Vec3 kWatchedRunPlace{0, 888, 0};
+constexpr Vec2 kWatchedRunSize{1080, 144};
 // The tools' caption, percentage and price: the smallest text a phone shows legibly.
 constexpr float kToolFont = 36;
 
@@ -570,6 +578,41 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
     return parts;
 }
 
+// ---- Runs ---------------------------------------------------------------------------------
+// SHARE just under a panel, shown while the panel is (the panel's own controls keep their
+// places); for a few seconds its caption says where the link went.
+void ShareControl(Engine& engine, GameObject& canvas, GameObject& panel, Vec3 at) {
+    GameObject& slot = Node(engine, panel.name + "Share", &canvas, at);
+    auto& sharing = slot.AddComponent<game::RunShareButton>();
+    auto& share = MakeButton(engine, "ShareButton", &slot, {}, kShareSize, "SHARE");
+    share.key = engine::Key::S;
+    Bind(share.onClick, sharing, &game::RunShareButton::Share);
+    sharing.panel = &panel;
+    sharing.button = &share.Owner();
+    share.Owner().SetActive(false);
+}
+
+// The banner over a watched run, last on the canvas: drawn over all, and its keys win.
+void BuildWatchedRunBanner(Engine& engine, GameObject& canvas) {
+    GameObject& banner = Node(engine, "WatchedRun", &canvas, kWatchedRunPlace);
+    AddImage(banner, kWatchedRunSize, "panel", kPanelColor, false);
+    auto& behaviour = banner.AddComponent<game::WatchedRunBanner>();
+    behaviour.title = Label(engine, "WatchedRunTitle", &banner, {-180, 34, 0}, "", {680, 56}, 40);
+    behaviour.line = Label(engine, "WatchedRunLine", &banner, {-180, -34, 0}, "", {680, 56}, 36);
+    auto& skip = MakeButton(engine, "WatchedRunSkip", &banner, {360, 0, 0}, {340, 132}, "SKIP");
+    skip.key = engine::Key::Back;
+    skip.forWatcher = true;
+    Bind(skip.onClick, behaviour, &game::WatchedRunBanner::Skip);
+    auto& playYourself =
+        MakeButton(engine, "WatchedRunPlayYourself", &banner, {360, 0, 0}, {340, 132}, "PLAY YOURSELF");
+    playYourself.key = engine::Key::Return;
+    playYourself.forWatcher = true;
+    Bind(playYourself.onClick, behaviour, &game::WatchedRunBanner::PlayYourself);
+    behaviour.skip = &skip.Owner();
+    behaviour.playYourself = &playYourself.Owner();
+    playYourself.Owner().SetActive(false);
+}
+
 // ---- Overlays and panels ------------------------------------------------------------------
 PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
                        const ControlParts& controls) {
@@ -641,6 +684,7 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
         MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
     Bind(continueButton.onClick, gc, &Game_Controllers::NextLevel);
+    ShareControl(engine, canvas, levelUp, kLevelUpSharePlace);
     levelUp.SetActive(false);
     parts.levelUp = &levelUp;
 
@@ -663,6 +707,7 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     outOfEnergyText.color = {1, 0.85f, 0.3f, 1};
     outOfEnergy.SetActive(false);
     parts.outOfEnergyNote = &outOfEnergy;
+    ShareControl(engine, canvas, gameOverPanel, kGameOverSharePlace);
     gameOverPanel.SetActive(false);
     parts.gameOverPanel = &gameOverPanel;
     parts.retry = &retry.Owner();
@@ -778,6 +823,7 @@ void BuildPlayScene(Engine& engine) {
     WireController(gc, field, hazards, canvas, headsUp, controls, banners, panels);
     AddHazardBehaviours(engine,
                         {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
+    BuildWatchedRunBanner(engine, *canvas.canvas);
 }
 
 }  // namespace scenes

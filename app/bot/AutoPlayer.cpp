@@ -175,6 +175,7 @@ double AutoPlayer::AttemptBound(int level) {
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, bool careless)
     : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull),
+      shareRng_(seed * 0x9E3779B97F4A7C15ull + 0x5A4Eull),
       frontEnd_(seed),
       tutorial_(seed),
       shopper_(seed),
@@ -260,7 +261,11 @@ void AutoPlayer::Scan(engine::Engine& engine) {
             take(refs_.retryButton, object);
         else if (name == "MenuButton")
             take(refs_.menuButton, object);
-        else if (name == "HookButton")
+        else if (name == "ShareButton" && object.transform().Parent()) {
+            // Its slot is named after the panel it goes with.
+            const std::string_view slot = object.transform().Parent()->Owner().name;
+            take(slot == "LevelUpShare" ? refs_.levelUpShare : refs_.gameOverShare, object);
+        } else if (name == "HookButton")
             take(refs_.hookButton, object);
         else if (name == "PushButton")
             take(refs_.pushButton, object);
@@ -407,6 +412,17 @@ void AutoPlayer::LetGo(double now) {
     Want(push_, false, now);
 }
 
+bool AutoPlayer::SharesNow(engine::Engine& engine, const engine::ObjectRef& share, double now) {
+    // SHARE comes a frame after its panel: the choice waits for it.
+    if (shareConsidered_ || !Shown(share) || !OnScreen(engine, WorldXY(share))) return false;
+    shareConsidered_ = true;
+    // One panel in four.
+    if (shareRng_.Range(0, 3) != 0) return false;
+    Schedule(tap_, share, now, shareRng_.Range(kReadMin, kReadMax));
+    ++stats_.shares;
+    return true;
+}
+
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     const bool panel = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
     if (panel || engine.Time().timeScale <= 0 || !shopping_)
@@ -416,12 +432,14 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     const bool panelShown =
         Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
     if (panelShown) TimeAttempt(engine, false, false);
+    if (!Shown(refs_.gameOverPanel) && !Shown(refs_.levelUpPanel)) shareConsidered_ = false;
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
         if (gameOverSince_ < 0) gameOverSince_ = now;
         const bool retryStill = Settled(retrySettle_, refs_.retryButton);
         const bool menuStill = Settled(menuSettle_, refs_.menuButton);
         if (now - gameOverSince_ < kGameOverRead || !TapIdle(tap_, now)) return;
+        if (SharesNow(engine, refs_.gameOverShare, now)) return;
         // Retry is offered only with energy left; otherwise back to the menu.
         if (retryStill && Shown(refs_.retryButton) && OnScreen(engine, WorldXY(refs_.retryButton))) {
             Schedule(tap_, refs_.retryButton, now, rng_.Range(kReadMin, kReadMax));
@@ -435,6 +453,9 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     gameOverSince_ = -1;
     if (Shown(refs_.levelUpPanel)) {
         LetGo(now);
+        // SHARE shows a frame after the panel: the bot reads the whole panel first.
+        if (refs_.levelUpShare && !Shown(refs_.levelUpShare) && !shareConsidered_) return;
+        if (TapIdle(tap_, now) && SharesNow(engine, refs_.levelUpShare, now)) return;
         if (TapIdle(tap_, now) && Shown(refs_.continueButton)) {
             Schedule(tap_, refs_.continueButton, now, rng_.Range(kReadMin, kReadMax));
             ++stats_.continues;

@@ -54,6 +54,7 @@ public:
     struct Stats {
         int starts = 0;
         int continues = 0;
+        int shares = 0;  // SHARE pressed on a panel
         int retries = 0;
         int menus = 0;
         int plays = 0;
@@ -138,6 +139,7 @@ private:
         engine::ObjectRef startPanel, startButton;
         engine::ObjectRef levelUpPanel, continueButton;
         engine::ObjectRef gameOverPanel, retryButton, menuButton;
+        engine::ObjectRef levelUpShare, gameOverShare;  // SHARE on each panel
         engine::ObjectRef hookButton, pushButton, homeButton;
         engine::ObjectRef hook, hookTarget, hookHead;
         engine::ObjectRef pushRod, pushTarget, pushHead;
@@ -181,6 +183,7 @@ private:
     double Reaction();
 
     engine::Random rng_;
+    engine::Random shareRng_;  // its own, so sharing leaves the rest of the bot's play as it was
     FrontEndPlayer frontEnd_;
     SceneRefs refs_;
     Finger hook_;
@@ -190,6 +193,10 @@ private:
     Settle retrySettle_;
     Settle menuSettle_;
     double gameOverSince_ = -1;
+    // Whether SHARE was considered on the panel now shown: now and then the bot presses it
+    // before going on, as a player who liked the attempt would.
+    bool shareConsidered_ = false;
+    bool SharesNow(engine::Engine& engine, const engine::ObjectRef& share, double now);
     engine::ObjectRef shovedBall_;  // the ball the push rod went out for
     double shovedAt_ = 0;
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved

@@ -105,7 +105,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         ->excludes(careless);
     app.add_option("--record", o.recordFile, "Write every input event with its frame number to FILE")
         ->type_name("FILE");
-    app.add_option("--replay", o.replayFile, "Play the input events recorded in FILE")->type_name("FILE");
+    app.add_option("--replay", o.replayFile,
+                   "Play the input events recorded in FILE, or watch the shared run of a LINK (or of a file "
+                   "holding one)")
+        ->type_name("FILE|LINK");
     app.add_option("--dump-state", o.dumpStateFile,
                    "At the end, write the scene objects, texts, save record and log to FILE.json")
         ->type_name("FILE.json");

@@ -1,5 +1,6 @@
 #include "app/host/HeadlessRunner.h"
 
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -9,8 +10,10 @@
 #include "app/host/InputRecorder.h"
 #include "app/host/InputReplayer.h"
 #include "app/host/PrintableLine.h"
+#include "app/host/WatchedRun.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "game/run/RunService.h"
 #include "scenes/GameSession.h"
 #include "scenes/SceneNames.h"
 
@@ -22,10 +25,54 @@ int RunHeadless(const HostOptions& options, const HeadlessEndHook& atEnd) {
     return RunHeadless(options, hooks);
 }
 
+namespace {
+
+// A shared run, watched on a store of its own: the data folder is neither locked, read nor
+// written, and nothing but the run's own input reaches the game.
+int RunWatched(const HostOptions& options, const game::Run& run, const HeadlessHooks& hooks,
+               const std::function<void(const std::string&)>& report) {
+    scenes::GameSession::Options sessionOptions;
+    sessionOptions.watch = &run;
+    scenes::GameSession session(sessionOptions);
+    engine::Engine& engine = session.Engine();
+    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
+        report("hookfall: cannot write the log file " + options.logFile);
+        return 2;
+    }
+    host::AddSynthClipLengths(
+        engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>()));
+    session.Boot();
+    FrameDriver driver(engine, true, RunLimits{WatchedRunFrames(options, run), {}});
+    driver.SetFramePhase(run.framePhase);
+    driver.SetBeforeFrame(hooks.beforeFrame);
+    game::RunService& runs = session.Runs();
+    while (!driver.Finished() && !runs.PlayYourselfAsked()) driver.StepSteady();
+    int exitCode = FinishRun(engine, options, nullptr, nullptr, driver.FramesRun(), report) ? 0 : 2;
+    std::string error;
+    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
+        report(error);
+        exitCode = 2;
+    }
+    if (hooks.atEnd) {
+        if (int code = hooks.atEnd(engine); code != 0 && exitCode == 0) exitCode = code;
+    }
+    return exitCode;
+}
+
+}  // namespace
+
 int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     std::ostream& errors = hooks.errors ? *hooks.errors : std::cerr;
     // Every error line quotes what the user or a file gave, so it goes out printable.
     auto report = [&errors](const std::string& line) { errors << PrintableLine(line) << "\n"; };
+
+    // A shared run in --replay's place is watched; one that cannot be stops here.
+    const WatchOpen watch = OpenWatchedRun(options);
+    if (!watch.error.empty()) {
+        report(watch.error);
+        return 2;
+    }
+    if (watch.run) return RunWatched(options, *watch.run, hooks, report);
 
     // A bad replay file stops the run before anything starts.
     ReplayOpen replay = OpenReplay(options);

@@ -13,6 +13,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/run/RunService.h"
 
 #include <algorithm>
 #include "game/state/GameManager.h"
@@ -151,6 +152,7 @@ engine::Sequence Game_Controllers::LevelDelay() {
     SetLocalPosition(ball, BallParking);
     levelCompletePending_ = false;
     Time().timeScale = 0;
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Complete);
 }
 
 void Game_Controllers::NextLevel() {

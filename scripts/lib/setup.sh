@@ -10,7 +10,7 @@ HOOKFALL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # checks, dpkg-shlibdeps), and clang with its sanitizer and libFuzzer runtimes for scripts/fuzz.
 HOOKFALL_PACKAGES=(
     g++ cmake make pkg-config
-    libbox2d-dev nlohmann-json3-dev libssl-dev libcli11-dev
+    libbox2d-dev nlohmann-json3-dev libssl-dev zlib1g-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev faketime
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
     help2man desktop-file-utils appstream dpkg-dev file python3

@@ -203,7 +203,7 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save",
-                                              "preferences", "muted", "log"}));
+                                              "preferences", "muted", "runLink", "log"}));
     EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
     EXPECT_EQ(dump["frames"], 3);
     EXPECT_EQ(dump["timeScale"], 1);
