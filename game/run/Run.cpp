@@ -166,6 +166,10 @@ private:
     RunReadResult Fail(RunReadError error, std::string detail) {
         RunReadResult result;
         result.error = error;
+        // The detail may quote the run's own text (a version, a word): it goes out as one
+        // printable line whatever that text holds.
+        for (char& c : detail)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
         result.detail = std::move(detail);
         return result;
     }

@@ -109,6 +109,7 @@ TEST_P(RunTextRefused, WithItsKind) {
     EXPECT_FALSE(read.run);
     EXPECT_EQ(read.error, GetParam().error) << read.detail;
     EXPECT_FALSE(read.detail.empty());
+    for (const char c : read.detail) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << "a printable detail: " << read.detail;
 }
 
 TEST(RunText, AnEditAnywhereBreaksItsCheck) {
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"NotARun", "hookfall-run 1", "hookfall-input 1", RunReadError::NotARun},
         BadRun{"NewerFormat", "hookfall-run 1", "hookfall-run 2", RunReadError::OtherVersion},
         BadRun{"OtherGameVersion", "game " HOOKFALL_VERSION, "game 0.0.1", RunReadError::OtherVersion},
+        BadRun{"UnprintableGameVersion", "game " HOOKFALL_VERSION, "game 0.1\xff\x1d.0", RunReadError::OtherVersion},
         BadRun{"OtherSimulation", " sim 1", " sim 2", RunReadError::OtherVersion},
         BadRun{"EditedCoins", "\"Coins\":345", "\"Coins\":99999", RunReadError::Damaged},
         BadRun{"NoDigest", "\"hashOfSaveData\":\"", "\"hashOfSaveDatum\":\"", RunReadError::Damaged},
