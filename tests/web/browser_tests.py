@@ -114,6 +114,13 @@ class Game:
     def frames(self):
         return self.dump()["frames"]
 
+    def wait_page_frames(self, count):
+        """The browser's own frames: a held game runs no game frame at all (its steps are
+        steady), but the page goes on drawing."""
+        self.page.evaluate("new Promise(function (done) { var left = %d; (function next() {"
+                           " if (left-- <= 0) done(); else requestAnimationFrame(next); })(); })" % count,
+                           await_promise=True)
+
     def wait_frames(self, count):
         start = self.frames()
         self.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).frames >= {start + count}",
@@ -227,9 +234,9 @@ def test_a_phone_held_sideways_pauses_under_a_turn_notice_and_resumes_upright(ga
         game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True,
                        screenOrientation={"type": "landscapePrimary", "angle": 90})
         game.page.wait_for("document.getElementById('turn').classList.contains('shown')", what="the turn notice")
-        game.wait_frames(3)  # the page still draws, but the game holds
+        game.wait_page_frames(3)  # the page still draws, but the game holds
         before = game.dump()["time"]
-        game.wait_frames(20)
+        game.wait_page_frames(20)
         assert game.dump()["time"] == before, "game time ran under the turn notice"
         text = game.page.evaluate("document.getElementById('turn').innerText")
         assert "Turn your phone" in text, text
@@ -609,7 +616,7 @@ def test_a_hidden_page_stops_game_time(game, ctx):
             "document.dispatchEvent(new Event('visibilitychange'));" % ("true" if hidden else "false",
                                                                       "hidden" if hidden else "visible"))
     set_hidden(True)
-    game.wait_frames(5)  # the page still draws, but the game holds
+    game.wait_page_frames(5)  # the page still draws, but the game holds
     before = game.dump()["time"]
     time.sleep(1.0)
     during = game.dump()["time"]
