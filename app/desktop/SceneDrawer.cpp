@@ -45,6 +45,7 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
     std::string key = Key(id, w, h, tint, variant);
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
+        if (owner_) lastOfOwner_[owner_] = it->first;
         return &it->second;
     }
     WarnIfUnknown(id);
@@ -63,7 +64,72 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
                 return &it->second;
             }
     }
-    return Upload(std::move(key), family, atlas_->Bake(id, w, h, tint, unitPx_, variant), w, h);
+    if (bakeBudgetMicros_ > 0 && frame_ > 1 &&
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kBandedBakePixels) {
+        bool banding = false;
+        const Cached* standIn = StartBanded(key, family, id, w, h, tint, variant, banding);
+        if (banding) return standIn;
+    }
+    const Cached* baked = Upload(key, family, atlas_->Bake(id, w, h, tint, unitPx_, variant), w, h);
+    if (baked && owner_) lastOfOwner_[owner_] = key;
+    return baked;
+}
+
+const SceneDrawer::Cached* SceneDrawer::StartBanded(const std::string& key, const std::string& family,
+                                                    std::string_view id, int w, int h, Rgba tint, int variant,
+                                                    bool& banding) {
+    auto it = banded_.find(key);
+    if (it == banded_.end()) {
+        std::unique_ptr<SpriteAtlas::BandedBake> bake =
+            atlas_->StartBandedBake(id, w, h, tint, unitPx_, variant);
+        if (!bake) return nullptr;  // a picture: scaled at once
+        it = banded_.emplace(key, Banded{family, w, h, std::move(bake), frame_}).first;
+    }
+    it->second.wanted = frame_;
+    banding = true;
+    return StandIn(family, id);
+}
+
+const SceneDrawer::Cached* SceneDrawer::StandIn(const std::string& family, std::string_view id) {
+    auto use = [this](const std::string& key) -> const Cached* {
+        auto it = cache_.find(key);
+        if (it == cache_.end()) return nullptr;
+        it->second.lastUsed = frame_;
+        return &it->second;
+    };
+    if (!family.empty())
+        if (auto f = latestOfFamily_.find(family); f != latestOfFamily_.end())
+            if (const Cached* c = use(f->second)) return c;
+    // The element's last sprite of the same id (its look before a press, say).
+    if (owner_)
+        if (auto o = lastOfOwner_.find(owner_); o != lastOfOwner_.end() && o->second.size() > id.size() &&
+                                                o->second.compare(0, id.size(), id) == 0 &&
+                                                o->second[id.size()] == '|')
+            return use(o->second);
+    return nullptr;
+}
+
+void SceneDrawer::AdvanceBanded(std::int64_t budgetMicros) {
+    if (banded_.empty()) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 limit = static_cast<Uint64>(std::max<std::int64_t>(budgetMicros, 0)) *
+                         SDL_GetPerformanceFrequency() / 1'000'000;
+    for (auto it = banded_.begin(); it != banded_.end();) {
+        // A size asked for once and not since (a frame of an animation) is not worth finishing.
+        if (it->second.wanted + 2 < frame_) {
+            it = banded_.erase(it);
+            continue;
+        }
+        while (!it->second.bake->Step(kBandPixels) && SDL_GetPerformanceCounter() - start < limit) {
+        }
+        if (it->second.bake->Done()) {
+            Upload(it->first, it->second.family, it->second.bake->Take(), it->second.w, it->second.h);
+            it = banded_.erase(it);
+        } else {
+            ++it;
+        }
+        if (SDL_GetPerformanceCounter() - start >= limit) break;
+    }
 }
 
 const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::string& family, BakedPixels baked,
@@ -130,10 +196,11 @@ void SceneDrawer::WarnIfUnknown(std::string_view id) {
                               "\"; drawn as a placeholder");
 }
 
-void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant) {
-    if (quad.width < 0.5f || quad.height < 0.5f || tint.a <= 0.003f) return;
-    int w = std::max(1, static_cast<int>(std::lround(quad.width)));
-    int h = std::max(1, static_cast<int>(std::lround(quad.height)));
+const SceneDrawer::Cached* SceneDrawer::SpriteFor(std::string_view id, const Quad& quad, Rgba tint,
+                                                  int variant, int& w, int& h) {
+    if (quad.width < 0.5f || quad.height < 0.5f || tint.a <= 0.003f) return nullptr;
+    w = std::max(1, static_cast<int>(std::lround(quad.width)));
+    h = std::max(1, static_cast<int>(std::lround(quad.height)));
     // Huge sizes (a zoomed crack) are baked smaller and scaled.
     float limit = std::max(output_.x, output_.y) * 2;
     if (static_cast<float>(w) > limit || static_cast<float>(h) > limit) {
@@ -142,7 +209,37 @@ void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, i
         h = std::max(1, static_cast<int>(static_cast<float>(h) * k));
     }
     const Cached* c = Sprite(id, w, h, tint, variant);
-    if (!c || collecting_) return;
+    return collecting_ ? nullptr : c;
+}
+
+void SceneDrawer::DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant) {
+    int w = 0, h = 0;
+    if (const Cached* c = SpriteFor(id, quad, tint, variant, w, h)) CopySprite(*c, quad, w, h);
+}
+
+void SceneDrawer::DrawOutsideField(std::string_view id, const Quad& quad, Rgba tint) {
+    int w = 0, h = 0;
+    const Cached* c = SpriteFor(id, quad, tint, 0, w, h);
+    if (!c) return;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(c->texture, &blend);
+    if (blend != SDL_BLENDMODE_NONE) return CopySprite(*c, quad, w, h);
+    const int left = static_cast<int>(std::lround(viewport_.x));
+    const int width = static_cast<int>(std::lround(viewport_.width));
+    const int top = static_cast<int>(std::lround(viewport_.y));
+    const int bottom = static_cast<int>(std::lround(viewport_.y + viewport_.height));
+    const int outputHeight = static_cast<int>(std::lround(output_.y));
+    for (const SDL_Rect band :
+         {SDL_Rect{left, 0, width, top}, SDL_Rect{left, bottom, width, outputHeight - bottom}}) {
+        if (band.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &band);
+        CopySprite(*c, quad, w, h);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneDrawer::CopySprite(const Cached& cached, const Quad& quad, int w, int h) {
+    const Cached* c = &cached;
     ++drawnThings_;
     float sx = quad.width / static_cast<float>(c->width), sy = quad.height / static_cast<float>(c->height);
     float dw = (static_cast<float>(c->width) + 2.0f * static_cast<float>(c->margin)) * sx;
@@ -322,6 +419,11 @@ bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     // (for a few frames at most).
     const int scene = engine.Scenes().CurrentIndex();
     const bool switched = scene != lastScene_;
+    if (switched) {
+        banded_.clear();
+        lastOfOwner_.clear();
+    }
+    AdvanceBanded(bakeBudgetMicros_);
     if (frame_ == 0 || switched || lastBaked_ > kBakeBudgetPixels / 2) {
         collecting_ = true;
         DrawFrame(engine, extras);

@@ -68,6 +68,8 @@ public:
     std::size_t CachedTextures() const { return cache_.size(); }
     // Sprite pixels painted or scaled for the last frame (0 once everything drawn is cached).
     std::size_t BakedLastFrame() const { return bakedThisFrame_; }
+    // Large frames being baked a band a frame (SetBakeBudget), not drawn yet.
+    std::size_t BandedPending() const { return banded_.size(); }
     // The ads as last drawn, for input to hit.
     const AdLayout& Ads() const { return ads_; }
     // Where the sound chip was last drawn, in pixels (empty when it was not).
@@ -102,9 +104,20 @@ private:
     // Bakes what the first pass found missing: all of it (budget 0, on several threads), or for
     // about budgetMicros, at least one; true once nothing is left.
     bool BakeQueued(std::int64_t budgetMicros);
+    // With a bake budget, after a scene's first picture: a large frame not baked yet is painted
+    // a band a frame (AdvanceBanded); meanwhile the object shows its last sprite, if any.
+    const Cached* StartBanded(const std::string& key, const std::string& family, std::string_view id, int w,
+                              int h, Rgba tint, int variant, bool& banding);
+    const Cached* StandIn(const std::string& family, std::string_view id);
+    // Paints the banded bakes still wanted for about budgetMicros; uploads those finished.
+    void AdvanceBanded(std::int64_t budgetMicros);
     void WarnIfUnknown(std::string_view id);
     void DrawFrame(engine::Engine& engine, const DrawExtras& extras);
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
+    // What reaches past the field above and below it (a tall screen's bands): an opaque sprite
+    // is drawn only there, since the field draws its own part over the rest, sparing the
+    // renderer a second fill of the field; a sprite with see-through pixels is drawn whole.
+    void DrawOutsideField(std::string_view id, const Quad& quad, Rgba tint);
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
     void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
     // Returns where the ink went (empty when nothing was drawn). `minShrink` is the smallest
@@ -121,6 +134,10 @@ private:
     bool CoveredByBackground(const std::vector<engine::Canvas*>& canvases) const;
     void DrawBars(engine::Engine& engine, const std::vector<engine::Canvas*>& canvases);
     void DrawEdgePieces(const engine::GameObject& object);
+    // Copies the cached sprite over the quad (a plain copy when it is drawn at its own size).
+    void CopySprite(const Cached& cached, const Quad& quad, int w, int h);
+    // The cached sprite drawn for the quad (null while collecting), with its baked size.
+    const Cached* SpriteFor(std::string_view id, const Quad& quad, Rgba tint, int variant, int& w, int& h);
     void DrawCanvasTree(engine::GameObject& object);
     void DrawElement(engine::UiElement& element);
     void DrawImage(engine::Image& image);
@@ -160,6 +177,14 @@ private:
     TextRenderer text_;
     std::unordered_map<std::string, Cached> cache_;
     std::unordered_map<std::string, std::string> latestOfFamily_;  // for sizes that change every frame
+    std::unordered_map<const void*, std::string> lastOfOwner_;     // each element's last sprite
+    struct Banded {
+        std::string family;
+        int w = 0, h = 0;
+        std::unique_ptr<SpriteAtlas::BandedBake> bake;
+        std::uint64_t wanted = 0;  // the last frame that asked for it
+    };
+    std::unordered_map<std::string, Banded> banded_;
     std::size_t cachedPixels_ = 0;
     std::size_t bakedThisFrame_ = 0;
     std::uint64_t frame_ = 0;

@@ -63,13 +63,13 @@ void SceneDrawer::DrawBars(engine::Engine& engine, const std::vector<engine::Can
                        : Quad{{viewport_.x + viewport_.width * 0.5f, viewport_.y + viewport_.height * 0.5f},
                               viewport_.width,
                               viewport_.height};
-    DrawSprite(id, field, tint);  // what reaches past the field's edges
+    DrawOutsideField(id, field, tint);  // what reaches past the field's edges
     for (const float side : {-1.0f, 1.0f}) {
         Quad mirrored = field;
         mirrored.centre.y += side * field.height;
         mirrored.angle = 180;  // turned and flipped: upside down, left and right kept
         mirrored.flip = true;
-        DrawSprite(id, mirrored, tint);
+        DrawOutsideField(id, mirrored, tint);
     }
     // The field's own pieces along its top and bottom edge (the heads-up bar, which hides what
     // waits above the field) reach on to the screen's edge.
@@ -98,7 +98,7 @@ void SceneDrawer::DrawEdgePieces(const engine::GameObject& object) {
         Quad reach = q;
         reach.height = atTop ? bottom : output_.y - top;
         reach.centre.y = atTop ? bottom * 0.5f : top + reach.height * 0.5f;
-        DrawSprite(id, reach, ToRgba(image->color));
+        DrawOutsideField(id, reach, ToRgba(image->color));
     }
     const engine::Transform& t = object.transform();
     for (std::size_t i = 0; i < t.ChildCount(); ++i) DrawEdgePieces(t.GetChild(i)->Owner());

@@ -37,6 +37,11 @@ inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 inline constexpr std::size_t kBakeBudgetPixels = 400000;
 // A scene baked in slices is drawn whole after this many frames left undrawn, whatever is left.
 inline constexpr int kMostDeferredFrames = 20;
+// With a bake budget, a frame sprite this large that a scene asks for after its first picture is
+// painted a band a frame rather than in the frame that asks (a few tens of milliseconds).
+inline constexpr std::size_t kBandedBakePixels = 40000;
+// A band of a banded bake: a few milliseconds of painting.
+inline constexpr std::size_t kBandPixels = 24000;
 // Pixels of baked sprites kept in textures; beyond it the least recently used go.
 inline constexpr std::size_t kCacheBudgetPixels = 5000000;
 inline constexpr std::uint64_t kKeepUnusedFrames = 240;

@@ -121,6 +121,55 @@ const Bitmap& SpriteAtlas::Pixels(std::string_view id) const {
     return Painted(*it->second);
 }
 
+namespace {
+
+SpriteParams FrameParams(const SpriteDef& def, int w, int h, Rgba tint, float unitPx, int variant) {
+    SpriteParams params;
+    params.width = w;
+    params.height = h;
+    params.margin = static_cast<int>(std::ceil(def.marginUnits * unitPx));
+    params.tint = tint;
+    params.unitPx = unitPx;
+    params.variant = variant;
+    return params;
+}
+
+}  // namespace
+
+SpriteAtlas::BandedBake::BandedBake(const SpriteDef& def, const SpriteParams& params)
+    : def_(&def),
+      params_(params),
+      canvas_(std::make_unique<Canvas>(params.width + 2 * params.margin, params.height + 2 * params.margin)) {
+}
+
+bool SpriteAtlas::BandedBake::Step(std::size_t pixels) {
+    if (Done()) return true;
+    const int rows =
+        static_cast<int>(std::max<std::size_t>(1, pixels / static_cast<std::size_t>(canvas_->Width())));
+    const int end = std::min(canvas_->Height(), rows_ + rows);
+    canvas_->LimitRows(rows_, end);
+    def_->paint(*canvas_, params_);
+    rows_ = end;
+    return Done();
+}
+
+BakedPixels SpriteAtlas::BandedBake::Take() {
+    BakedPixels out;
+    out.pixels = canvas_->ToBitmap();
+    out.margin = params_.margin;
+    return out;
+}
+
+std::unique_ptr<SpriteAtlas::BandedBake> SpriteAtlas::StartBandedBake(std::string_view id, int w, int h,
+                                                                      Rgba tint, float unitPx,
+                                                                      int variant) const {
+    const AtlasEntry* entry = Find(id);
+    if (!entry || entry->def->kind != SpriteKind::Frame) return nullptr;
+    const SpriteDef& def = *entry->def;
+    return std::unique_ptr<BandedBake>(
+        new BandedBake(def, FrameParams(def, std::max(1, w), std::max(1, h), tint, unitPx, variant)));
+}
+
 BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, float unitPx, int variant) const {
     w = std::max(1, w);
     h = std::max(1, h);
@@ -129,13 +178,7 @@ BakedPixels SpriteAtlas::Bake(std::string_view id, int w, int h, Rgba tint, floa
     const SpriteDef& def = *entry->def;
     BakedPixels out;
     if (def.kind == SpriteKind::Frame) {  // painted at the size drawn: no reference pixels needed
-        SpriteParams params;
-        params.width = w;
-        params.height = h;
-        params.margin = static_cast<int>(std::ceil(def.marginUnits * unitPx));
-        params.tint = tint;
-        params.unitPx = unitPx;
-        params.variant = variant;
+        const SpriteParams params = FrameParams(def, w, h, tint, unitPx, variant);
         out.pixels = PaintSprite(def, params).ToBitmap();
         out.margin = params.margin;
         return out;

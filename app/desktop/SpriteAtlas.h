@@ -64,6 +64,29 @@ public:
     // rounded frame in the tint.
     BakedPixels Bake(std::string_view id, int w, int h, Rgba tint, float unitPx, int variant = 0) const;
 
+    // A frame's bake (as Bake makes it) painted a band of rows at a time, so a host without
+    // threads can spread a large one over a few frames. Pictures are scaled, not painted, and
+    // are not banded.
+    class BandedBake {
+    public:
+        // Paints about `pixels` more pixels (at least a row); true once the picture is whole.
+        bool Step(std::size_t pixels);
+        bool Done() const { return rows_ >= canvas_->Height(); }
+        // The bake; only once Done.
+        BakedPixels Take();
+
+    private:
+        friend class SpriteAtlas;
+        BandedBake(const SpriteDef& def, const SpriteParams& params);
+        const SpriteDef* def_;
+        SpriteParams params_;
+        std::unique_ptr<Canvas> canvas_;
+        int rows_ = 0;
+    };
+    // Null for a picture (and for an unknown id, which Bake draws as a plain frame at once).
+    std::unique_ptr<BandedBake> StartBandedBake(std::string_view id, int w, int h, Rgba tint, float unitPx,
+                                                int variant = 0) const;
+
 private:
     struct Slot {
         AtlasEntry entry;

@@ -281,6 +281,42 @@ TEST_F(SceneDrawingTest, ASceneSwitchBakedInSlicesKeepsTheLastPictureUntilItIsWh
     EXPECT_NE(picture(sliced), menu);
 }
 
+// Without threads a large frame that shows after a scene's first picture (here the quit
+// dialogue) is baked a band a frame, so no frame paints it whole; once baked, the picture is
+// the one a drawer that baked it at once draws.
+TEST_F(SceneDrawingTest, ALargeFrameShownLaterIsBakedABandAFrame) {
+    Boot("MainMenu");
+    desktop::OffscreenTarget banded(360, 640);
+    desktop::SceneDrawer drawer(banded.Renderer(), SharedAtlas());
+    drawer.SetBakeBudget(1);  // a band a frame
+    ASSERT_TRUE(drawer.Draw(Engine()));
+    ASSERT_TRUE(drawer.Draw(Engine()));
+    engine::GameObject* dialogue = nullptr;
+    Engine().Objects().ForEachObject([&](engine::GameObject& o) {
+        if (o.name == "ExitDialogue") dialogue = &o;
+    });
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->SetActive(true);
+    Frames(1);
+    std::size_t mostBaked = 0;
+    int banding = 0;
+    do {
+        ASSERT_TRUE(drawer.Draw(Engine())) << "a frame within a scene was left undrawn";
+        mostBaked = std::max(mostBaked, drawer.BakedLastFrame());
+        ASSERT_LT(++banding, 500);
+    } while (drawer.BandedPending() > 0);
+    EXPECT_GT(banding, 3) << "the dialogue was baked at once";
+    ASSERT_TRUE(drawer.Draw(Engine()));
+    EXPECT_LT(mostBaked, 40000u) << "a frame baked a large sprite whole";
+    SDL_RenderFlush(banded.Renderer());
+    desktop::OffscreenTarget whole(360, 640);
+    desktop::SceneDrawer once(whole.Renderer(), SharedAtlas());
+    once.Draw(Engine());
+    SDL_RenderFlush(whole.Renderer());
+    for (int y = 0; y < 640; y += 4)
+        for (int x = 0; x < 360; x += 4) ASSERT_EQ(banded.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     Boot("GamePlay");
     desktop::OffscreenTarget wide(1280, 720);

@@ -1,6 +1,7 @@
 // The lazy atlas: a sprite is painted on its first use, once, whichever thread asks, and looks
 // exactly as in the atlas painted whole at start.
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,37 @@ TEST(SpriteAtlasTest, SpritesPaintedInBandsAreTheSameAsPaintedWhole) {
     for (const desktop::SpriteDef& def : desktop::SpriteDefs())
         EXPECT_EQ(banded.Pixels(def.id).pixels, whole->Pixels(def.id).pixels) << def.id;
     EXPECT_EQ(banded.PaintSlices(0), 0u);
+}
+
+// A large frame that appears after a scene's first picture (a banner, a pressed button) is
+// baked a band of rows a frame on a host without threads: every frame comes out as baked at
+// once, with its margin, tint and look; pictures are not banded.
+TEST(SpriteAtlasTest, FramesBakedInBandsAreTheSameAsBakedAtOnce) {
+    const desktop::SpriteAtlas atlas = desktop::SpriteAtlas::Lazy();
+    std::size_t frames = 0;
+    for (const desktop::SpriteDef& def : desktop::SpriteDefs()) {
+        for (const int variant : {0, 1}) {
+            const desktop::Rgba tint{0.4f, 0.8f, 0.6f, 0.9f};
+            std::unique_ptr<desktop::SpriteAtlas::BandedBake> banded =
+                atlas.StartBandedBake(def.id, 150, 90, tint, 1.3f, variant);
+            if (def.kind == desktop::SpriteKind::Picture) {
+                EXPECT_EQ(banded, nullptr) << def.id;
+                continue;
+            }
+            ASSERT_NE(banded, nullptr) << def.id;
+            int steps = 0;
+            while (!banded->Step(2000)) ASSERT_LT(++steps, 1000) << def.id;
+            EXPECT_GT(steps, 2) << def.id << ": not painted in bands";
+            const desktop::BakedPixels whole = atlas.Bake(def.id, 150, 90, tint, 1.3f, variant);
+            const desktop::BakedPixels bands = banded->Take();
+            EXPECT_EQ(bands.margin, whole.margin) << def.id;
+            EXPECT_EQ(bands.pixels.width, whole.pixels.width) << def.id;
+            EXPECT_EQ(bands.pixels.pixels, whole.pixels.pixels) << def.id << " variant " << variant;
+            ++frames;
+        }
+    }
+    EXPECT_GT(frames, 10u);
+    EXPECT_EQ(atlas.StartBandedBake("no-such-sprite", 10, 10, {1, 1, 1, 1}, 1), nullptr);
 }
 
 TEST(SpriteAtlasTest, ThreadsPaintingAndDrawingTogetherPaintEachSpriteOnce) {

@@ -15,6 +15,9 @@ namespace host {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+// A step makes at most this many samples of a sound: about a millisecond's work even for the
+// richest tone, so a host that makes its sounds between frames never waits long for one.
+constexpr std::size_t kSliceSamples = 2048;
 constexpr double kMusicBpm = 120.0;
 constexpr int kMusicBars = 8;
 constexpr double kMusicSeconds = kMusicBars * 4 * 60.0 / kMusicBpm;  // 16 s
@@ -50,52 +53,65 @@ struct Noise {
     }
 };
 
+// A step of a clip's making: it makes up to `budget` more samples of its sound, in order, and
+// says whether it is done. Its state (the sample it is at, the phase, the filters) carries
+// from one call to the next, so a sound made in slices is the same as made at once.
+using Step = std::function<bool(Track&, std::size_t budget)>;
+
 // A plucked or struck tone: harmonics with an exponential decay and a short attack.
-void Tone(Track& t, double start, double length, float freq, float gain, float decay, const float* harmonics,
-          int count, float vibrato = 0, float attack = 0.004f) {
-    std::size_t first = t.At(start), n = t.At(length);
-    float phase = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        float time = static_cast<float>(k) / static_cast<float>(t.rate);
-        float f = freq * (1 + vibrato * std::sin(kTwoPi * 5.5f * time));
-        phase += f / static_cast<float>(t.rate);
-        float env = std::min(1.0f, time / attack) * std::exp(-time * decay);
-        float tail = static_cast<float>(n - k) / (0.01f * static_cast<float>(t.rate));  // no click at the end
-        env *= std::min(1.0f, tail);
-        float v = 0;
-        for (int h = 0; h < count; ++h)
-            v += harmonics[h] * std::sin(kTwoPi * phase * static_cast<float>(h + 1));
-        t.Add(first + k, v * env * gain);
-    }
+Step Tone(double start, double length, float freq, float gain, float decay, const float* harmonics, int count,
+          float vibrato = 0, float attack = 0.004f) {
+    return [=, k = std::size_t{0}, phase = 0.0f](Track& t, std::size_t budget) mutable {
+        const std::size_t first = t.At(start), n = t.At(length);
+        for (const std::size_t end = std::min(n, k + budget); k < end; ++k) {
+            float time = static_cast<float>(k) / static_cast<float>(t.rate);
+            float f = freq * (1 + vibrato * std::sin(kTwoPi * 5.5f * time));
+            phase += f / static_cast<float>(t.rate);
+            float env = std::min(1.0f, time / attack) * std::exp(-time * decay);
+            float tail =
+                static_cast<float>(n - k) / (0.01f * static_cast<float>(t.rate));  // no click at the end
+            env *= std::min(1.0f, tail);
+            float v = 0;
+            for (int h = 0; h < count; ++h)
+                v += harmonics[h] * std::sin(kTwoPi * phase * static_cast<float>(h + 1));
+            t.Add(first + k, v * env * gain);
+        }
+        return k >= n;
+    };
 }
 
-void Kick(Track& t, double start, float gain) {
-    std::size_t first = t.At(start), n = t.At(0.18);
-    float phase = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        float time = static_cast<float>(k) / static_cast<float>(t.rate);
-        float f = 48 + 110 * std::exp(-time * 30);
-        phase += f / static_cast<float>(t.rate);
-        const float knock = 0.45f * std::sin(kTwoPi * phase * 5) * std::exp(-time * 45);
-        t.Add(first + k, (std::sin(kTwoPi * phase) * 0.8f + knock) * std::exp(-time * 16) * gain);
-    }
+Step Kick(double start, float gain) {
+    return [=, k = std::size_t{0}, phase = 0.0f](Track& t, std::size_t budget) mutable {
+        const std::size_t first = t.At(start), n = t.At(0.18);
+        for (const std::size_t end = std::min(n, k + budget); k < end; ++k) {
+            float time = static_cast<float>(k) / static_cast<float>(t.rate);
+            float f = 48 + 110 * std::exp(-time * 30);
+            phase += f / static_cast<float>(t.rate);
+            const float knock = 0.45f * std::sin(kTwoPi * phase * 5) * std::exp(-time * 45);
+            t.Add(first + k, (std::sin(kTwoPi * phase) * 0.8f + knock) * std::exp(-time * 16) * gain);
+        }
+        return k >= n;
+    };
 }
 
-void Hiss(Track& t, double start, double length, float gain, float decay, float brightness, Noise& noise,
+// Noise through a simple filter; the noise source is the clip's own, drawn in step order.
+Step Hiss(double start, double length, float gain, float decay, float brightness, Noise* noise,
           float toneHz = 0) {
-    std::size_t first = t.At(start), n = t.At(length);
-    float low = 0, prev = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        float time = static_cast<float>(k) / static_cast<float>(t.rate);
-        float x = noise.Next();
-        low += (x - low) * brightness;  // one-pole low pass
-        float high = x - prev;          // and a simple high pass for hats
-        prev = x;
-        float v = brightness > 0.5f ? high : low;
-        if (toneHz > 0) v = v * 0.7f + 0.5f * std::sin(kTwoPi * toneHz * time);
-        float env = std::exp(-time * decay) * std::min(1.0f, static_cast<float>(n - k) / 40.0f);
-        t.Add(first + k, v * env * gain);
-    }
+    return [=, k = std::size_t{0}, low = 0.0f, prev = 0.0f](Track& t, std::size_t budget) mutable {
+        const std::size_t first = t.At(start), n = t.At(length);
+        for (const std::size_t end = std::min(n, k + budget); k < end; ++k) {
+            float time = static_cast<float>(k) / static_cast<float>(t.rate);
+            float x = noise->Next();
+            low += (x - low) * brightness;  // one-pole low pass
+            float high = x - prev;          // and a simple high pass for hats
+            prev = x;
+            float v = brightness > 0.5f ? high : low;
+            if (toneHz > 0) v = v * 0.7f + 0.5f * std::sin(kTwoPi * toneHz * time);
+            float env = std::exp(-time * decay) * std::min(1.0f, static_cast<float>(n - k) / 40.0f);
+            t.Add(first + k, v * env * gain);
+        }
+        return k >= n;
+    };
 }
 
 void Normalise(std::vector<float>& samples, float peak) {
@@ -120,45 +136,49 @@ struct Plan {
     std::vector<float> out;
     Track track;
     Noise noise;
-    std::vector<std::function<void(Track&)>> steps;
+    std::vector<Step> steps;
 
     Plan(double seconds, int rate, bool wrap)
         : out(static_cast<std::size_t>(seconds * rate)), track{out, rate, wrap} {}
     Plan(const Plan&) = delete;
     Plan& operator=(const Plan&) = delete;
-    void Add(std::function<void(Track&)> step) { steps.push_back(std::move(step)); }
+    void Add(Step step) { steps.push_back(std::move(step)); }
+    // A short sound made whole in one step.
+    void AddWhole(std::function<void(Track&)> make) {
+        Add([make = std::move(make)](Track& t, std::size_t) {
+            make(t);
+            return true;
+        });
+    }
     void Level(float peak) {
-        Add([peak](Track& t) { Normalise(t.out, peak); });
+        AddWhole([peak](Track& t) { Normalise(t.out, peak); });
     }
 };
 
 void Win(Plan& p) {
     static constexpr float kNotes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i)
-        p.Add([i](Track& t) { Tone(t, i * 0.1, 0.9, Midi(kNotes[i]), 0.35f, 5.0f, kBell, 4); });
-    for (float n : {84.0f, 88.0f, 91.0f})
-        p.Add([n](Track& t) { Tone(t, 0.42, 0.95, Midi(n), 0.22f, 3.2f, kBell, 4, 0.004f); });
-    p.Add([](Track& t) { Tone(t, 0.42, 0.9, Midi(96), 0.08f, 4.0f, kBell, 2); });
+    for (int i = 0; i < 4; ++i) p.Add(Tone(i * 0.1, 0.9, Midi(kNotes[i]), 0.35f, 5.0f, kBell, 4));
+    for (float n : {84.0f, 88.0f, 91.0f}) p.Add(Tone(0.42, 0.95, Midi(n), 0.22f, 3.2f, kBell, 4, 0.004f));
+    p.Add(Tone(0.42, 0.9, Midi(96), 0.08f, 4.0f, kBell, 2));
     p.Level(0.8f);
 }
 
 void Lose(Plan& p) {
     static constexpr float kNotes[] = {67, 66, 65, 64};
     static constexpr double kStarts[] = {0.0, 0.32, 0.64, 0.96}, kLengths[] = {0.3, 0.3, 0.3, 0.8};
-    for (int i = 0; i < 4; ++i)
-        p.Add([i](Track& t) {
-            Tone(t, kStarts[i], kLengths[i], Midi(kNotes[i] - 12), 0.4f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
-                 i == 3 ? 0.012f : 0.004f, 0.03f);
-            // The same line an octave up, for a phone's speaker.
-            Tone(t, kStarts[i], kLengths[i], Midi(kNotes[i]), 0.3f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
-                 i == 3 ? 0.012f : 0.004f, 0.03f);
-        });
+    for (int i = 0; i < 4; ++i) {
+        p.Add(Tone(kStarts[i], kLengths[i], Midi(kNotes[i] - 12), 0.4f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
+                   i == 3 ? 0.012f : 0.004f, 0.03f));
+        // The same line an octave up, for a phone's speaker.
+        p.Add(Tone(kStarts[i], kLengths[i], Midi(kNotes[i]), 0.3f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
+                   i == 3 ? 0.012f : 0.004f, 0.03f));
+    }
     p.Level(0.75f);
 }
 
 void Catch(Plan& p) {
     // A quick upward pop, then two bright notes.
-    p.Add([](Track& t) {
+    p.AddWhole([](Track& t) {
         std::size_t n = t.At(0.05);
         float phase = 0;
         for (std::size_t k = 0; k < n; ++k) {
@@ -167,16 +187,16 @@ void Catch(Plan& p) {
             t.Add(k, std::sin(kTwoPi * phase) * 0.5f * (1 - time / 0.05f));
         }
     });
-    p.Add([](Track& t) { Tone(t, 0.03, 0.12, Midi(88), 0.4f, 18, kPluck, 5); });
-    p.Add([](Track& t) { Tone(t, 0.09, 0.25, Midi(95), 0.4f, 11, kPluck, 5); });
+    p.Add(Tone(0.03, 0.12, Midi(88), 0.4f, 18, kPluck, 5));
+    p.Add(Tone(0.09, 0.25, Midi(95), 0.4f, 11, kPluck, 5));
     p.Level(0.8f);
 }
 
 void Eat(Plan& p) {
     Noise* noise = &p.noise;
     for (double at : {0.0, 0.17}) {  // two crunchy bites with a soft thump
-        p.Add([at, noise](Track& t) { Hiss(t, at, 0.11, 0.6f, 28, 0.25f, *noise); });
-        p.Add([at](Track& t) {
+        p.Add(Hiss(at, 0.11, 0.6f, 28, 0.25f, noise));
+        p.AddWhole([at](Track& t) {
             std::size_t first = t.At(at), n = t.At(0.12);
             float phase = 0;
             for (std::size_t k = 0; k < n; ++k) {
@@ -218,31 +238,23 @@ void Music(Plan& p) {
         float root = roots[chord];
         // Bass on 1, 3 and the "and" of 4.
         for (double b : {0.0, 2.0, 3.5})
-            p.Add([=](Track& t) {
-                Tone(t, barStart + b * beat, beat * 0.9, Midi(root), 0.26f, 3.5f, kBass, 8, 0, 0.006f);
-            });
+            p.Add(Tone(barStart + b * beat, beat * 0.9, Midi(root), 0.26f, 3.5f, kBass, 8, 0, 0.006f));
         // Arpeggio in eighths.
         static constexpr int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
         for (int e = 0; e < 8; ++e) {
             float note = root + 24 + chordTones[chord][pattern[e]];
-            p.Add([=](Track& t) {
-                Tone(t, barStart + e * beat * 0.5, beat * 0.5, Midi(note), 0.1f, 9.0f, kPluck, 5);
-            });
+            p.Add(Tone(barStart + e * beat * 0.5, beat * 0.5, Midi(note), 0.1f, 9.0f, kPluck, 5));
         }
         for (const Note& n : lead[bar / 4][chord])
-            p.Add([=](Track& t) {
-                Tone(t, barStart + n.at * beat, n.length * beat, Midi(n.note), 0.18f, 1.6f, kLead, 5, 0.006f,
-                     0.015f);
-            });
+            p.Add(Tone(barStart + n.at * beat, n.length * beat, Midi(n.note), 0.18f, 1.6f, kLead, 5, 0.006f,
+                       0.015f));
         // Drums.
-        p.Add([=](Track& t) {
-            Kick(t, barStart, 0.4f);
-            Kick(t, barStart + 2 * beat, 0.36f);
-            Hiss(t, barStart + beat, 0.14, 0.22f, 22, 0.35f, *noise, 190);
-            Hiss(t, barStart + 3 * beat, 0.14, 0.22f, 22, 0.35f, *noise, 190);
-            for (int e = 0; e < 8; ++e)
-                Hiss(t, barStart + e * beat * 0.5, 0.04, e % 2 ? 0.05f : 0.08f, 90, 0.9f, *noise);
-        });
+        p.Add(Kick(barStart, 0.4f));
+        p.Add(Kick(barStart + 2 * beat, 0.36f));
+        p.Add(Hiss(barStart + beat, 0.14, 0.22f, 22, 0.35f, noise, 190));
+        p.Add(Hiss(barStart + 3 * beat, 0.14, 0.22f, 22, 0.35f, noise, 190));
+        for (int e = 0; e < 8; ++e)
+            p.Add(Hiss(barStart + e * beat * 0.5, 0.04, e % 2 ? 0.05f : 0.08f, 90, 0.9f, noise));
     }
     p.Level(0.8f);
 }
@@ -289,7 +301,7 @@ bool ClipSynthesis::Done() const {
 
 bool ClipSynthesis::Step() {
     if (Done()) return false;
-    steps_->steps[next_++](steps_->track);
+    if (steps_->steps[next_](steps_->track, kSliceSamples)) ++next_;
     return !Done();
 }
 

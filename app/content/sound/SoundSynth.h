@@ -31,9 +31,9 @@ const ClipInfo* FindSynthClip(std::string_view id);
 // last sample leads into its first.
 std::vector<float> SynthesizeClip(std::string_view id, int sampleRate);
 
-// The same clip made a step at a time (a note, a drum hit, the final levelling: a few
-// milliseconds each), so a host without threads makes its sounds between frames and no frame
-// waits for them. The samples are SynthesizeClip's.
+// The same clip made a step at a time (a slice of a note or a drum hit, the final levelling:
+// about a millisecond each), so a host without threads makes its sounds between frames and no
+// frame waits for them. The samples are SynthesizeClip's.
 class ClipSynthesis {
 public:
     ClipSynthesis(std::string_view id, int sampleRate);  // nothing to make for an unknown id
