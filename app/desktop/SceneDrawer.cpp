@@ -46,6 +46,16 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
         if (owner_) lastOfOwner_[owner_] = it->first;
+        if (it->second.provisional && collecting_ && opening_) {
+            // A scene opening in slices bakes it at full size with the rest, before it shows.
+            if (queuedKeys_.insert(key).second)
+                queued_.push_back({std::move(key), owner_ ? Family(id, tint, variant, owner_) : std::string(),
+                                   std::string(id), w, h, tint, variant});
+        } else if (it->second.provisional && bakeBudgetMicros_ > 0 && !collecting_ && frame_ > 1) {
+            bool banding = false;  // its full-size bake, a band a frame
+            StartBanded(key, owner_ ? Family(id, tint, variant, owner_) : std::string(), id, w, h, tint,
+                        variant, banding);
+        }
         return &it->second;
     }
     WarnIfUnknown(id);
@@ -132,8 +142,8 @@ void SceneDrawer::AdvanceBanded(std::int64_t budgetMicros) {
     }
 }
 
-const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::string& family, BakedPixels baked,
-                                               int w, int h) {
+SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::string& family, BakedPixels baked, int w,
+                                         int h) {
     Bitmap& b = baked.pixels;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(b.pixels.data(), b.width, b.height, 32,
                                                               b.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -146,8 +156,14 @@ const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::strin
     Cached cached{texture, w, h, baked.margin, frame_, b.pixels.size(), b.width, b.height};
     cachedPixels_ += cached.pixels;
     bakedThisFrame_ += cached.pixels;
+    paintedThisDraw_ += cached.pixels;
     if (!family.empty()) latestOfFamily_[family] = key;
     auto [it, inserted] = cache_.emplace(std::move(key), cached);
+    if (!inserted) {  // a full-size bake in place of its provisional one
+        cachedPixels_ -= it->second.pixels;
+        SDL_DestroyTexture(it->second.texture);
+        it->second = cached;
+    }
     return &it->second;
 }
 
@@ -169,11 +185,23 @@ bool SceneDrawer::BakeQueued(std::int64_t budgetMicros) {
         return true;
     }
     std::vector<BakedPixels> baked(queued_.size());
+    // A host without threads paints a first picture's large frames at half the size (a quarter
+    // of the pixels), stretched until their full-size bakes follow a band a frame.
+    std::vector<int> fullMargin(queued_.size(), -1);
+    const bool halfSize = bakeBudgetMicros_ > 0 && frame_ == 0;
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < queued_.size(); i = next++) {
             const BakeJob& job = queued_[i];
-            baked[i] = atlas_->Bake(job.id, job.w, job.h, job.tint, unitPx_, job.variant);
+            const SpriteDef* def = halfSize ? FindSpriteDef(job.id) : nullptr;
+            if (def && def->kind == SpriteKind::Frame &&
+                static_cast<std::size_t>(job.w) * static_cast<std::size_t>(job.h) >= kBandedBakePixels) {
+                baked[i] = atlas_->Bake(job.id, (job.w + 1) / 2, (job.h + 1) / 2, job.tint, unitPx_ * 0.5f,
+                                        job.variant);
+                fullMargin[i] = static_cast<int>(std::ceil(def->marginUnits * unitPx_));
+            } else {
+                baked[i] = atlas_->Bake(job.id, job.w, job.h, job.tint, unitPx_, job.variant);
+            }
         }
     };
     unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u),
@@ -182,8 +210,14 @@ bool SceneDrawer::BakeQueued(std::int64_t budgetMicros) {
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    for (std::size_t i = 0; i < queued_.size(); ++i)
-        Upload(std::move(queued_[i].key), queued_[i].family, std::move(baked[i]), queued_[i].w, queued_[i].h);
+    for (std::size_t i = 0; i < queued_.size(); ++i) {
+        Cached* c = Upload(std::move(queued_[i].key), queued_[i].family, std::move(baked[i]), queued_[i].w,
+                           queued_[i].h);
+        if (c && fullMargin[i] >= 0) {
+            c->margin = fullMargin[i];  // drawn over the full size's area
+            c->provisional = true;
+        }
+    }
     queued_.clear();
     queuedKeys_.clear();
     return true;
@@ -419,19 +453,20 @@ bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     // (for a few frames at most).
     const int scene = engine.Scenes().CurrentIndex();
     const bool switched = scene != lastScene_;
+    paintedThisDraw_ = 0;
     if (switched) {
         banded_.clear();
         lastOfOwner_.clear();
     }
     AdvanceBanded(bakeBudgetMicros_);
+    if (switched && frame_ > 0 && bakeBudgetMicros_ > 0) {
+        opening_ = true;
+        deferredFrames_ = 0;
+    }
     if (frame_ == 0 || switched || lastBaked_ > kBakeBudgetPixels / 2) {
         collecting_ = true;
         DrawFrame(engine, extras);
         collecting_ = false;
-    }
-    if (switched && frame_ > 0 && bakeBudgetMicros_ > 0) {
-        opening_ = true;
-        deferredFrames_ = 0;
     }
     lastScene_ = scene;
     const bool sliced = opening_ && deferredFrames_ < kMostDeferredFrames;
@@ -485,8 +520,15 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
 
     ads_ = AdLayout{};
     if (auto* service = engine.FindService<engine::AdService>())
-        if (engine::TestAdProvider* provider = service->TestProvider())
-            ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
+        if (engine::TestAdProvider* provider = service->TestProvider()) {
+            // A watched run's banner takes the advertising banner's place at the top: the
+            // watcher sees and taps the run's controls there, never the player's banner.
+            const auto* input = engine.FindService<engine::InputService>();
+            const bool watching = input && input->Watching();
+            ads_ = LayoutAds(provider->Overlay(),
+                             watching ? std::vector<engine::BannerOverlay>{} : provider->VisibleBanners(),
+                             viewport_);
+        }
     // Every frame ends alike, an ad's included: the pause veil over all, then text and sprite
     // textures unused for a while are released.
     const auto finish = [&] {

@@ -68,6 +68,8 @@ public:
     std::size_t CachedTextures() const { return cache_.size(); }
     // Sprite pixels painted or scaled for the last frame (0 once everything drawn is cached).
     std::size_t BakedLastFrame() const { return bakedThisFrame_; }
+    // Sprite pixels painted or scaled by the last Draw, its first pass's bakes included.
+    std::size_t PaintedLastDraw() const { return paintedThisDraw_; }
     // Large frames being baked a band a frame (SetBakeBudget), not drawn yet.
     std::size_t BandedPending() const { return banded_.size(); }
     // The ads as last drawn, for input to hit.
@@ -97,10 +99,13 @@ private:
         std::uint64_t lastUsed = 0;
         std::size_t pixels = 0;
         int textureWidth = 0, textureHeight = 0;  // a picture drawn past its painted size is smaller
+        // Painted at half the size for a first picture (a host without threads), stretched
+        // until its full-size bake is done a band a frame.
+        bool provisional = false;
     };
 
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
-    const Cached* Upload(std::string key, const std::string& family, BakedPixels baked, int w, int h);
+    Cached* Upload(std::string key, const std::string& family, BakedPixels baked, int w, int h);
     // Bakes what the first pass found missing: all of it (budget 0, on several threads), or for
     // about budgetMicros, at least one; true once nothing is left.
     bool BakeQueued(std::int64_t budgetMicros);
@@ -187,6 +192,7 @@ private:
     std::unordered_map<std::string, Banded> banded_;
     std::size_t cachedPixels_ = 0;
     std::size_t bakedThisFrame_ = 0;
+    std::size_t paintedThisDraw_ = 0;
     std::uint64_t frame_ = 0;
 
     engine::Engine* engine_ = nullptr;

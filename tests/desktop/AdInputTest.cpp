@@ -6,6 +6,7 @@
 #include "app/host/InputRecorder.h"
 #include "app/host/RecordingFormat.h"
 #include "engine/ads/AdService.h"
+#include "engine/input/InputService.h"
 #include "engine/physics/Collider.h"
 #include "tests/desktop/DesktopFixture.h"
 
@@ -97,6 +98,25 @@ TEST_F(AdInputTest, EscapeClosesTheAdAndSpaceDoesNotReachTheHook) {
     Send(escape);
     EXPECT_FALSE(provider_->Overlay().has_value());
     EXPECT_EQ(backs, 0);  // the game's own back key stays untouched
+}
+
+// A watched run's banner stands where the advertising banner does: while a run is watched the
+// drawer shows no banner there and a tap on that place is the watcher's, not the banner's.
+TEST_F(DesktopTest, AWatchedRunShowsNoAdvertisingBannerOverItsOwn) {
+    Boot("GamePlay");  // the play scene's own banner at the top
+    Frames(60);
+    Draw();
+    const std::size_t banners = host_->Drawer().Ads().banners.size();
+    ASSERT_GT(banners, 0u);
+    const engine::Vec2 spot = CentreOf(host_->Drawer().Ads().banners.front().rect);
+    auto& input = Engine().Service<engine::InputService>();
+    input.SetWatching(true);
+    Draw();
+    EXPECT_TRUE(host_->Drawer().Ads().banners.empty());
+    EXPECT_EQ(desktop::HitAds(host_->Drawer().Ads(), spot).tap, desktop::AdTap::None);
+    input.SetWatching(false);
+    Draw();
+    EXPECT_EQ(host_->Drawer().Ads().banners.size(), banners);
 }
 
 TEST(AdLayoutTest, CloseControlTakesTapsOnlyWhileShown) {

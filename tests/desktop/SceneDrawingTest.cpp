@@ -317,6 +317,39 @@ TEST_F(SceneDrawingTest, ALargeFrameShownLaterIsBakedABandAFrame) {
         for (int x = 0; x < 360; x += 4) ASSERT_EQ(banded.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
 }
 
+// Without threads a first picture paints its large frames (panels, buttons, walls) at half the
+// size, a quarter of the pixels, and stretches them; their full-size bakes follow a band a
+// frame, after which the picture is the one a drawer that baked it whole at once draws.
+TEST_F(SceneDrawingTest, AFirstPictureWithoutThreadsPaintsLargeFramesSmallerThenWhole) {
+    Boot("MainMenu");
+    desktop::OffscreenTarget quick(720, 1280), whole(720, 1280);  // a phone's pixels
+    desktop::SceneDrawer drawer(quick.Renderer(), SharedAtlas());
+    drawer.SetBakeBudget(1);  // a band a frame
+    desktop::SceneDrawer once(whole.Renderer(), SharedAtlas());
+    ASSERT_TRUE(drawer.Draw(Engine()));
+    ASSERT_TRUE(once.Draw(Engine()));
+    // Fewer pixels painted (the pictures, scaled from the atlas, are as they are).
+    EXPECT_LT(drawer.PaintedLastDraw() * 5, once.PaintedLastDraw() * 4)
+        << "the first picture painted every frame whole";
+    auto picture = [](const desktop::OffscreenTarget& target) {
+        SDL_RenderFlush(target.Renderer());
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 1280; y += 4)
+            for (int x = 0; x < 720; x += 4) pixels.push_back(target.Pixel(x, y));
+        return pixels;
+    };
+    EXPECT_NE(picture(quick), picture(whole));
+    int frames = 0;
+    do {
+        ASSERT_TRUE(drawer.Draw(Engine()));
+        ASSERT_LT(++frames, 2000);
+    } while (drawer.BandedPending() > 0);
+    EXPECT_GT(frames, 3) << "the full-size frames were baked at once";
+    ASSERT_TRUE(drawer.Draw(Engine()));
+    ASSERT_TRUE(once.Draw(Engine()));
+    EXPECT_EQ(picture(quick), picture(whole));
+}
+
 TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     Boot("GamePlay");
     desktop::OffscreenTarget wide(1280, 720);

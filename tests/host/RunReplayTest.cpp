@@ -14,6 +14,8 @@
 #include "app/bot/AutoPlayer.h"
 #include "app/host/FrameDriver.h"
 #include "app/host/StateDump.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/TestAdProvider.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
@@ -156,6 +158,41 @@ TEST_P(RunReplayTest, EveryAttemptOfASessionReplaysToTheSameEndState) {
     }
     // Watching wrote nothing into the player's folder.
     EXPECT_EQ(testsupport::ReadFile(folder / "SavedGame.json"), saved);
+    std::filesystem::remove_all(folder);
+}
+
+// At a watched run's end the watcher taps PLAY YOURSELF (after closing the run's ad, if one is
+// up): the session asks the host for the watcher's own game.
+TEST(WatchedRunEndTest, ATapOnPlayYourselfAsksForTheWatchersOwnGame) {
+    const std::filesystem::path folder = testsupport::FreshTestFolder("hookfall-runs");
+    const std::vector<Played> played = PlaySession(folder.string(), 5, false, false, 60 * 120);
+    ASSERT_FALSE(played.empty());
+    scenes::GameSession::Options options;
+    options.watch = &played.front().run;
+    scenes::GameSession session(options);
+    engine::Engine& engine = session.Engine();
+    ASSERT_TRUE(session.Boot());
+    FrameDriver driver(engine, true);
+    driver.SetFramePhase(played.front().run.framePhase);
+    for (int frame = 0; frame < 60 * 200 && !session.Runs().WatchEnded(); ++frame) driver.StepSteady();
+    ASSERT_TRUE(session.Runs().WatchEnded());
+    for (int frame = 0; frame < kSettleFrames; ++frame) driver.StepSteady();
+    auto& input = engine.Service<engine::InputService>();
+    if (engine::TestAdProvider* ads = engine.Service<engine::AdService>().TestProvider()) {
+        for (int frame = 0; frame < 60 * 20 && ads->Overlay() && !ads->TapClose(); ++frame)
+            driver.StepSteady();
+        for (int frame = 0; frame < 10; ++frame) driver.StepSteady();
+        ASSERT_FALSE(ads->Overlay()) << "the run's ad did not close";
+    }
+    engine::GameObject* playYourself = engine.Objects().Find("WatchedRunPlayYourself");
+    ASSERT_NE(playYourself, nullptr);
+    ASSERT_TRUE(playYourself->ActiveInHierarchy());
+    const engine::Vec2 at = playYourself->transform().Position().XY();
+    input.PointerDown(0, input.WorldToScreen(at));
+    driver.StepSteady();
+    input.PointerUp(0, input.WorldToScreen(at));
+    for (int frame = 0; frame < 5; ++frame) driver.StepSteady();
+    EXPECT_TRUE(session.Runs().PlayYourselfAsked());
     std::filesystem::remove_all(folder);
 }
 

@@ -977,6 +977,17 @@ def watch(game, link):
     return dump
 
 
+def play_yourself(game):
+    """The watched run's end control: the watcher's own page, without the run, at its menu."""
+    close_an_ad(game)  # an ad over the run's end takes every tap until it is closed
+    game.tap("WatchedRunPlayYourself")
+    game.page.wait_for("location.hash === '' && location.search.indexOf('scene=MainMenu') >= 0 &&"
+                       " window.hookfallFirstFrameMs !== undefined && typeof Module._HookfallWebDumpState"
+                       " === 'function'", what="the watcher's own page", timeout=30)
+    game.wait_scene("MainMenu")
+    assert "watchedRun" not in game.dump(), "the watcher's own page still watches the run"
+
+
 def test_a_run_shared_from_the_page_plays_the_same_in_another_profile_and_on_the_desktop(game, ctx):
     shared = play_and_share_a_run(game)
     link = shared["runLink"]
@@ -990,6 +1001,8 @@ def test_a_run_shared_from_the_page_plays_the_same_in_another_profile_and_on_the
         watched = watch(other, link)
         assert run_end_state(watched) == run_end_state(shared), "the run played differently in another profile"
         assert other.stored_file("SavedGame.json") is None, "watching wrote a save into the watcher's store"
+        # At the run's end PLAY YOURSELF leads to the watcher's own game at its menu.
+        play_yourself(other)
     finally:
         other_browser.stop()
     # The same profile in a tab of its own: the sharer's progress is what it was.
