@@ -12,6 +12,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -35,6 +36,7 @@ void MainMenu::InitializeGame() {
 void MainMenu::InitializeUI() {
     SetActive(ExitDialogue, false);
     SetActive(ResetDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     RefreshTexts();
 }
 
@@ -43,11 +45,13 @@ void MainMenu::Update() {
     // dialogue's cancel. A host that cannot quit (a page) is left by its back instead: the menu
     // asks for no quit there and hands the request to the host.
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    GetEngine().Host().backLeaves =
-        !shown(ResetDialogue) && !shown(ExitDialogue) && !GetEngine().Host().canQuit;
+    GetEngine().Host().backLeaves = !shown(ResetDialogue) && !shown(ExitDialogue) &&
+                                    !shown(TutorialOfferDialogue) && !GetEngine().Host().canQuit;
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
-    if (shown(ResetDialogue))
+    if (shown(TutorialOfferDialogue))
+        CloseTutorialOffer();
+    else if (shown(ResetDialogue))
         CancelResetSaveData();
     else if (shown(ExitDialogue))
         CloseExitDialogue();
@@ -66,6 +70,9 @@ void MainMenu::RefreshTexts() {
     if (engine::Text* text = EnergyTxt.Get())
         text->text = std::to_string(SaveData::Instance.Energy) + "/" + std::to_string(TotalLives);
     if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
+    const bool noEnergy = SaveData::Instance.Energy <= 0;
+    if (engine::Text* label = PlayLabel.Get()) label->look.locked = noEnergy;
+    SetActive(PlayReason, noEnergy);
 }
 
 void MainMenu::PlayBtn() {
@@ -77,7 +84,34 @@ void MainMenu::PlayBtn() {
         StartSequence("delay");
         return;
     }
+    if (TutorialOfferDialogue && tutorial_offer::Due(GetEngine())) {
+        Logger().Info("Tutorial offered");
+        SetActive(TutorialOfferDialogue, true);
+        return;
+    }
+    OpenPlay();
+}
+
+void MainMenu::OpenPlay() {
     GetEngine().Scenes().Load(kPlaySceneIndex);
+}
+
+void MainMenu::TakeTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Taken);
+    Logger().Info("Tutorial offer taken");
+    Tutorial();
+}
+
+void MainMenu::DeclineTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Declined);
+    Logger().Info("Tutorial offer declined");
+    OpenPlay();
+}
+
+void MainMenu::CloseTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
 }
 
 engine::Sequence MainMenu::CreateSequence(std::string_view name) {
