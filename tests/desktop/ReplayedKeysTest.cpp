@@ -1,10 +1,12 @@
-// A game played on the window's keys and the same keys written as a replay's key lines end in
-// the same state: a key line acts as that key does in the window.
+// A game played on the window's keys, the same keys written as a replay's key lines, and the
+// window's own recording of that game all end in the same state: a key line acts as that key
+// does in the window, and a recording made in the window replays as before.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/host/InputRecorder.h"
 #include "app/host/InputReplayer.h"
 #include "app/host/RecordingFormat.h"
 #include "app/host/StateDump.h"
@@ -66,8 +68,12 @@ protected:
     }
 };
 
-TEST_F(ReplayedKeysTest, KeyLinesPlayAsTheWindowsKeysDo) {
+TEST_F(ReplayedKeysTest, KeyLinesAndTheWindowsRecordingPlayAsTheWindowsKeysDo) {
     BootPlay("window");
+    const std::string recordingFile = (folder_ / "window.txt").string();
+    host::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Start(Engine(), recordingFile, 1, &error)) << error;
     const auto first = static_cast<int>(Engine().Time().FrameCount());
     std::string lines = "hookfall-input 1 seed 1\n";
     std::size_t next = 0;
@@ -80,20 +86,29 @@ TEST_F(ReplayedKeysTest, KeyLinesPlayAsTheWindowsKeysDo) {
         }
         host_->Step(kFrameUs);
     }
+    ASSERT_TRUE(recorder.Finish(static_cast<std::int64_t>(Engine().Time().FrameCount()), &error)) << error;
     const engine::Json played = EndState();
     EXPECT_LT(game::SaveData::Instance.Coins, 500) << "the script's freeze was not bought";
 
-    BootPlay("replay");
-    host_->SetReplaying(true);
-    host::RecordingReadResult read = host::ParseRecording(lines, "keys.txt");
-    ASSERT_TRUE(read.recording) << read.error;
-    host::InputReplayer replayer(*read.recording);
-    for (int i = 0; i < kFrames; ++i) {
-        replayer.QueueDue(Engine());
-        host_->Step(kFrameUs);
+    struct Replay {
+        const char* name;
+        host::RecordingReadResult read;
+    };
+    for (Replay& replay :
+         std::vector<Replay>{{"key lines", host::ParseRecording(lines, "keys.txt")},
+                             {"the window's recording", host::ReadRecordingFile(recordingFile)}}) {
+        SCOPED_TRACE(replay.name);
+        BootPlay(std::string("replay of ") + replay.name);
+        host_->SetReplaying(true);
+        ASSERT_TRUE(replay.read.recording) << replay.read.error;
+        host::InputReplayer replayer(*replay.read.recording);
+        for (int i = 0; i < kFrames; ++i) {
+            replayer.QueueDue(Engine());
+            host_->Step(kFrameUs);
+        }
+        const engine::Json replayed = EndState();
+        EXPECT_TRUE(replayed == played) << engine::Json::diff(played, replayed).dump().substr(0, 3000);
     }
-    const engine::Json replayed = EndState();
-    EXPECT_TRUE(replayed == played) << engine::Json::diff(played, replayed).dump().substr(0, 3000);
 }
 
 }  // namespace
