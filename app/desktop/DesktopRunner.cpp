@@ -16,6 +16,7 @@
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
+#include "app/desktop/ProgressDrop.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/AutoPlayer.h"
 #include "app/host/DataFolderCheck.h"
@@ -237,6 +238,12 @@ int RunDesktop(const host::HostOptions& options) {
                 bool got =
                     host.Paused() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
                 while (got) {
+                    if (event.type == SDL_DROPFILE && event.drop.file) {
+                        OfferDroppedFile(session, event.drop.file);
+                        SDL_free(event.drop.file);
+                        got = SDL_PollEvent(&event) != 0;
+                        continue;
+                    }
                     HostAction action = host.HandleEvent(event);
                     if (action == HostAction::Quit) running = false;
                     if (action == HostAction::Resized) updateSize();
@@ -249,6 +256,7 @@ int RunDesktop(const host::HostOptions& options) {
                 const std::int64_t measured = MicrosBetween(last, now);
                 last = now;
                 host.Advance(driver, measured);
+                ServeProgressRequests(session);
                 if (driver.Finished()) running = false;
                 bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
                 if (wantCursor != cursorShown) {

@@ -10,6 +10,7 @@
 #include "engine/services/PreferenceService.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/frontend/Scenes.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -49,7 +50,9 @@ void MainMenu::Update() {
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    if (shown(ResetDialogue))
+    if (ProgressPanel* panel = Progress.Get(); panel && panel->IsOpen())
+        panel->Close();
+    else if (shown(ResetDialogue))
         CancelResetSaveData();
     else if (shown(ExitDialogue))
         CloseExitDialogue();

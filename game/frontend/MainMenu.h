@@ -6,6 +6,8 @@
 
 namespace game {
 
+class ProgressPanel;
+
 // The main menu: shows the energy and the level, starts play (only with energy left) or the
 // tutorial, offers a rewarded video for one energy, opens the shop, quits, and wipes the
 // progress after the player confirms it.
@@ -18,6 +20,8 @@ public:
     int TotalLives = 5;
     // Asks before the progress is wiped: one mistaken tap must not lose it.
     engine::ObjectRef ResetDialogue;
+    // Moving the progress to and from another device (its back key closes it).
+    engine::Ref<ProgressPanel> Progress;
 
     void Start() override;
     void Update() override;

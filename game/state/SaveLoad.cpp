@@ -98,6 +98,17 @@ bool Accept(const engine::platform::FileRead& read) {
     return !SaveLimits::FirstFieldOutOfRange(SaveData::Instance).has_value();
 }
 
+// The digest copy of any record: its values with Zone 1 and no digest.
+SaveData DigestCopy(const SaveData& r) {
+    return SaveData(r.RemoveAds, r.Level, r.Coins, r.BallCount, r.First, r.SideBarSize, r.LevelCount,
+                    r.SlowCounter, r.RightWind, r.LeftWind, r.DeaccelerationCoins, r.InflatorCoins,
+                    r.NetCollectorCoins, r.FreezeCoins, r.FreezeTime, r.DeaccelerationTime,
+                    r.NetCollectorTime, r.SizeCoins, r.GunCoins, r.SmallBallCount, r.Hookhealth,
+                    r.DeaccelerationCount, r.InflatorCount, r.NetCollectorCount, r.FreezeCount, r.GunCount,
+                    r.FireBallCount, r.SawFishCount, r.FireBallCoins, r.Size, r.HookRepairCoins, r.Energy,
+                    r.Fire, r.SpecialCount, r.Health);
+}
+
 }  // namespace
 
 void SaveLoad::Use(const engine::DataFolder* folder, engine::Log* log, bool saving) {
@@ -193,14 +204,21 @@ void SaveLoad::DeleteProgress() {
 }
 
 SaveData SaveLoad::SaveObjectCreator() {
-    const SaveData& r = SaveData::Instance;
-    return SaveData(r.RemoveAds, r.Level, r.Coins, r.BallCount, r.First, r.SideBarSize, r.LevelCount,
-                    r.SlowCounter, r.RightWind, r.LeftWind, r.DeaccelerationCoins, r.InflatorCoins,
-                    r.NetCollectorCoins, r.FreezeCoins, r.FreezeTime, r.DeaccelerationTime,
-                    r.NetCollectorTime, r.SizeCoins, r.GunCoins, r.SmallBallCount, r.Hookhealth,
-                    r.DeaccelerationCount, r.InflatorCount, r.NetCollectorCount, r.FreezeCount, r.GunCount,
-                    r.FireBallCount, r.SawFishCount, r.FireBallCoins, r.Size, r.HookRepairCoins, r.Energy,
-                    r.Fire, r.SpecialCount, r.Health);
+    return DigestCopy(SaveData::Instance);
+}
+
+std::optional<SaveData> SaveLoad::RecordFromText(std::string_view text) {
+    SaveData record;
+    if (!record.OverwriteFromText(text)) return std::nullopt;
+    const std::string digest = HashGenerator(DigestCopy(record).ToJsonText());
+    if (digest.empty() || digest != record.hashOfSaveData) return std::nullopt;
+    if (SaveLimits::FirstFieldOutOfRange(record)) return std::nullopt;
+    return record;
+}
+
+bool SaveLoad::TrySaveProgress() {
+    if (!Bound("TrySaveProgress")) return false;
+    return Save();
 }
 
 std::string SaveLoad::SaveObjectJSON() {

@@ -19,7 +19,9 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/state/GameManager.h"
+#include "game/state/ProgressFile.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
@@ -49,6 +51,7 @@ public:
     }
 
     engine::Engine& Engine() { return session_->Engine(); }
+    scenes::GameSession& Session() { return *session_; }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     game::SaveData& Save() { return game::SaveData::Instance; }
 
@@ -153,8 +156,42 @@ inline const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = [] {
         std::vector<Screen> s = {
             {"Menu", "MainMenu", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"MenuExitDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
-            {"MenuResetDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuExitDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
+            {"MenuResetDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuProgressPanel",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ProgressButton") && (run.Seconds(0.5), true); }},
+            {"MenuProgressExported",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) {
+                 if (!run.Tap("ProgressButton") || !run.Tap("ProgressExportButton")) return false;
+                 run.Session().ReportProgress("Saved hookfall-progress.txt. Link copied.");
+                 return run.Seconds(0.5), true;
+             }},
+            {"MenuProgressCompare", "MainMenu", [](game::SaveData& save) { save.Level = 30; },
+             [](ScreenRun& run) {
+                 game::Progress incoming = game::ProgressPanel::CurrentProgress(run.Engine());
+                 incoming.record.Level = 12;
+                 incoming.record.Coins = 40;
+                 incoming.hooks = {"SteelHook"};
+                 run.Session().OfferProgress(game::ProgressFile::Write(incoming), false);
+                 return run.Seconds(0.5), true;
+             }},
+            {"MenuProgressRefused",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) {
+                 run.Session().OfferProgress("https://example.org/#progress=AQUA-v9oZWxs", true);
+                 return run.Seconds(0.5), true;
+             }},
             {"MenuEnergyAdded", "MainMenu", [](game::SaveData& save) { save.Energy = 2; },
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNotEnoughCoins", "MainMenu",
@@ -168,8 +205,13 @@ inline const std::vector<Screen>& Screens() {
             {"MenuOutOfEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"Shop", "PlayerSelection", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"ShopLockedHook", "PlayerSelection", {}, [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
-            {"ShopLoading", "PlayerSelection", {},
+            {"ShopLockedHook",
+             "PlayerSelection",
+             {},
+             [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
+            {"ShopLoading",
+             "PlayerSelection",
+             {},
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(1), true); }},
             {"ShopOutOfEnergy", "PlayerSelection", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(0.5), true); }},
@@ -183,9 +225,13 @@ inline const std::vector<Screen>& Screens() {
             detail::Tool("PlayGun", "GunButton", 1.5),
             detail::Tool("PlayShower", "ExtinguisherButton", 0.5),
             {"PlayNotEnoughCoins", "GamePlay", [](game::SaveData& save) { save.Coins = 0; },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true);
+             }},
             {"PlayToolPause", "GamePlay", RichSave,
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true);
+             }},
             {"PlayHookDamaged", "GamePlay",
              [](game::SaveData& save) {
                  save.Coins = 500;
@@ -201,8 +247,12 @@ inline const std::vector<Screen>& Screens() {
                  save.Hookhealth = 1;
                  save.Size = 0.6f;
              },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true); }},
-            {"PlayLevelComplete", "GamePlay", {},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true);
+             }},
+            {"PlayLevelComplete",
+             "GamePlay",
+             {},
              [](ScreenRun& run) {
                  if (!StartLevel(run, 2.0)) return false;
                  run.Manager().BallCounter = run.Save().Level + 2;  // the level's last catch
@@ -211,7 +261,8 @@ inline const std::vector<Screen>& Screens() {
                  return true;
              }},
             {"PlayGameOver", "GamePlay", {}, detail::LoseTheLevel},
-            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; }, detail::LoseTheLevel},
+            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; },
+             detail::LoseTheLevel},
             {"TutorialStart", "Tutorial", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
         };
         // Each guide step as its caption shows, and while its tool acts once its note has gone (the
@@ -221,7 +272,8 @@ inline const std::vector<Screen>& Screens() {
             // The bot taps up to a second after it decides and the note slides in over one more:
             // the caption is looked at once the note has come to rest.
             s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 2.2));
-            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
+            s.push_back(
+                detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
         }
         s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 4.2));  // done, before the bot skips
         return s;
