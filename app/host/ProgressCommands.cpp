@@ -146,7 +146,9 @@ int Import(const HostOptions& options, const engine::DataFolder& folder, std::os
     }
     engine::Log log;
     engine::Preferences preferences(folder, log);
-    const game::Progress current = PF::FromPreferences(*save.record, preferences);
+    // No save yet: no level or coins to lose (the new game the folder would start is not progress).
+    const game::Progress current =
+        PF::FromPreferences(save.missing ? incoming.progress->record : *save.record, preferences);
     const std::vector<std::string> lost = PF::WhatWouldBeLost(current, *incoming.progress);
     if (!lost.empty() && !options.force) {
         errors << PrintableLine("hookfall: the import would lose " + PF::JoinPhrases(lost) +

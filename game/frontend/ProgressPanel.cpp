@@ -20,6 +20,8 @@ namespace {
 struct Exchange {
     std::optional<ProgressOffer> offer;
     std::optional<std::string> report;
+    // Said by the menu that opens after a replacement (the one that replaced goes with its scene).
+    std::optional<std::string> afterReplace;
     bool exportRequested = false;
     bool importRequested = false;
     bool hostPicksFiles = false;
@@ -88,6 +90,11 @@ void ProgressPanel::Start() {
     const bool canPick = exchange.hostPicksFiles;
     Show(ImportButton, canPick);
     Show(ImportHint, !canPick);
+    if (exchange.afterReplace) {
+        Open();
+        ShowStatus(*exchange.afterReplace);
+        exchange.afterReplace.reset();
+    }
 }
 
 bool ProgressPanel::IsOpen() const {
@@ -182,7 +189,7 @@ void ProgressPanel::ConfirmReplace() {
     Logger().Info("Progress imported: " + ProgressFile::Summary(incoming));
     SoundSwitch::ApplyStoredChoice(engine);
     // The menu again, so every text, the energy timer and the shop read the new progress.
-    Report("Progress replaced: " + Upper(ProgressFile::Summary(incoming)));
+    exchange.afterReplace = "Progress replaced: " + Upper(ProgressFile::Summary(incoming));
     engine.Scenes().Load(kMainMenuSceneIndex);
 }
 

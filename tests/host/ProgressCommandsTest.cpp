@@ -145,6 +145,15 @@ TEST(ProgressCommandsTest, AnImportThatLosesProgressIsRefusedUnlessForced) {
     EXPECT_EQ(Held(root / "to"), Held(root / "from"));
 }
 
+TEST(ProgressCommandsTest, AFolderWithoutASaveHasNothingToLose) {
+    const fs::path root = testsupport::FreshTestFolder("progress-cli-");
+    MakeGame(root / "from", 1, 40, {});  // fewer coins than a new game starts with
+    ASSERT_EQ(RunCommand(Export(root / "from", root / "p.hookfall")).code, 0);
+    const Outcome imported = RunCommand(Import(root / "new", (root / "p.hookfall").string()));
+    ASSERT_EQ(imported.code, 0) << imported.errors;
+    EXPECT_EQ(Held(root / "new"), Held(root / "from"));
+}
+
 TEST(ProgressCommandsTest, BadFilesAndLinksChangeNothing) {
     const fs::path root = testsupport::FreshTestFolder("progress-cli-");
     MakeGame(root / "from", 12, 950, {});

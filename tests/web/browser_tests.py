@@ -888,15 +888,13 @@ def test_progress_moves_between_the_page_and_the_desktop_both_ways(game, ctx):
     hookfall = ctx["hookfall"]
     assert hookfall, "needs --hookfall (the desktop build) to move progress to and from the page"
     work = ctx["work"]
-    # The page's progress: a game with coins of its own (a catch).
+    # The page's progress: a game of its own (an energy pack bought: coins and energy moved).
     open_fresh(game)
-    game.start_level()
-    catch_a_ball(game)
-    game.tap("MenuButton")
-    game.wait_scene("MainMenu")
+    game.tap("Pack1Button")
+    game.wait_state("find(d, 'CoinsText').text === '90'", what="the pack bought")
     game.stored()
     page_save = game.stored_save()
-    assert page_save["Coins"] > 100, "the page's game earned coins"
+    assert page_save["Coins"] == 90 and page_save["Energy"] == 6, page_save
 
     # Page -> desktop: the exported file and the copied link, each into a desktop folder.
     game.tap("ProgressButton")
@@ -927,7 +925,10 @@ def test_progress_moves_between_the_page_and_the_desktop_both_ways(game, ctx):
     assert fragment.startswith("#progress="), out
 
     open_fresh(game, fragment)
-    game.wait_state("find(d, 'ProgressCompare') && find(d, 'ProgressCompare').shown", what="both progresses")
+    try:
+        game.wait_state("find(d, 'ProgressReplaceButton') && find(d, 'ProgressReplaceButton').shown", what="both progresses")
+    except BrowserError as error:
+        raise AssertionError(f"{error}; the panel says {text_of(game.dump(), 'ProgressStatus')!r}")
     dump = game.dump()
     assert text_of(dump, "ProgressHereText") == progress_card({"Level": 1, "Coins": 100}, 0)
     assert text_of(dump, "ProgressIncomingText") == progress_card(page_save, 0)
@@ -950,7 +951,7 @@ def test_progress_moves_between_the_page_and_the_desktop_both_ways(game, ctx):
             node = game.page.send("Runtime.evaluate", expression="document.getElementById('hookfall-progress-file')")
             game.page.send("DOM.setFileInputFiles", files=[os.path.join(work, "desktop-progress.txt")],
                            objectId=node["result"]["objectId"])
-            game.wait_state("find(d, 'ProgressCompare') && find(d, 'ProgressCompare').shown", what="the file shown")
+            game.wait_state("find(d, 'ProgressReplaceButton') && find(d, 'ProgressReplaceButton').shown", what="the file shown")
             assert text_of(game.dump(), "ProgressIncomingCaption") == "THE FILE"
             game.tap(answer)
             if answer == "ProgressKeepButton":
@@ -983,7 +984,7 @@ def test_a_bad_progress_link_or_file_changes_nothing_in_the_page(game, ctx):
         game.wait_state(f"find(d, 'ProgressStatus') && find(d, 'ProgressStatus').text === {json.dumps(notice)}",
                         what=notice)
         assert game.page.evaluate("location.hash") == "", "the bad link's fragment left the address"
-        assert find(game.dump(), "ProgressCompare")["shown"] is False, "nothing offered to replace"
+        assert find(game.dump(), "ProgressReplaceButton") is None, "nothing offered to replace"
         game.stored()
         assert game.stored_file("SavedGame.json") == before, "the bad link changed the save"
     # A picture offered as a progress file.
