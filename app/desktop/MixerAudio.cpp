@@ -16,11 +16,15 @@ using host::SynthesizeClip;
 
 namespace {
 constexpr int kMixerChannels = 24;
-}
+// The clips' making in a frame, when it is done between frames: a step of it is at most a few
+// milliseconds, so the frame stays well short of a stall.
+constexpr std::int64_t kMakingMicrosPerFrame = 3000;
+}  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFailure) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFailure, Making making) {
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     backend->onFailure_ = std::move(onFailure);
+    backend->making_ = engine::platform::kThreadsAvailable ? making : Making::BetweenFrames;
     AddSynthClipLengths(backend->silent_);
     return backend;
 }
@@ -55,10 +59,40 @@ void MixerAudioBackend::OpenDevice() {
         musicDone_.store(true, std::memory_order_release);
         return;
     }
-    if constexpr (engine::platform::kThreadsAvailable)
-        worker_ = std::thread([this] { Synthesize(); });
-    else
-        Synthesize();  // a page without threads: its clips are made at once
+    if (making_ == Making::BetweenFrames) {
+        for (const ClipInfo& info : SynthClips())
+            if (!info.music) toMake_.push_back(&info);
+        for (const ClipInfo& info : SynthClips())
+            if (info.music) toMake_.push_back(&info);
+        std::reverse(toMake_.begin(), toMake_.end());  // taken from the back
+        return;
+    }
+    if constexpr (engine::platform::kThreadsAvailable) worker_ = std::thread([this] { Synthesize(); });
+}
+
+void MixerAudioBackend::MakeSome(std::int64_t budgetMicros) {
+    if (making_ != Making::BetweenFrames || !opened_.ok || musicDone_.load(std::memory_order_acquire)) return;
+    Opened& o = opened_;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const auto budget = static_cast<Uint64>(std::max<std::int64_t>(budgetMicros, 0)) *
+                        SDL_GetPerformanceFrequency() / 1'000'000;
+    do {
+        if (!makingClip_) {
+            if (toMake_.empty()) break;
+            makingClip_.emplace(toMake_.back()->id, o.rate);
+        }
+        if (makingClip_->Step()) continue;
+        const ClipInfo& info = *toMake_.back();
+        toMake_.pop_back();
+        if (info.music)
+            o.music = makingClip_->Take();
+        else
+            o.effects.emplace(std::string(info.id), makingClip_->Take());
+        makingClip_.reset();
+        const bool effectsLeft = !toMake_.empty() && !toMake_.back()->music;
+        if (!effectsLeft) deviceDone_.store(true, std::memory_order_release);
+        if (toMake_.empty()) musicDone_.store(true, std::memory_order_release);
+    } while (SDL_GetPerformanceCounter() - start < budget);
 }
 
 void MixerAudioBackend::Synthesize() {
@@ -220,18 +254,26 @@ void MixerAudioBackend::LoadMusicIfReady() {
 
 void MixerAudioBackend::WaitForDevice() {
     OpenDevice();
-    while (!deviceDone_.load(std::memory_order_acquire)) SDL_Delay(1);
+    while (!deviceDone_.load(std::memory_order_acquire)) {
+        if (making_ == Making::BetweenFrames)
+            MakeSome(1'000'000);
+        else
+            SDL_Delay(1);
+    }
     FinishOpening();
 }
 
 void MixerAudioBackend::WaitForMusic() {
     OpenDevice();
+    while (making_ == Making::BetweenFrames && !musicDone_.load(std::memory_order_acquire))
+        MakeSome(1'000'000);
     if (worker_.joinable()) worker_.join();
     FinishOpening();
     LoadMusicIfReady();
 }
 
 void MixerAudioBackend::Advance(std::int64_t realMicros) {
+    MakeSome(kMakingMicrosPerFrame);
     FinishOpening();
     if (state_ == State::Silent) return silent_.Advance(realMicros);
     if (state_ != State::Ready) return;

@@ -5,7 +5,8 @@
 //
 // Opening a sound device can take a tenth of a second (longer where there is none to find),
 // so the host opens it on the main thread only after its first frame is shown, and the clips
-// are synthesised on a worker thread. Until then voices wait, counted as playing, and start
+// are synthesised on a worker thread, or, where there are no threads (the page), a few
+// milliseconds at a time in each frame. Until then voices wait, counted as playing, and start
 // once the device is open if they are still wanted; the music, synthesised last, likewise.
 // Without a device the backend keeps time silently, like the engine's silent backend, so the
 // game runs the same.
@@ -17,11 +18,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "app/host/SoundSynth.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -32,8 +35,12 @@ public:
     // Called once, on the main thread, when opening the device failed.
     using FailureReport = std::function<void(const std::string& reason)>;
 
+    // Where the clips are made once the device is open: on a worker thread, or in slices of a
+    // few milliseconds at each Advance (a host without threads: no frame waits for them all).
+    enum class Making { OnAWorker, BetweenFrames };
     // A backend whose sounds wait (keeping time) until OpenDevice; nothing is opened yet.
-    static std::unique_ptr<MixerAudioBackend> Start(FailureReport onFailure = {});
+    static std::unique_ptr<MixerAudioBackend> Start(FailureReport onFailure = {},
+                                                    Making making = Making::OnAWorker);
     // Opens SDL's audio and the mixer on the calling thread, which must be the main one (hosts
     // call it once their first frame is shown, so that frame never waits for a device), then
     // makes the clips on a worker. Once only; the waits below call it too.
@@ -93,6 +100,8 @@ private:
     };
 
     void Synthesize();
+    // Makes clips for about budgetMicros (at least one step), when they are made between frames.
+    void MakeSome(std::int64_t budgetMicros);
     void FinishOpening();
     Clip MakeClip(const std::vector<float>& samples) const;
     void StartVoice(engine::AudioVoice id, Voice& voice);
@@ -101,7 +110,11 @@ private:
 
     State state_ = State::Opening;
     FailureReport onFailure_;
+    Making making_ = Making::OnAWorker;
     std::thread worker_;
+    // Between frames: the clips left to make (effects first, the music last), the one under way.
+    std::vector<const host::ClipInfo*> toMake_;
+    std::optional<host::ClipSynthesis> makingClip_;
     Opened opened_;  // written by the worker until the flags below say otherwise
     std::atomic<bool> deviceDone_{false};
     std::atomic<bool> musicDone_{false};

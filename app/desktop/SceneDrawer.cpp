@@ -85,8 +85,23 @@ const SceneDrawer::Cached* SceneDrawer::Upload(std::string key, const std::strin
     return &it->second;
 }
 
-void SceneDrawer::BakeQueued() {
-    if (queued_.empty()) return;
+bool SceneDrawer::BakeQueued(std::int64_t budgetMicros) {
+    if (queued_.empty()) return true;
+    if (budgetMicros > 0) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const Uint64 limit = static_cast<Uint64>(budgetMicros) * SDL_GetPerformanceFrequency() / 1'000'000;
+        std::size_t done = 0;
+        while (done < queued_.size()) {
+            BakeJob& job = queued_[done++];
+            Upload(std::move(job.key), job.family,
+                   atlas_->Bake(job.id, job.w, job.h, job.tint, unitPx_, job.variant), job.w, job.h);
+            if (SDL_GetPerformanceCounter() - start >= limit) break;
+        }
+        queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(done));
+        if (!queued_.empty()) return false;
+        queuedKeys_.clear();
+        return true;
+    }
     std::vector<BakedPixels> baked(queued_.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -105,6 +120,7 @@ void SceneDrawer::BakeQueued() {
         Upload(std::move(queued_[i].key), queued_[i].family, std::move(baked[i]), queued_[i].w, queued_[i].h);
     queued_.clear();
     queuedKeys_.clear();
+    return true;
 }
 
 void SceneDrawer::WarnIfUnknown(std::string_view id) {
@@ -299,19 +315,32 @@ SceneDrawer::ButtonLook SceneDrawer::LookOf(const engine::UiElement& element) co
     return look;
 }
 
-void SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
+bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     // A new scene brings many sprites at once: a first pass only notes what is missing, which
-    // is then painted on several threads, so a scene opens without a long first frame.
-    int scene = engine.Scenes().CurrentIndex();
-    if (frame_ == 0 || scene != lastScene_ || lastBaked_ > kBakeBudgetPixels / 2) {
+    // is then painted on several threads, so a scene opens without a long first frame. Without
+    // threads it is painted a slice a frame, the last picture staying until it is all there
+    // (for a few frames at most).
+    const int scene = engine.Scenes().CurrentIndex();
+    const bool switched = scene != lastScene_;
+    if (frame_ == 0 || switched || lastBaked_ > kBakeBudgetPixels / 2) {
         collecting_ = true;
         DrawFrame(engine, extras);
         collecting_ = false;
-        BakeQueued();
+    }
+    if (switched && frame_ > 0 && bakeBudgetMicros_ > 0) {
+        opening_ = true;
+        deferredFrames_ = 0;
     }
     lastScene_ = scene;
+    const bool sliced = opening_ && deferredFrames_ < kMostDeferredFrames;
+    if (!BakeQueued(sliced ? bakeBudgetMicros_ : 0)) {
+        ++deferredFrames_;
+        return false;
+    }
+    opening_ = false;
     DrawFrame(engine, extras);
     lastBaked_ = bakedThisFrame_;
+    return true;
 }
 
 void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
@@ -334,11 +363,14 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
         for (engine::Vec2 p : extras.heldPointsWorld)
             if (engine::UiHit hit = ui->HitTest(p)) pressed_.insert(hit.button);
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Channel(palette::kLetterbox.r), Channel(palette::kLetterbox.g),
-                           Channel(palette::kLetterbox.b), 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    // The first pass only collects: it leaves the picture as it is (a frame left undrawn keeps it).
+    if (!collecting_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Channel(palette::kLetterbox.r), Channel(palette::kLetterbox.g),
+                               Channel(palette::kLetterbox.b), 255);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (viewport_.Empty()) return;
     std::vector<engine::Canvas*> canvases;

@@ -53,8 +53,14 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // Draws one frame (does not present it).
-    void Draw(engine::Engine& engine, const DrawExtras& extras = {});
+    // Draws one frame (does not present it). False when it drew nothing: a scene that has just
+    // opened is still being baked in slices (SetBakeBudget), and the last picture should stay.
+    bool Draw(engine::Engine& engine, const DrawExtras& extras = {});
+    // Where there are no threads (the page): after a switch to another scene, each frame bakes
+    // the new scene's sprites for about this long and draws nothing until they are all baked,
+    // so no frame stalls on them (the last picture stays a few frames longer). The first frame,
+    // and a host without a budget (0, the default), bake them all at once, on several threads.
+    void SetBakeBudget(std::int64_t micros) { bakeBudgetMicros_ = micros; }
 
     // The renderer's output size in pixels.
     engine::Vec2 OutputSize() const;
@@ -93,7 +99,9 @@ private:
 
     const Cached* Sprite(std::string_view id, int w, int h, Rgba tint, int variant = 0);
     const Cached* Upload(std::string key, const std::string& family, BakedPixels baked, int w, int h);
-    void BakeQueued();
+    // Bakes what the first pass found missing: all of it (budget 0, on several threads), or for
+    // about budgetMicros, at least one; true once nothing is left.
+    bool BakeQueued(std::int64_t budgetMicros);
     void WarnIfUnknown(std::string_view id);
     void DrawFrame(engine::Engine& engine, const DrawExtras& extras);
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
@@ -178,6 +186,9 @@ private:
     std::unordered_set<std::string> queuedKeys_;
     int lastScene_ = -1;
     std::size_t lastBaked_ = 0;
+    std::int64_t bakeBudgetMicros_ = 0;
+    bool opening_ = false;  // a switched scene is being baked in slices
+    int deferredFrames_ = 0;
     AdLayout ads_;
     ScreenRect soundChip_{};
     std::vector<DrawnText> drawnTexts_;

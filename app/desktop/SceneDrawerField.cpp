@@ -54,7 +54,7 @@ void SceneDrawer::DrawBars(engine::Engine& engine, const std::vector<engine::Can
         const SDL_FRect bars[] = {{viewport_.x, 0, viewport_.width, viewport_.y},
                                   {viewport_.x, viewport_.y + viewport_.height, viewport_.width,
                                    output_.y - viewport_.y - viewport_.height}};
-        SDL_RenderFillRectsF(renderer_, bars, 2);
+        if (!collecting_) SDL_RenderFillRectsF(renderer_, bars, 2);
         return;
     }
     const std::string id = image ? image->sprite : std::string("backdrop");
@@ -113,7 +113,7 @@ void SceneDrawer::DrawBackdrop(engine::Engine& engine) {
         Rgba c = ToRgba(camera->backgroundColor);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
         SDL_FRect r{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-        SDL_RenderFillRectF(renderer_, &r);
+        if (!collecting_) SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     DrawSprite("backdrop", q, Rgba{1, 1, 1, 1});

@@ -77,7 +77,7 @@ void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
     SDL_SetRenderDrawColor(renderer_, Channel(palette::kPauseVeil.r), Channel(palette::kPauseVeil.g),
                            Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));
     SDL_FRect all{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    SDL_RenderFillRectF(renderer_, &all);
+    if (!collecting_) SDL_RenderFillRectF(renderer_, &all);
     Quad card{{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, 620 * u, 260 * u};
     DrawSprite("panel", card, Rgba{0.05f, 0.07f, 0.15f, 0.9f});
     DrawTextIn("PAUSED", {{card.centre.x, card.centre.y - 30 * u}, card.width, 100 * u}, 76 * u,

@@ -35,6 +35,8 @@ inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // New sprite pixels baked in one frame before sizes that change every frame (a scale
 // animation) are drawn scaled from their latest bake instead.
 inline constexpr std::size_t kBakeBudgetPixels = 400000;
+// A scene baked in slices is drawn whole after this many frames left undrawn, whatever is left.
+inline constexpr int kMostDeferredFrames = 20;
 // Pixels of baked sprites kept in textures; beyond it the least recently used go.
 inline constexpr std::size_t kCacheBudgetPixels = 5000000;
 inline constexpr std::uint64_t kKeepUnusedFrames = 240;

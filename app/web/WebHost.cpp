@@ -6,10 +6,16 @@
 #include "app/desktop/SpriteAtlas.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
-#include "game/frontend/SoundSwitch.h"
 #include "engine/render/Camera.h"
+#include "game/frontend/SoundSwitch.h"
 
 namespace web {
+
+namespace {
+// A scene switch's baking in a frame: with the game's own work the frame stays well short of
+// a stall.
+constexpr std::int64_t kBakeMicrosPerFrame = 8000;
+}  // namespace
 
 WebHost::WebHost(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
                  std::shared_ptr<const desktop::SpriteAtlas> atlas, desktop::MixerAudioBackend* mixer)
@@ -20,6 +26,8 @@ WebHost::WebHost(engine::Engine& engine, SDL_Window* window, SDL_Renderer* rende
       drawer_(renderer, std::move(atlas)),
       mixer_(mixer) {
     input_.SetAdLayout(&drawer_.Ads());
+    // No threads here: a new scene's sprites are baked a slice a frame rather than in one.
+    drawer_.SetBakeBudget(kBakeMicrosPerFrame);
     UpdateSize();
 }
 
@@ -69,8 +77,9 @@ void WebHost::Draw() {
     extras.paused = Paused();
     const auto* audio = engine_.FindService<engine::AudioService>();
     extras.muted = audio && audio->Muted();
-    drawer_.Draw(engine_, extras);
-    SDL_RenderPresent(renderer_);
+    // A scene that has just opened may still be baking (a slice a frame): the canvas keeps the
+    // last picture until it is whole.
+    if (drawer_.Draw(engine_, extras)) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace web

@@ -70,9 +70,11 @@ EM_JS(void, ReportFirstFrame, (), {
 });
 // The page holds the game under its notice while a phone is held sideways.
 EM_JS(int, PageHoldsGame, (), { return Module.hookfallTurned ? 1 : 0; });
-// A back navigation the game took keeps the page's history entry for the next one; one the
-// game did not take (the main menu's) leaves the page.
-EM_JS(void, KeepBackEntry, (), { if (Module.hookfallKeepBackEntry) Module.hookfallKeepBackEntry(); });
+// The page holds a history entry of its own wherever the game's back is the game's (in play,
+// on a dialogue, in the shop), so a back navigation reaches the game; where the back would
+// leave (the main menu), it holds none, and the browser's own back leaves at the first gesture
+// (an installed page opened fresh has nothing behind it). A back the game did not take leaves.
+EM_JS(void, HoldBackEntry, (int hold), { if (Module.hookfallBackEntry) Module.hookfallBackEntry(hold !== 0); });
 EM_JS(void, LeavePage, (), { if (Module.hookfallLeave) Module.hookfallLeave(); });
 // True once after the page's layout changed. A change of the device pixel ratio alone (zoom,
 // another screen) sends no resize event: one is sent here, so SDL sizes the canvas again from
@@ -246,8 +248,10 @@ public:
             // by the player's own back; the game plays on if the page stays.
             if (back) LeavePage();
             engine.CancelQuit();
-        } else if (back) {
-            KeepBackEntry();
+        } else {
+            const bool hold = !engine.Host().backLeaves;
+            if (back || hold != holdsBackEntry_) HoldBackEntry(hold ? 1 : 0);
+            holdsBackEntry_ = hold;
         }
         if (session_->TakeProgressExportRequest())
             ExportProgress(session_->ProgressFileText().c_str(), session_->ProgressLinkValue().c_str());
@@ -373,6 +377,7 @@ private:
     std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
     bool backQueued_ = false;
+    bool holdsBackEntry_ = false;
     bool firstFrameShown_ = false;
     std::int64_t framesDrawn_ = 0;
     std::string dump_;

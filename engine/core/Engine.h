@@ -29,6 +29,9 @@ struct EngineOptions {
 // end itself, only be left: it shows no quit control and asks no quit question.
 struct HostCapabilities {
     bool canQuit = true;
+    // Set by the scene: the back key would now leave the game (the main menu with nothing open
+    // on it), so a page lets the browser's own back act. Every scene switch clears it.
+    bool backLeaves = false;
 };
 
 // The engine object: owns the clock, random generator, log, data folder, objects, timed

@@ -98,6 +98,7 @@ void SceneManager::Switch(const Entry& entry) {
     int index = entry.index;
     engine_.Objects().DestroyForSceneLoad();
     engine_.NotifySceneUnloaded();
+    engine_.Host().backLeaves = false;
     current_ = index;
     const World::CallScope build(engine_.Objects());
     engine_.Objects().BeginBuild();

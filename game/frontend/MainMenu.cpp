@@ -47,10 +47,14 @@ void MainMenu::Update() {
     // The back key (Escape on the desktop) asks whether to quit; on an open dialogue it is the
     // dialogue's cancel. A host that cannot quit (a page) is left by its back instead: the menu
     // asks for no quit there and hands the request to the host.
+    const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
+    ProgressPanel* panel = Progress.Get();
+    const bool panelOpen = panel && panel->IsOpen();
+    GetEngine().Host().backLeaves =
+        !panelOpen && !shown(ResetDialogue) && !shown(ExitDialogue) && !GetEngine().Host().canQuit;
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
-    const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    if (ProgressPanel* panel = Progress.Get(); panel && panel->IsOpen())
+    if (panelOpen)
         panel->Close();
     else if (shown(ResetDialogue))
         CancelResetSaveData();

@@ -8,7 +8,7 @@ HOOKFALL_ROOT="${HOOKFALL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && p
 
 HOOKFALL_WEB_PACKAGES=(
     emscripten dpkg-dev cmake make python3 python3-websocket chromium fonts-dejavu-core fonttools
-    nlohmann-json3-dev python3-brotli
+    nlohmann-json3-dev python3-brotli zopfli
 )
 HOOKFALL_WEB_SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype box2d mbedtls zlib)
 
@@ -47,7 +47,7 @@ SOURCES
         $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
     local tool
-    for tool in emcc emcmake chromium dpkg-source pyftsubset; do
+    for tool in emcc emcmake chromium dpkg-source pyftsubset zopflipng; do
         if ! command -v "$tool" >/dev/null; then
             echo "web set-up: $tool is missing after installing ${HOOKFALL_WEB_PACKAGES[*]}" >&2
             return 1
@@ -88,6 +88,22 @@ hookfall_web_cmake_lib() {
         tail -30 "$build.log" >&2
         return 1
     }
+}
+
+# Fetches and unpacks one source package into WORK. A build that stopped half-way picks up
+# where it was, but only a source whose unpacking finished counts as there: one cut short (a
+# killed set-up) is removed and fetched again.
+hookfall_web_fetch_source() {
+    local work="$1" src="$2"
+    local done="$work/.fetched-$src"
+    if [ -f "$done" ]; then return 0; fi
+    rm -rf "$work/$src"-[0-9]* "$work/${src}"_*
+    (cd "$work" && apt-get source -qq "$src") >"$work/source-$src.log" 2>&1 || {
+        echo "web set-up: apt-get source $src failed:" >&2
+        tail -5 "$work/source-$src.log" >&2
+        return 1
+    }
+    touch "$done"
 }
 
 hookfall_web_build_libs() {
@@ -164,11 +180,41 @@ hookfall_web_prefix() {
     if [ -f "$HOOKFALL_WEB_PREFIX/.complete" ]; then
         return 0
     fi
+    # One set-up at a time builds a cache entry (two clones, or the page's build beside the
+    # test command): the others wait for it and then find it done. The kernel drops the lock
+    # when its holder dies, and the next one picks up the work it left.
+    mkdir -p "$cache" || return 1
+    local lock_fd
+    exec {lock_fd}>"$HOOKFALL_WEB_PREFIX.lock" || return 1
+    if ! flock -n "$lock_fd"; then
+        echo "Waiting for another set-up of the web libraries ($HOOKFALL_WEB_PREFIX.lock)"
+        flock "$lock_fd" || {
+            exec {lock_fd}>&-
+            return 1
+        }
+    fi
+    local status=0
+    if [ ! -f "$HOOKFALL_WEB_PREFIX/.complete" ]; then
+        hookfall_web_build_prefix "$cache" || status=1
+    fi
+    exec {lock_fd}>&-
+    return "$status"
+}
+
+# Builds the prefix; only under the cache entry's lock.
+hookfall_web_build_prefix() {
+    local cache="$1"
     HOOKFALL_WEB_JOBS="${HOOKFALL_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
     echo "Building the web libraries from Debian sources into $HOOKFALL_WEB_PREFIX (once)"
     mkdir -p "$HOOKFALL_WEB_PREFIX"
     local work="$cache/work-${HOOKFALL_WEB_PREFIX##*/}"
     mkdir -p "$work"
+    # The sources first, each marked once it is whole, so the build's own check below (kept
+    # as it is: the cache key hashes it) never meets a half-unpacked one.
+    local src
+    for src in "${HOOKFALL_WEB_SOURCES[@]}"; do
+        hookfall_web_fetch_source "$work" "$src" || return 1
+    done
     if (hookfall_web_build_libs "$work"); then
         rm -rf "$work"
         touch "$HOOKFALL_WEB_PREFIX/.complete"
@@ -176,6 +222,19 @@ hookfall_web_prefix() {
         echo "web set-up: the library build failed; its files stay in $work" >&2
         return 1
     fi
+}
+
+# Copies an icon into the page, losslessly squeezed (the same pixels in a fifth fewer bytes;
+# a PNG barely compresses further on the wire, and the offline cache fetches the icons on a
+# first visit). A copy already made from the same picture is kept: squeezing takes seconds.
+hookfall_web_icon() {
+    local from="$1" to="$2"
+    local sum marker
+    sum="$(sha256sum <"$from" | cut -c1-64)"
+    marker="$(dirname "$to")/.squeezed/$(basename "$to")"
+    if [ -f "$to" ] && [ "$(cat "$marker" 2>/dev/null)" = "$sum" ]; then return 0; fi
+    mkdir -p "$(dirname "$marker")" && rm -f "$to" "$marker" "$to.part" &&
+        zopflipng -y "$from" "$to.part" >/dev/null && mv "$to.part" "$to" && echo "$sum" >"$marker"
 }
 
 # Builds the page into BUILD_DIR (configures it the first time) and paints its home-screen
@@ -196,10 +255,10 @@ hookfall_web_build() {
     local screenshot
     screenshot="$(dirname "$icon_tool")/share/hookfall/screenshots/gameplay.png"
     "$icon_tool" "$icons" hookfall 192 512 --maskable 192 512 &&
-        cp "$icons/192x192/apps/hookfall.png" "$build_dir/icon-192.png" &&
-        cp "$icons/512x512/apps/hookfall.png" "$build_dir/icon-512.png" &&
-        cp "$icons/192x192/apps/hookfall-maskable.png" "$build_dir/icon-192-maskable.png" &&
-        cp "$icons/512x512/apps/hookfall-maskable.png" "$build_dir/icon-512-maskable.png" &&
+        hookfall_web_icon "$icons/192x192/apps/hookfall.png" "$build_dir/icon-192.png" &&
+        hookfall_web_icon "$icons/512x512/apps/hookfall.png" "$build_dir/icon-512.png" &&
+        hookfall_web_icon "$icons/192x192/apps/hookfall-maskable.png" "$build_dir/icon-192-maskable.png" &&
+        hookfall_web_icon "$icons/512x512/apps/hookfall-maskable.png" "$build_dir/icon-512-maskable.png" &&
         cp "$screenshot" "$build_dir/screenshot-gameplay.png" || {
         rm -rf "$icons"
         echo "web set-up: cannot paint the page's icons with $icon_tool or copy its screenshot $screenshot" >&2

@@ -245,6 +245,42 @@ INSTANTIATE_TEST_SUITE_P(Hazards, HazardDrawingTest, ::testing::ValuesIn(kHazard
                              return std::string(param.param.name) + std::to_string(param.index);
                          });
 
+// Without threads a switch to another scene is baked a slice a frame: until it is whole nothing
+// is drawn (not even the clear), so the last picture stays; then the frame is the one a drawer
+// that baked it at once draws.
+TEST_F(SceneDrawingTest, ASceneSwitchBakedInSlicesKeepsTheLastPictureUntilItIsWhole) {
+    Boot("MainMenu");
+    desktop::OffscreenTarget sliced(360, 640);
+    desktop::SceneDrawer drawer(sliced.Renderer(), SharedAtlas());
+    drawer.SetBakeBudget(1);  // one sprite a frame
+    ASSERT_TRUE(drawer.Draw(Engine())) << "the first frame is drawn whole";
+    SDL_RenderFlush(sliced.Renderer());
+    auto picture = [](const desktop::OffscreenTarget& target) {
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 640; y += 4)
+            for (int x = 0; x < 360; x += 4) pixels.push_back(target.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<Uint32> menu = picture(sliced);
+    Engine().Scenes().Load("GamePlay");
+    Frames(3);
+    int undrawn = 0;
+    while (!drawer.Draw(Engine())) {
+        SDL_RenderFlush(sliced.Renderer());
+        ASSERT_EQ(picture(sliced), menu) << "a frame left undrawn changed the picture";
+        ASSERT_LT(++undrawn, 1000);
+    }
+    EXPECT_GT(undrawn, 1);
+    EXPECT_LE(undrawn, 20);
+    SDL_RenderFlush(sliced.Renderer());
+    desktop::OffscreenTarget whole(360, 640);
+    desktop::SceneDrawer once(whole.Renderer(), SharedAtlas());
+    once.Draw(Engine());
+    SDL_RenderFlush(whole.Renderer());
+    EXPECT_EQ(picture(sliced), picture(whole));
+    EXPECT_NE(picture(sliced), menu);
+}
+
 TEST_F(SceneDrawingTest, WideScreenIsLetterboxed) {
     Boot("GamePlay");
     desktop::OffscreenTarget wide(1280, 720);

@@ -42,6 +42,32 @@ TEST(SynthTest, EatingSoundAnswersToItsNames) {
     EXPECT_TRUE(host::SynthesizeClip("no-such-clip", 22050).empty());
 }
 
+// A host without threads makes the clips a step at a time between frames, the music beside
+// the effects: each clip comes out as it does made whole, whatever is made in between.
+TEST(SynthTest, ClipsMadeAStepAtATimeAndInterleavedAreTheSameAsMadeWhole) {
+    constexpr int kRate = 22050;
+    std::vector<host::ClipSynthesis> making;
+    for (const host::ClipInfo& clip : host::SynthClips()) making.emplace_back(clip.id, kRate);
+    std::size_t steps = 0;
+    for (bool any = true; any;) {
+        any = false;
+        for (host::ClipSynthesis& clip : making)
+            if (!clip.Done()) {
+                clip.Step();
+                ++steps;
+                any = true;
+            }
+    }
+    EXPECT_GT(steps, 2 * making.size()) << "the clips are not made in steps";
+    for (std::size_t i = 0; i < making.size(); ++i) {
+        const std::string_view id = host::SynthClips()[i].id;
+        EXPECT_EQ(making[i].Take(), host::SynthesizeClip(id, kRate)) << id;
+    }
+    host::ClipSynthesis unknown("no-such-clip", kRate);
+    EXPECT_TRUE(unknown.Done());
+    EXPECT_TRUE(unknown.Take().empty());
+}
+
 TEST(SilentFallbackTest, KnowsEveryClipLength) {
     engine::SilentAudioBackend silent;
     host::AddSynthClipLengths(silent);
@@ -128,6 +154,34 @@ TEST(MixerStartTest, TheDeviceOpensOnlyWhenTheHostOpensIt) {
     mixer->WaitForDevice();
     EXPECT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Ready);
     EXPECT_TRUE(mixer->IsPlaying(1));
+}
+
+// Without threads the clips are made in the frames after the device opens, a few
+// milliseconds in each: opening makes none, the effects come first and the music last, and the
+// sounds that waited play.
+TEST(MixerStartTest, ClipsMadeBetweenFramesComeOverSeveralFramesAndThenPlay) {
+    UseDummyDrivers();
+    using Making = desktop::MixerAudioBackend::Making;
+    auto mixer = desktop::MixerAudioBackend::Start({}, Making::BetweenFrames);
+    mixer->Play(1, "win", 1.0f, true);
+    mixer->Play(2, "music", 0.6f, true);
+    mixer->OpenDevice();
+    EXPECT_EQ(mixer->CurrentState(), desktop::MixerAudioBackend::State::Opening) << "made at once";
+    int framesToEffects = 0, framesToMusic = 0;
+    for (int frame = 1; frame <= 100'000 && !mixer->MusicReady(); ++frame) {
+        mixer->Advance(16667);
+        if (!framesToEffects && mixer->CurrentState() == desktop::MixerAudioBackend::State::Ready)
+            framesToEffects = frame;
+        if (mixer->MusicReady()) framesToMusic = frame;
+        EXPECT_TRUE(mixer->IsPlaying(1));
+        EXPECT_TRUE(mixer->IsPlaying(2));
+    }
+    ASSERT_GT(framesToEffects, 1);
+    ASSERT_GT(framesToMusic, framesToEffects);
+    EXPECT_FALSE(mixer->Held(1));
+    EXPECT_FALSE(mixer->Held(2));
+    mixer->Play(3, "catch", 1.0f, false);
+    EXPECT_TRUE(mixer->IsPlaying(3));
 }
 
 TEST(MixerStartTest, WithoutADeviceSoundsKeepTimeSilently) {

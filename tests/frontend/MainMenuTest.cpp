@@ -255,6 +255,31 @@ TEST_F(MainMenuTest, AHostThatCannotQuitShowsNoExitAndItsBackKeyLeavesWithoutAsk
     EXPECT_FALSE(Engine().QuitRequested());
 }
 
+// The page lets the browser's own back act where the game's back would leave: on the main
+// menu with nothing open, and nowhere else (a dialogue, another scene, a host that asks first).
+TEST_F(MainMenuTest, TheHostIsToldWhereTheBackKeyWouldLeave) {
+    Launch();
+    Engine().Host().canQuit = false;
+    Boot("MainMenu");
+    Frame();
+    EXPECT_TRUE(Engine().Host().backLeaves);
+    Tap("ResetButton");
+    Frame();
+    EXPECT_FALSE(Engine().Host().backLeaves) << "a back on the reset question is its cancel";
+    Input().BackKey();
+    Frame(2);
+    EXPECT_TRUE(Engine().Host().backLeaves);
+    Tap("PlayButton");
+    Frame(2);
+    ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
+    EXPECT_FALSE(Engine().Host().backLeaves) << "in play the back is MENU";
+
+    Engine().Host().canQuit = true;
+    Engine().Scenes().Load("MainMenu");
+    Frame(2);
+    EXPECT_FALSE(Engine().Host().backLeaves) << "a host that can quit asks first";
+}
+
 TEST_F(MainMenuTest, TheRewardedVideoGivesOneEnergyThroughTheMenusOwnAdvertising) {
     WriteSave([](game::SaveData& save) { save.Energy = 0; });
     Launch();

@@ -303,13 +303,60 @@ def test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back(game, ctx
     # In play, the back gesture is MENU and the page stays.
     game.tap("PlayButton")
     game.wait_scene("GamePlay")
+    game.page.wait_for("history.state && history.state.hookfall", what="the page's history entry in play")
     game.page.evaluate("history.back()")
     game.wait_scene("MainMenu")
-    assert game.page.evaluate("location.pathname.endsWith('index.html') && history.state && history.state.hookfall"), \
-        "the page gave up its history entry"
-    # From the main menu it leaves.
+    assert game.page.evaluate("location.pathname.endsWith('index.html')"), "the back in play left the page"
+    # From the main menu it leaves, at the first back.
+    game.page.wait_for("!(history.state && history.state.hookfall)", what="the menu to give the entry up")
     game.page.evaluate("history.back()")
-    game.page.wait_for("location.href === 'about:blank'", what="the back from the menu to leave the page")
+    wait_while_navigating(game.page, "location.href === 'about:blank'", "the back from the menu to leave the page")
+    game.open()
+
+
+def wait_while_navigating(page, condition, what, timeout=20):
+    """Waits for the condition across a navigation (a question asked as the page goes fails)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if page.evaluate(condition):
+                return
+        except BrowserError:
+            pass
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def test_an_installed_page_opened_fresh_leaves_at_the_first_back_from_the_menu(game, ctx):
+    def history_index(page):
+        return page.send("Page.getNavigationHistory")["currentIndex"]
+
+    # A home-screen app starts a tab whose first history entry is the game: a back from its
+    # first entry closes the app. The game's tab lets go of the saves first.
+    game.page.send("Page.navigate", url="about:blank")
+    wait_while_navigating(game.page, "location.href === 'about:blank'", "the game's tab to leave")
+    fresh = Game(ctx["browser"].new_page(game.base_url), game.base_url)
+    try:
+        fresh.page.wait_for("window.hookfallFirstFrameMs !== undefined && typeof Module._HookfallWebDumpState"
+                            " === 'function'", what="the fresh tab's first frame")
+        fresh.wait_scene("MainMenu")
+        fresh.wait_frames(5)
+        assert history_index(fresh.page) == 0, "on the main menu the page holds an entry: the first back stays"
+        # On the reset question and in the shop the back is the game's: the page holds an entry.
+        for control, opened, closed in (
+                ("ResetButton", "find(d, 'ResetDialogue')", "!find(d, 'ResetDialogue')"),
+                ("ShopButton", "d.scene.name === 'PlayerSelection'", "d.scene.name === 'MainMenu'")):
+            fresh.tap(control)
+            fresh.wait_state(opened, f"{control} to open")
+            fresh.page.wait_for("history.state && history.state.hookfall", what=f"an entry after {control}")
+            assert history_index(fresh.page) == 1
+            fresh.page.evaluate("history.back()")
+            fresh.wait_state(closed, f"the back after {control} to be the game's")
+            fresh.page.wait_for("!(history.state && history.state.hookfall)", what="the entry given up")
+            assert history_index(fresh.page) == 0
+            assert fresh.page.evaluate("location.pathname.endsWith('index.html')")
+    finally:
+        ctx["browser"].close_page(fresh.page)
     game.open()
 
 
@@ -1155,6 +1202,7 @@ TESTS = [
     test_the_canvas_follows_a_change_of_the_pixel_ratio_alone,
     test_a_tall_phone_draws_the_bands_and_keeps_controls_out_of_the_insets,
     test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back,
+    test_an_installed_page_opened_fresh_leaves_at_the_first_back_from_the_menu,
     test_the_canvas_is_not_blank,
     test_tap_play_and_start_starts_the_level,
     test_keys_press_the_front_end_controls_in_the_page,

@@ -109,9 +109,10 @@ class Browser:
                 return page
         raise BrowserError("chromium has no page")
 
-    def new_page(self):
-        """A second tab of the same browser (same profile, so the same storage)."""
-        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+    def new_page(self, url="about:blank"):
+        """A second tab of the same browser (same profile, so the same storage), opened at url
+        (its first history entry, as a home-screen app starts)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}", method="PUT")
         with urllib.request.urlopen(request, timeout=10) as reply:
             target = json.load(reply)
         page = Page(target["webSocketDebuggerUrl"])
