@@ -86,17 +86,27 @@ LinkTextResult Fail(LinkTextError error) {
 LinkTextResult EncodeLinkText(std::string_view text, const LinkTextLimits& limits) {
     if (text.size() > limits.maxText || text.size() > UINT_MAX) return Fail(LinkTextError::TextTooLong);
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawWindowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return Fail(LinkTextError::CompressorFailed);
-    std::string packed(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
     // zlib's interface is not const-correct; it only reads the input.
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = static_cast<uInt>(packed.size());
-    const int status = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
+    // In chunks until the stream ends (deflateBound is not to be trusted with every setting,
+    // zlib 1.2.13's among them), stopping once the link could no longer fit its cap.
+    const std::size_t maxPacked = limits.maxEncoded / 4 * 3 + 3;
+    std::string packed;
+    std::array<char, 16 * 1024> chunk{};
+    int status = Z_OK;
+    while (status == Z_OK && packed.size() <= maxPacked) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        status = deflate(&stream, Z_FINISH);
+        packed.append(chunk.data(), chunk.size() - stream.avail_out);
+        if (status == Z_BUF_ERROR && stream.avail_out != 0) break;  // no progress: a fault
+        if (status == Z_BUF_ERROR) status = Z_OK;                   // only out of room: go on
+    }
     deflateEnd(&stream);
+    if (packed.size() > maxPacked) return Fail(LinkTextError::EncodedTooLong);
     if (status != Z_STREAM_END) return Fail(LinkTextError::CompressorFailed);
     std::string encoded = Base64UrlEncode(packed);
     if (encoded.size() > limits.maxEncoded) return Fail(LinkTextError::EncodedTooLong);

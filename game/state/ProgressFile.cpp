@@ -98,8 +98,15 @@ ProgressRead Read(std::string_view text) {
     }
     const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
     if (firstLine != kFirstLine) {
-        if (firstLine.starts_with("Hookfall progress "))
-            return Refuse("was made by another version of the game (" + std::string(firstLine) + ")");
+        if (firstLine.starts_with("Hookfall progress ")) {
+            // The version named only when it is one short printable word.
+            const std::string_view version = firstLine.substr(std::string_view("Hookfall progress ").size());
+            const bool word =
+                !version.empty() && version.size() <= 16 &&
+                std::all_of(version.begin(), version.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+            return Refuse("was made by another version of the game" +
+                          (word ? " (progress " + std::string(version) + ")" : std::string()));
+        }
         if (text.find_first_not_of(" \t\r\n") != std::string_view::npos &&
             (text[text.find_first_not_of(" \t\r\n")] == '{' ||
              text[text.find_first_not_of(" \t\r\n")] == '['))

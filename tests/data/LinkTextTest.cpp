@@ -32,6 +32,8 @@ TEST(LinkTextTest, TextsComeBackByteForByte) {
         "gr\xc3\xbc\xc3\x9f dich \xe2\x9c\x95",
         Repeated(1 << 20, 'a'),
         SomeBytes(5000, 7),  // does not compress: the stream's stored blocks
+        // A short text whose stream outgrew the compressor's own bound on its size.
+        std::string("\xff\xd1\xff\xff\xff\xad\xff\xff\xd1\xe0\xdf\xff\xad\xaa\xaa", 15),
     };
     for (const std::string& text : texts) {
         const LinkTextResult encoded = EncodeLinkText(text);

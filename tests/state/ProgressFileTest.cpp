@@ -109,7 +109,10 @@ TEST(ProgressFileTest, BadFilesAreRefusedWithTheirReason) {
         {"anchor not a time", Redigested(Replace(good, "638700000000000000", "1")), "not a real time"},
         {"sound unknown", Redigested(Replace(good, "sound off", "sound loud")), "neither on nor off"},
         {"no save", Redigested(good.substr(0, good.find("save\n"))), "no save record"},
-        {"newer version", Replace(good, "Hookfall progress 1", "Hookfall progress 2"), "another version"},
+        {"newer version", Replace(good, "Hookfall progress 1", "Hookfall progress 2"),
+         "another version of the game (progress 2)"},
+        {"version with a tab", Replace(good, "Hookfall progress 1", "Hookfall progress 2\tx"),
+         "another version of the game"},
         {"another game's JSON", "{\"player\": \"x\", \"score\": 10}\n", "JSON of another kind"},
         {"the save file itself", Signed(SaveData()).ToJsonText(), "JSON of another kind"},
         {"not text", std::string("Hookfall progress 1\n\0\x01\x02", 23), "not a text file"},
@@ -120,6 +123,8 @@ TEST(ProgressFileTest, BadFilesAreRefusedWithTheirReason) {
     for (const Case& c : cases) {
         const ProgressRead read = PF::Read(c.text);
         EXPECT_FALSE(read.progress) << c.what;
+        for (const char ch : read.error)
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.what << ": a refusal is one printable line";
         EXPECT_NE(read.error.find(c.error), std::string::npos) << c.what << ": " << read.error;
     }
 }
