@@ -913,10 +913,16 @@ def desktop_save(folder):
         return json.load(f)
 
 
+def leave_page(game):
+    """Away from the page, so the next address (the same with another fragment) loads anew."""
+    game.page.send("Page.navigate", url="about:blank")
+    game.page.wait_for("location.href === 'about:blank' && document.readyState === 'complete'",
+                       what="the blank page")
+
+
 def open_fresh(game, fragment=""):
     """A new game on the page (storage cleared), opened at the page's address plus fragment."""
-    game.page.send("Page.navigate", url="about:blank")
-    time.sleep(0.2)
+    leave_page(game)
     game.clear_storage()
     game.open(fragment)
     game.wait_scene("MainMenu")
@@ -1025,8 +1031,7 @@ def test_a_bad_progress_link_or_file_changes_nothing_in_the_page(game, ctx):
         (good, "That link is cut short. Nothing changed."),
     ]
     for fragment, notice in cases:
-        game.page.send("Page.navigate", url="about:blank")
-        time.sleep(0.2)
+        leave_page(game)
         game.open(fragment)
         game.wait_state(f"find(d, 'ProgressStatus') && find(d, 'ProgressStatus').text === {json.dumps(notice)}",
                         what=notice)
