@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "scenes/GameSession.h"
 

@@ -9,7 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/host/InputRecording.h"
+#include "app/host/InputReplayer.h"
+#include "app/host/RecordingFormat.h"
 #include "engine/core/Engine.h"
 
 namespace {

@@ -10,7 +10,7 @@ endif()
 add_library(hookfall_fuzz_readers STATIC
   fuzz/FuzzSupport.cpp
   game/state/SaveData.cpp game/state/SaveLimits.cpp game/state/SaveLoad.cpp game/state/ProgressFile.cpp
-  app/host/CommandLine.cpp app/host/InputRecording.cpp app/host/PrintableLine.cpp)
+  app/host/CommandLine.cpp app/host/RecordingFormat.cpp app/host/PrintableLine.cpp)
 target_compile_options(hookfall_fuzz_readers PRIVATE ${HOOKFALL_WARNINGS})
 target_link_libraries(hookfall_fuzz_readers PUBLIC hookfall_engine CLI11::CLI11)
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host/InputRecording.h"
+#include "app/host/RecordingFormat.h"
 #include "app/host/RunLimits.h"
 #include "fuzz/FuzzSupport.h"
 

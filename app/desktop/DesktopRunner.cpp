@@ -13,15 +13,16 @@
 #include <unistd.h>
 #endif
 
+#include "app/bot/AutoPlayer.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/ProgressDrop.h"
 #include "app/desktop/SpriteAtlas.h"
-#include "app/host/AutoPlayer.h"
 #include "app/host/DataFolderCheck.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
 #include "app/host/PrintableLine.h"
 #include "app/host/StateDump.h"
 #include "engine/audio/AudioService.h"
@@ -119,6 +120,135 @@ struct SdlVideo {
     ~SdlVideo() { SDL_Quit(); }
 };
 
+// SDL's video, the window and its renderer, closed in the reverse order.
+struct Window {
+    std::optional<SdlVideo> video;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+const std::string kNoWindow = "hookfall: cannot open a window (";
+
+// Opens SDL's video and the portrait window; the error line when it cannot.
+std::string OpenWindow(Window& out, bool fullscreen) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    out.video.emplace();
+    if (!out.video->ok) return kNoWindow + SDL_GetError() + "); run with --headless to play without one";
+    SDL_Point size = WindowSize();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    out.window =
+        SDL_CreateWindow("Hookfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    if (!out.window) return kNoWindow + SDL_GetError() + "); run with --headless to play without one";
+    SDL_SetWindowMinimumSize(out.window, 180, 320);
+    return {};
+}
+
+// The player's own choice of renderer (SDL_RENDER_DRIVER), else the graphics card's, else
+// SDL's software renderer; null when none can draw.
+SDL_Renderer* ChooseRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = nullptr;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    else if (GpuAvailable())
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    else  // and SDL is not to probe OpenGL for the window's own pixels either
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+// Frames are paced to the display's refresh whether or not vsync is in effect: some drivers
+// report it and do not wait, and the software renderer has none.
+int DisplayRefresh(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+void FitToWindow(DesktopHost& host, const Window& window) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(window.renderer, &pw, &ph);
+    SDL_GetWindowSize(window.window, &ww, &wh);
+    host.SetWindowSize({static_cast<float>(ww), static_cast<float>(wh)},
+                       {static_cast<float>(pw), static_cast<float>(ph)});
+}
+
+// The window loop: events in, the driver's frames for the real time that passed, the picture
+// out, paced to the display, until the window closes or the driver is done. The last frame is
+// saved as the screenshot when one was asked for.
+template <class Fail>
+void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window, FramePacer& pacer,
+             scenes::GameSession& session, engine::Engine& engine, MixerAudioBackend& mixer,
+             const host::HostOptions& options, Clock::time_point started, Fail& fail) {
+    auto& log = engine.Logger();
+    Clock::time_point last = Clock::now();
+    bool running = !driver.Finished();
+    bool cursorShown = true;
+    bool firstFrame = true;
+    while (running) {
+        SDL_Event event;
+        // In the background, sleep until something happens instead of spinning.
+        bool got = host.Paused() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        while (got) {
+            if (event.type == SDL_DROPFILE && event.drop.file) {
+                // A progress file dropped on the window goes to the menu's progress panel.
+                OfferDroppedFile(session, event.drop.file);
+                SDL_free(event.drop.file);
+                got = SDL_PollEvent(&event) != 0;
+                continue;
+            }
+            HostAction action = host.HandleEvent(event);
+            if (action == HostAction::Quit) running = false;
+            if (action == HostAction::Resized) FitToWindow(host, window);
+            // Moved or resized onto another display: pace to its refresh.
+            if (action == HostAction::Resized || action == HostAction::DisplayChanged)
+                pacer.SetRefreshRate(DisplayRefresh(window.window));
+            got = SDL_PollEvent(&event) != 0;
+        }
+        Clock::time_point now = Clock::now();
+        const std::int64_t measured = MicrosBetween(last, now);
+        last = now;
+        host.Advance(driver, measured);
+        ServeProgressRequests(session);
+        if (driver.Finished()) running = false;
+        bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
+        if (wantCursor != cursorShown) {
+            SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown = wantCursor;
+        }
+        host.Draw();
+        if (firstFrame)
+            log.Info("Desktop: first frame drawn after " +
+                     std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
+        if (!running && !options.screenshotFile.empty()) {
+            // The last frame, read back before it is shown.
+            std::string error;
+            SDL_Surface* shot = ReadPixels(window.renderer);
+            if (!SavePng(shot, options.screenshotFile, error))
+                fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
+            if (shot) SDL_FreeSurface(shot);
+        }
+        SDL_RenderPresent(window.renderer);
+        if (firstFrame) {
+            firstFrame = false;
+            log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
+            mixer.OpenDevice();  // now the window shows, the sound device may take its time
+        }
+        if (auto wait = pacer.WaitAfter(Clock::now()); wait.count() > 0) std::this_thread::sleep_for(wait);
+    }
+}
+
 }  // namespace
 
 int RunDesktop(const host::HostOptions& options) {
@@ -153,144 +283,50 @@ int RunDesktop(const host::HostOptions& options) {
     for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
         painters.push_back(
             std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    SdlVideo video;
-    const std::string noWindow = "hookfall: cannot open a window (";
-    if (!video.ok) {
-        fail(noWindow + SDL_GetError() + "); run with --headless to play without one", 1);
+    Window window;
+    if (std::string error = OpenWindow(window, options.fullscreen); !error.empty()) {
+        fail(error, 1);
         return exitCode;
     }
-    SDL_Point size = WindowSize();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow("Hookfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-    if (!window) {
-        fail(noWindow + SDL_GetError() + "); run with --headless to play without one", 1);
-        return exitCode;
-    }
-    SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer = nullptr;
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER))  // the player's own choice (SDL_RENDER_DRIVER)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    else if (GpuAvailable())
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    else  // and SDL is not to probe OpenGL for the window's own pixels either
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    window.renderer = ChooseRenderer(window.window);
+    if (!window.renderer) {
         fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
-        SDL_DestroyWindow(window);
         return exitCode;
     }
-    // Frames are paced to the display's refresh whether or not vsync is in effect: some drivers
-    // report it and do not wait, and the software renderer has none.
-    auto displayRefresh = [window] {
-        SDL_DisplayMode mode{};
-        int display = SDL_GetWindowDisplayIndex(window);
-        return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    };
-    FramePacer pacer(displayRefresh());
+    FramePacer pacer(DisplayRefresh(window.window));
 
-    {
-        scenes::GameSession session({options.dataDir, seed, true});
-        engine::Engine& engine = session.Engine();
-        std::string error;
-        if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
-            fail("hookfall: cannot write the log file " + options.logFile);
-        if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
-        // Sound before the first scene, so its music starts on the mixer; its device opens once
-        // the first frame is shown. A game without one plays silently.
-        auto& log = engine.Logger();
-        MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
-            MixerAudioBackend::Start([&log](const std::string& reason) {
-                log.Warning("Audio: no sound device (" + reason + "); playing silently");
-            }));
-        host::InputRecorder recorder;
-        if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
-            fail(error);
-        if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
-        std::optional<host::AutoPlayer> bot;
-        if (options.autoplay) bot.emplace(seed, options.careless);
+    scenes::GameSession session({options.dataDir, seed, true});
+    engine::Engine& engine = session.Engine();
+    std::string error;
+    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
+        fail("hookfall: cannot write the log file " + options.logFile);
+    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
+    // Sound before the first scene, so its music starts on the mixer; its device opens once
+    // the first frame is shown. A game without one plays silently.
+    auto& log = engine.Logger();
+    MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
+        MixerAudioBackend::Start([&log](const std::string& reason) {
+            log.Warning("Audio: no sound device (" + reason + "); playing silently");
+        }));
+    host::InputRecorder recorder;
+    if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
+        fail(error);
+    if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
+    std::optional<host::AutoPlayer> bot;
+    if (options.autoplay) bot.emplace(seed, options.careless);
 
-        if (exitCode == 0) {
-            DesktopHost host(engine, renderer, atlas, mixer);
-            auto updateSize = [&] {
-                int pw = 0, ph = 0, ww = 0, wh = 0;
-                SDL_GetRendererOutputSize(renderer, &pw, &ph);
-                SDL_GetWindowSize(window, &ww, &wh);
-                host.SetWindowSize({static_cast<float>(ww), static_cast<float>(wh)},
-                                   {static_cast<float>(pw), static_cast<float>(ph)});
-            };
-            updateSize();
-            host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
-            driver.SetReplayer(replayer);
-            driver.SetBot(bot ? &*bot : nullptr);
-            Clock::time_point last = Clock::now();
-            bool running = !driver.Finished();
-            bool cursorShown = true;
-            bool firstFrame = true;
-            while (running) {
-                SDL_Event event;
-                // In the background, sleep until something happens instead of spinning.
-                bool got =
-                    host.Paused() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
-                while (got) {
-                    if (event.type == SDL_DROPFILE && event.drop.file) {
-                        OfferDroppedFile(session, event.drop.file);
-                        SDL_free(event.drop.file);
-                        got = SDL_PollEvent(&event) != 0;
-                        continue;
-                    }
-                    HostAction action = host.HandleEvent(event);
-                    if (action == HostAction::Quit) running = false;
-                    if (action == HostAction::Resized) updateSize();
-                    // Moved or resized onto another display: pace to its refresh.
-                    if (action == HostAction::Resized || action == HostAction::DisplayChanged)
-                        pacer.SetRefreshRate(displayRefresh());
-                    got = SDL_PollEvent(&event) != 0;
-                }
-                Clock::time_point now = Clock::now();
-                const std::int64_t measured = MicrosBetween(last, now);
-                last = now;
-                host.Advance(driver, measured);
-                ServeProgressRequests(session);
-                if (driver.Finished()) running = false;
-                bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
-                if (wantCursor != cursorShown) {
-                    SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
-                    cursorShown = wantCursor;
-                }
-                host.Draw();
-                if (firstFrame)
-                    log.Info("Desktop: first frame drawn after " +
-                             std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
-                if (!running && !options.screenshotFile.empty()) {
-                    // The last frame, read back before it is shown.
-                    SDL_Surface* shot = ReadPixels(renderer);
-                    if (!SavePng(shot, options.screenshotFile, error))
-                        fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " +
-                             error);
-                    if (shot) SDL_FreeSurface(shot);
-                }
-                SDL_RenderPresent(renderer);
-                if (firstFrame) {
-                    firstFrame = false;
-                    log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
-                    mixer->OpenDevice();  // now the window shows, the sound device may take its time
-                }
-                if (auto wait = pacer.WaitAfter(Clock::now()); wait.count() > 0)
-                    std::this_thread::sleep_for(wait);
-            }
-            host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
-        }
-        if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
-        // Leaving the scope shuts the engine down: quit calls, then the mixer closes.
+    if (exitCode == 0) {
+        DesktopHost host(engine, window.renderer, atlas, mixer);
+        FitToWindow(host, window);
+        host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
+        driver.SetReplayer(replayer);
+        driver.SetBot(bot ? &*bot : nullptr);
+        RunLoop(host, driver, window, pacer, session, engine, *mixer, options, started, fail);
+        host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
+    // Returning shuts the engine down first (quit calls, then the mixer closes), then the
+    // window closes.
     return exitCode;
 }
 

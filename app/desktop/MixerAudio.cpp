@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/host/SoundSynth.h"
+#include "app/content/sound/SoundSynth.h"
 #include "engine/platform/Threads.h"
 
 namespace desktop {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/host/SoundSynth.h"
+#include "app/content/sound/SoundSynth.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 

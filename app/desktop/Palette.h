@@ -3,7 +3,7 @@
 // The colours the host adds of its own (bars, shadows, the HUD chips, the ad screens), chosen
 // to sit with the scenes' blues and golds.
 
-#include "app/desktop/Pixels.h"
+#include "app/content/Pixels.h"
 
 namespace desktop::palette {
 

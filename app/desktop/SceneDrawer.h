@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/content/Pixels.h"
 #include "app/desktop/AdLayout.h"
-#include "app/desktop/Pixels.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
 #include "engine/core/Math.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/host/AutoPlayer.h"
-#include "app/host/InputRecording.h"
+#include "app/bot/AutoPlayer.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
 #include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
 
@@ -48,7 +49,11 @@ void FrameDriver::RunOne(std::int64_t micros, bool paused) {
         if (bot_) bot_->BeforeFrame(engine_);
     }
     engine_.RunFrame(paused ? 0 : micros);
-    if (!paused) playedMicros_ += micros;
+    // A paused frame plays nothing and counts towards no limit; a frame counts the real time the
+    // engine played, so a process stopped for a while (its next frame measures the whole stop)
+    // counts no more than one long frame.
+    if (paused) return;
+    playedMicros_ += engine_.Time().FrameRealMicros();
     ++framesRun_;
 }
 

@@ -3,11 +3,12 @@
 #include <iostream>
 #include <optional>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
+#include "app/content/sound/SoundSynth.h"
 #include "app/host/DataFolderCheck.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
 #include "app/host/PrintableLine.h"
-#include "app/host/SoundSynth.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "scenes/GameSession.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/desktop/SpriteArt.h"
+#include "app/content/SpriteArt.h"
 
 namespace icon {
 

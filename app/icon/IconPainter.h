@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/desktop/Pixels.h"
+#include "app/content/Pixels.h"
 
 namespace icon {
 

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "app/desktop/AdLayout.h"
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/RecordingFormat.h"
 #include "engine/ads/AdService.h"
 #include "engine/physics/Collider.h"
 #include "tests/desktop/DesktopFixture.h"

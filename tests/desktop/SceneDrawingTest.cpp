@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "app/desktop/SpriteArt.h"
+#include "app/content/SpriteArt.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

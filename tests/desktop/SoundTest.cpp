@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/content/sound/SoundSynth.h"
 #include "app/desktop/MixerAudio.h"
-#include "app/host/SoundSynth.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "tests/desktop/DesktopFixture.h"
 

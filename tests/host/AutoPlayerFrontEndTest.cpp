@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/services/PreferenceService.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"

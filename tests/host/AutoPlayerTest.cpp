@@ -1,7 +1,7 @@
 // The autoplay bot: it clears levels on the real controls, the same seed plays the same game, it
 // handles the panels of a lost game and the menu, and it resizes a small ball when it can pay.
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 

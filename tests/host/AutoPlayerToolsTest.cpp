@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "game/play/Game_Controllers.h"

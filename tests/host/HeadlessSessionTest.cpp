@@ -12,7 +12,7 @@
 
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
-#include "app/host/InputRecording.h"
+#include "app/host/RecordingFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"

@@ -1,4 +1,6 @@
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
+#include "app/host/RecordingFormat.h"
 
 #include <gtest/gtest.h>
 

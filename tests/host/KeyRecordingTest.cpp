@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/host/InputRecording.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/InputReplayer.h"
+#include "app/host/RecordingFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "engine/input/KeyAim.h"

@@ -8,7 +8,7 @@
 
 #include "app/host/CommandLine.h"
 #include "app/host/HeadlessRunner.h"
-#include "app/host/InputRecording.h"
+#include "app/host/RecordingFormat.h"
 #include "tests/support/TempFolder.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 // The autoplay bot in the tutorial: it follows the hand through every step, with the gun too,
 // and skips into play at the end; a second visit goes the same way.
 
-#include "app/host/TutorialPlayer.h"
+#include "app/bot/TutorialPlayer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "app/host/HeadlessRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

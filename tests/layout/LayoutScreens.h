@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/bot/TutorialPlayer.h"
 #include "app/host/HeadlessRunner.h"
-#include "app/host/TutorialPlayer.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"

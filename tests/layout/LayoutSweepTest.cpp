@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "engine/ads/AdService.h"
 #include "engine/ads/TestAdProvider.h"
 #include "engine/core/Engine.h"

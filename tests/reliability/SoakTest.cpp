@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/host/AutoPlayer.h"
+#include "app/bot/AutoPlayer.h"
 #include "game/field/BallWork.h"
 #include "game/frontend/TimeManage.h"
 #include "game/state/SaveData.h"
