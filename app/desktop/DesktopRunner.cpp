@@ -28,7 +28,6 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
-#include "game/frontend/SoundSwitch.h"
 #include "scenes/GameSession.h"
 
 namespace desktop {
@@ -47,9 +46,6 @@ void DesktopHost::SetWindowSize(engine::Vec2 points, engine::Vec2 pixels) {
 
 HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
-    // The same toggle as the speaker control: the engine's mute reaches the mixer, and the
-    // choice is kept for the next run.
-    if (action == HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
     return action;
 }
@@ -196,10 +192,32 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
     bool running = !driver.Finished();
     bool cursorShown = true;
     bool firstFrame = true;
+    auto saveScreenshot = [&] {
+        std::string error;
+        SDL_Surface* shot = ReadPixels(window.renderer);
+        if (!SavePng(shot, options.screenshotFile, error))
+            fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
+        if (shot) SDL_FreeSurface(shot);
+    };
+    if (!running) {
+        // No frame to play (--frames 0): the picture is the first scene as it opened, as a
+        // headless run draws it.
+        host.Draw();
+        if (!options.screenshotFile.empty()) saveScreenshot();
+        return;
+    }
+    // Paused (in the background), once its picture is shown the loop sleeps until an event comes
+    // and draws again only for one that changes the picture.
+    bool pausedPictureShown = false;
     while (running) {
         SDL_Event event;
-        // In the background, sleep until something happens instead of spinning.
-        bool got = host.Paused() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        bool got = false;
+        if (host.Paused() && pausedPictureShown) {
+            got = SDL_WaitEventTimeout(&event, 1000) != 0;
+            last = Clock::now();  // the sleep is no time played
+        } else {
+            got = SDL_PollEvent(&event) != 0;
+        }
         while (got) {
             if (event.type == SDL_DROPFILE && event.drop.file) {
                 // A progress file dropped on the window goes to the menu's progress panel.
@@ -209,6 +227,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
                 continue;
             }
             HostAction action = host.HandleEvent(event);
+            if (RedrawsThePausedPicture(event, action)) pausedPictureShown = false;
             if (action == HostAction::Quit) running = false;
             if (action == HostAction::Resized) FitToWindow(host, window);
             // Moved or resized onto another display: pace to its refresh.
@@ -216,6 +235,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
                 pacer.SetRefreshRate(DisplayRefresh(window.window));
             got = SDL_PollEvent(&event) != 0;
         }
+        if (running && host.Paused() && pausedPictureShown) continue;
         Clock::time_point now = Clock::now();
         const std::int64_t measured = MicrosBetween(last, now);
         last = now;
@@ -231,15 +251,10 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
         if (firstFrame)
             log.Info("Desktop: first frame drawn after " +
                      std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
-        if (!running && !options.screenshotFile.empty()) {
-            // The last frame, read back before it is shown.
-            std::string error;
-            SDL_Surface* shot = ReadPixels(window.renderer);
-            if (!SavePng(shot, options.screenshotFile, error))
-                fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
-            if (shot) SDL_FreeSurface(shot);
-        }
+        // The last frame, read back before it is shown.
+        if (!running && !options.screenshotFile.empty()) saveScreenshot();
         SDL_RenderPresent(window.renderer);
+        pausedPictureShown = host.Paused();
         if (firstFrame) {
             firstFrame = false;
             log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
@@ -250,6 +265,14 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
 }
 
 }  // namespace
+
+bool RedrawsThePausedPicture(const SDL_Event& event, HostAction action) {
+    // The window's own events (shown, exposed, resized, focus) and what the host acts on; a
+    // pointer moving over a window in the background changes nothing drawn.
+    return action != HostAction::None || event.type == SDL_WINDOWEVENT ||
+           event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
+           event.type == SDL_APP_DIDENTERFOREGROUND;
+}
 
 int RunDesktop(const host::HostOptions& options) {
     const Clock::time_point started = Clock::now();
@@ -309,14 +332,18 @@ int RunDesktop(const host::HostOptions& options) {
             log.Warning("Audio: no sound device (" + reason + "); playing silently");
         }));
     host::InputRecorder recorder;
-    if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
+    const std::string scene = host::RunScene(options, replayer);
+    if (exitCode == 0 &&
+        !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error, scene))
         fail(error);
-    if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
+    if (exitCode == 0 && !session.Boot(scene)) fail("hookfall: unknown scene " + scene);
     std::optional<host::AutoPlayer> bot;
     if (options.autoplay) bot.emplace(seed, options.careless);
 
     if (exitCode == 0) {
         DesktopHost host(engine, window.renderer, atlas, mixer);
+        // A replay plays its recording alone: live pointers and keys would change its end.
+        host.SetReplaying(replayer != nullptr);
         FitToWindow(host, window);
         host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
         driver.SetReplayer(replayer);

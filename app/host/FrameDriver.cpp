@@ -8,6 +8,7 @@
 #include "app/host/InputReplayer.h"
 #include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
+#include "scenes/GameSession.h"
 
 namespace host {
 
@@ -106,12 +107,21 @@ std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer)
     return replayer && !options.seedGiven ? replayer->Seed() : options.seed;
 }
 
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer) {
+    return options.scene.empty() && replayer ? replayer->FirstScene() : options.scene;
+}
+
 bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error) {
+                const std::string& recordFile, std::string* error, const std::string& firstScene) {
     if (replayer && replayer->Seed() != seed)
         engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Seed()) +
                                 " runs with seed " + std::to_string(seed));
-    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error)) return false;
+    // An unknown scene stops the run at its boot; its recording names none.
+    const std::optional<int> scene = firstScene.empty() ? std::optional<int>(scenes::kSplashSceneIndex)
+                                                        : engine.Scenes().IndexOfNumberOrName(firstScene);
+    const std::string sceneIndex = scene ? std::to_string(*scene) : std::string();
+    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error, sceneIndex))
+        return false;
     if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
     return true;
 }

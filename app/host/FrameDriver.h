@@ -97,11 +97,16 @@ ReplayOpen OpenReplay(const HostOptions& options);
 // The seed a run plays with: the one asked for, else the recorded one of a replay.
 std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer);
 
+// The scene a run opens (name or index): --scene, else the one a replay's recording started in,
+// else the splash (empty).
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer);
+
 // Before the first scene, the same in every host: a replay with another seed is said in the
-// log, the recording starts (false with error set when its file cannot be written), and the
+// log, the recording starts (false with error set when its file cannot be written) with the
+// index of firstScene (the scene the run opens, empty: the splash) in its header, and the
 // replay hands over its recorded wall clock.
 bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error);
+                const std::string& recordFile, std::string* error, const std::string& firstScene = {});
 
 // The end of a run, the same in every host: the recording's end line with the frames run,
 // then the state dump. Each failure is one line through report; false when any failed.

@@ -53,12 +53,13 @@ int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
         engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>()));
     InputRecorder recorder;
     std::string error;
-    if (!PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error)) {
+    const std::string scene = RunScene(options, replayer);
+    if (!PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error, scene)) {
         report(error);
         return 2;
     }
-    if (!session.Boot(options.scene)) {
-        report("hookfall: unknown scene " + options.scene);
+    if (!session.Boot(scene)) {
+        report("hookfall: unknown scene " + scene);
         return 2;
     }
 

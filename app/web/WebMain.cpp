@@ -196,7 +196,8 @@ public:
             }));
         LogStorageLines();
         std::string error;
-        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
+        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error,
+                              sceneName))
             log.Warning(error);
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
