@@ -6,15 +6,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/WallClock.h"
+#include "game/frontend/Scenes.h"
 
 namespace scenes {
 
-// Scene indices of the application's scene list.
-inline constexpr int kSplashSceneIndex = 0;
-inline constexpr int kMainMenuSceneIndex = 1;
-inline constexpr int kPlaySceneIndex = 2;
-inline constexpr int kTutorialSceneIndex = 3;
-inline constexpr int kSelectionSceneIndex = 4;
+// Scene indices of the application's scene list (the game's one table).
+using game::kMainMenuSceneIndex;
+using game::kPlaySceneIndex;
+using game::kSelectionSceneIndex;
+using game::kSplashSceneIndex;
+using game::kTutorialSceneIndex;
 
 // Registers every scene of the game with the engine's scene list.
 void RegisterScenes(engine::Engine& engine);

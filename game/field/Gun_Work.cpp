@@ -10,6 +10,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -30,8 +31,7 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
     if (!Game_Controllers::CountCatch()) return;
     if (special) Logger().Info("collide");
     Sounds::PlayBallCatchSound(Logger());
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     ball->SetActive(false);
     engine::Behaviour* keeper = Game_Controllers::instance.Get();
     if (!keeper) keeper = this;

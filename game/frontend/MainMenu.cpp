@@ -1,4 +1,5 @@
 #include "game/frontend/MainMenu.h"
+#include "game/util/ObjectMoves.h"
 
 #include <string>
 
@@ -12,24 +13,19 @@
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/ProgressPanel.h"
 #include "game/frontend/Scenes.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
 
-namespace {
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MainMenu::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     InitializeUI();
 }
 
@@ -38,8 +34,8 @@ void MainMenu::InitializeGame() {
 }
 
 void MainMenu::InitializeUI() {
-    Show(ExitDialogue, false);
-    Show(ResetDialogue, false);
+    SetActive(ExitDialogue, false);
+    SetActive(ResetDialogue, false);
     RefreshTexts();
 }
 
@@ -67,10 +63,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::FixedUpdate() {
-    if (SaveData::Instance.Energy < 0) {
-        SaveData::Instance.Energy = 0;
-        SaveLoad::SaveProgress();
-    }
+    energy::ClampAtZero();
     RefreshTexts();
 }
 
@@ -85,7 +78,7 @@ void MainMenu::PlayBtn() {
     Logger().Info(std::to_string(energy));
     // Below zero (before the first clamp) is no energy either.
     if (energy <= 0) {
-        Show(EnergyPanel, true);
+        SetActive(EnergyPanel, true);
         StartSequence("delay");
         return;
     }
@@ -99,7 +92,7 @@ engine::Sequence MainMenu::CreateSequence(std::string_view name) {
 
 engine::Sequence MainMenu::delay() {
     co_await engine::WaitSeconds(5);
-    Show(EnergyPanel, false);
+    SetActive(EnergyPanel, false);
 }
 
 void MainMenu::Tutorial() {
@@ -126,23 +119,23 @@ void MainMenu::Exit() {
 
 void MainMenu::ShowExitDialogue() {
     if (!GetEngine().Host().canQuit) return;
-    Show(ExitDialogue, true);
+    SetActive(ExitDialogue, true);
 }
 
 void MainMenu::CloseExitDialogue() {
-    Show(ExitDialogue, false);
+    SetActive(ExitDialogue, false);
 }
 
 void MainMenu::AskResetSaveData() {
-    Show(ResetDialogue, true);
+    SetActive(ResetDialogue, true);
 }
 
 void MainMenu::CancelResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
 }
 
 void MainMenu::ResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
     SaveData::Instance = SaveData();
     SaveLoad::DeleteProgress();
     SaveData::Instance = SaveData();

@@ -1,4 +1,5 @@
 #include "game/frontend/TimeManage.h"
+#include "game/util/ObjectMoves.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,20 +13,18 @@
 #include "engine/core/Log.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/services/WallClockService.h"
-#include "game/frontend/Scenes.h"
+#include "game/state/Energy.h"
+#include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
 namespace {
 
 constexpr std::uint64_t kTicksPerMs = 10000;
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -147,8 +146,7 @@ bool TimeManage::isReady() {
         return false;
     }
     SetText(timerText, "Ready!");
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
-    SaveLoad::SaveProgress();
+    energy::Grant(1);
     Logger().Info("Lives= " + std::to_string(SaveData::Instance.Energy));
     Logger().Info("Last Open= " + std::to_string(lastopen));
     return true;
@@ -196,13 +194,12 @@ void TimeManage::EnergyPack(int energy) {
     SaveData& save = SaveData::Instance;
     const std::int64_t cost = std::int64_t{energy} * kCoinsPerEnergy;
     const bool fits = std::int64_t{save.Energy} + energy <= std::numeric_limits<std::int32_t>::max();
-    if (save.Coins < cost || !fits) {
+    if (cost > std::numeric_limits<int>::max() || !fits ||
+        !wallet::TryPay(static_cast<int>(cost),
+                        [energy](SaveData& record) { game::energy::Add(record, energy); })) {
         StartSequence("SaySorry");
         return;
     }
-    save.Coins -= static_cast<int>(cost);
-    save.Energy += energy;
-    SaveLoad::SaveProgress();
     StartSequence("SayCongo");
     ShowCoinEnergy();
 }
@@ -214,15 +211,15 @@ engine::Sequence TimeManage::CreateSequence(std::string_view name) {
 }
 
 engine::Sequence TimeManage::SaySorry() {
-    Show(SorryImg, true);
+    SetActive(SorryImg, true);
     co_await engine::WaitSeconds(2);
-    Show(SorryImg, false);
+    SetActive(SorryImg, false);
 }
 
 engine::Sequence TimeManage::SayCongo() {
-    Show(CongratsImg, true);
+    SetActive(CongratsImg, true);
     co_await engine::WaitSeconds(2);
-    Show(CongratsImg, false);
+    SetActive(CongratsImg, false);
     Check();
     Go = true;
 }

@@ -8,14 +8,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 engine::Ref<Game_Controllers> Game_Controllers::instance;
 
@@ -66,9 +65,7 @@ void Game_Controllers::Awake() {
 void Game_Controllers::Start() {
     if (!instance) instance = this;
 
-    GameManager& gm = GameManager::Instance();
-    gm.Over = false;
-    Logger().Info(std::string("Start Call Hua aur Game over =") + (gm.Over ? "True" : "False"));
+    OpenAttempt();
 
     const SaveData& save = SaveData::Instance;
     SetText(HookRepairText, std::to_string(save.HookRepairCoins));
@@ -92,7 +89,7 @@ void Game_Controllers::Start() {
     SetText(LevelUpText, std::to_string(save.Level));
 
     const int r = Rng().Range(3, 4);
-    BalltoCatch = save.Level + 2;
+    BalltoCatch = CatchTarget(save.Level);
     TotalBalls = save.Level + r;
     BallsToMiss = TotalBalls - BalltoCatch;
 

@@ -5,6 +5,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/Scenes.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 
@@ -13,10 +15,6 @@ namespace game {
 engine::Ref<Tutorial> Tutorial::instance;
 
 namespace {
-
-// Scene indices of the places the skip control leads to.
-constexpr int kMainMenuSceneIndex = 1;
-constexpr int kPlaySceneIndex = 2;
 
 struct SignalRow {
     bool GameManager::*flag;
@@ -92,7 +90,7 @@ void Tutorial::Unlock(engine::Button& button, bool interactable) {
 
 void Tutorial::skip() {
     // Play costs energy to lose; with none, the menu is the place to wait for the refill.
-    const int scene = SaveData::Instance.Energy >= 1 ? kPlaySceneIndex : kMainMenuSceneIndex;
+    const int scene = energy::CanPlay() ? kPlaySceneIndex : kMainMenuSceneIndex;
     GetEngine().Scenes().Load(scene);
 }
 

@@ -273,17 +273,21 @@ INSTANTIATE_TEST_SUITE_P(Coins, AutoPlayerResizeTest,
 // and never drives the coins below zero.
 TEST_F(AutoPlayerTest, TheCarelessBotLosesByMissesAndPressesToolsItCannotTake) {
     careless_ = true;
-    Boot(Folder("careless"), 4, "GamePlay", [](game::SaveData& save) {
-        save.Level = 6;
-        save.Coins = 0;
-        save.Energy = 3;
-    });
-    ASSERT_TRUE(RunUntil([&] { return Engine().Logger().Contains("Level Down"); }, 600))
-        << "ten minutes of careless play and no level lost by misses";
-    const AutoPlayer::Stats& stats = bot_->GetStats();
-    EXPECT_GT(stats.lapses, 0);
-    EXPECT_GT(stats.carelessPresses, 0);
-    EXPECT_GE(game::SaveData::Instance.Coins, 0);
+    // Each of a few seeds: one seed's luck could carry the bot through ten minutes.
+    for (const std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Boot(Folder("careless" + std::to_string(seed)), seed, "GamePlay", [](game::SaveData& save) {
+            save.Level = 6;
+            save.Coins = 0;
+            save.Energy = 3;
+        });
+        ASSERT_TRUE(RunUntil([&] { return Engine().Logger().Contains("Level Down"); }, 600))
+            << "ten minutes of careless play and no level lost by misses";
+        const AutoPlayer::Stats& stats = bot_->GetStats();
+        EXPECT_GT(stats.lapses, 0);
+        EXPECT_GT(stats.carelessPresses, 0);
+        EXPECT_GE(game::SaveData::Instance.Coins, 0);
+    }
 }
 
 // A level that no longer ends (here: its ball taken away) is reported once its attempt has run
