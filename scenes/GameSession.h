@@ -8,6 +8,11 @@
 #include "engine/platform/WallClock.h"
 #include "game/frontend/Scenes.h"
 
+namespace game {
+struct Run;
+class RunService;
+}  // namespace game
+
 namespace scenes {
 
 // Scene indices of the application's scene list (the game's one table).
@@ -32,6 +37,9 @@ public:
         bool freshProcessState = true;
         // False when the data folder cannot be written: the save file is read, never written.
         bool saving = true;
+        // A shared run to watch: the session plays it on a data folder of its own in memory
+        // (dataFolder is not touched), from the play scene's wake-up it was recorded from.
+        const game::Run* watch = nullptr;
     };
 
     explicit GameSession(const Options& options);
@@ -44,6 +52,7 @@ public:
     void SetWallClock(std::shared_ptr<const engine::WallClock> clock);
 
     // Opens the first scene: the splash, or the given one (index or name). False when unknown.
+    // A watching session opens the play scene whatever is asked.
     bool Boot(const std::string& scene = {});
 
     // Progress that travels, the hosts' side of the menu's progress panel: the live progress
@@ -57,9 +66,14 @@ public:
     bool TakeProgressImportRequest();
     void ReportProgress(std::string line);
     void SetHostPicksFiles(bool picks);
+    // The runs this session keeps and shares, or the run it watches.
+    game::RunService& Runs();
 
 private:
+    void PrepareWatch(const game::Run& run);
+
     engine::Engine engine_;
+    bool watching_ = false;
 };
 
 }  // namespace scenes

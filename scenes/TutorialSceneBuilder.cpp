@@ -87,6 +87,8 @@ const char* const kStepCaptions[] = {
     "",
     "HOLD HOOK TO LOWER IT ONTO A BALL, PUSH TO STEER. THEN SKIP",
 };
+// Every step done: what the tutorial's end says, over the practice that may follow.
+constexpr const char* kDoneCaption = "TUTORIAL DONE! CATCH A BALL WITH HOOK, THEN TAP PLAY";
 
 engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& guide) {
     auto& button = MakeButton(engine, guide.name, &canvas, {guide.at.x, guide.at.y, 0}, guide.size,
@@ -323,6 +325,9 @@ GameObject& BuildGuide(Engine& engine, const TutorialField& field, const Tutoria
     guide.BallLayout = field.ballLayout;
     guide.Caption = texts.caption;
     guide.StepCaptions.assign(std::begin(kStepCaptions), std::end(kStepCaptions));
+    guide.DoneCaption = kDoneCaption;
+    if (engine::GameObject* label = controls.skipButton->Owner().Child(0))
+        guide.SkipLabel = label->GetComponent<engine::Text>();
     Bind(controls.skipButton->onClick, guide, &Tutorial::skip);
     return hand;
 }

@@ -1,6 +1,7 @@
 #include "app/host/FrameDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/bot/AutoPlayer.h"
@@ -16,6 +17,7 @@ namespace {
 // A steady run that fell behind (a stall, a slow machine) plays at most this many frames in one
 // host frame and lets the rest go, so it never spirals.
 constexpr int kMostSteadyFramesAtOnce = 4;
+constexpr auto kMostCatchUpTime = std::chrono::milliseconds(250);
 }  // namespace
 
 std::int64_t FrameDeltaMicros(std::int64_t frame, int framesPerSecond) {
@@ -58,8 +60,14 @@ void FrameDriver::RunOne(std::int64_t micros, bool paused) {
     ++framesRun_;
 }
 
+void FrameDriver::SetFramePhase(int phase) {
+    owedMicros_ -= steady_ && framesRun_ == 0 ? FrameDeltaMicros(framePhase_) : 0;
+    framePhase_ = phase;
+    if (steady_ && framesRun_ == 0) owedMicros_ += FrameDeltaMicros(framePhase_);
+}
+
 void FrameDriver::StepSteady() {
-    RunOne(FrameDeltaMicros(framesRun_), false);
+    RunOne(FrameDeltaMicros(framesRun_ + framePhase_), false);
 }
 
 int FrameDriver::Advance(std::int64_t realMicros, bool paused) {
@@ -74,12 +82,23 @@ int FrameDriver::Advance(std::int64_t realMicros, bool paused) {
     }
     owedMicros_ += realMicros;
     int run = 0;
-    while (!Finished() && owedMicros_ >= FrameDeltaMicros(framesRun_)) {
+    if (catchingUp_ && catchingUp_()) {
+        // As many frames as a host frame holds (a quarter of a second of work at most).
+        const auto started = std::chrono::steady_clock::now();
+        while (!Finished() && catchingUp_() &&
+               std::chrono::steady_clock::now() - started < kMostCatchUpTime) {
+            StepSteady();
+            ++run;
+        }
+        owedMicros_ = 0;
+        return run;
+    }
+    while (!Finished() && owedMicros_ >= FrameDeltaMicros(framesRun_ + framePhase_)) {
         if (run == kMostSteadyFramesAtOnce) {
             owedMicros_ = 0;
             break;
         }
-        owedMicros_ -= FrameDeltaMicros(framesRun_);
+        owedMicros_ -= FrameDeltaMicros(framesRun_ + framePhase_);
         StepSteady();
         ++run;
     }
@@ -127,7 +146,8 @@ bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* repla
 }
 
 bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report) {
+               const InputReplayer* replayer, std::int64_t framesRun,
+               const std::function<void(const std::string&)>& report) {
     bool ok = true;
     std::string error;
     if (recorder && !options.recordFile.empty() && !recorder->Finish(framesRun, &error)) {
@@ -136,6 +156,10 @@ bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder
     }
     if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
         report(error);
+        ok = false;
+    }
+    if (replayer && !replayer->Failure().empty()) {
+        report(replayer->Failure());
         ok = false;
     }
     return ok;

@@ -54,6 +54,12 @@ public:
         beforeFrame_ = std::move(hook);
     }
     void SetBot(AutoPlayer* bot) { bot_ = bot; }
+    // A run watched from the middle of a session: its frames keep the steady pattern's place
+    // (0 to 2) that they had when recorded.
+    void SetFramePhase(int phase);
+    // While this says so, a steady run plays frames as fast as it can, whatever real time
+    // passed (the part of a watched run before its START, a skip).
+    void SetCatchUp(std::function<bool()> catchingUp) { catchingUp_ = std::move(catchingUp); }
 
     // One host frame after realMicros of real time. Steady: as many engine frames as that much
     // real time holds (a few at most: a stall slows the game, it does not hurry it), none while
@@ -82,6 +88,8 @@ private:
     InputReplayer* replayer_ = nullptr;
     AutoPlayer* bot_ = nullptr;
     std::function<void(engine::Engine&, std::int64_t)> beforeFrame_;
+    std::function<bool()> catchingUp_;
+    int framePhase_ = 0;
     std::int64_t framesRun_ = 0;
     std::int64_t playedMicros_ = 0;
     std::int64_t owedMicros_ = 0;  // steady: real time not yet played as frames
@@ -109,8 +117,10 @@ bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* repla
                 const std::string& recordFile, std::string* error, const std::string& firstScene = {});
 
 // The end of a run, the same in every host: the recording's end line with the frames run,
-// then the state dump. Each failure is one line through report; false when any failed.
+// then the state dump, then whether the replay (if any) played what was recorded. Each
+// failure is one line through report; false when any failed.
 bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report);
+               const InputReplayer* replayer, std::int64_t framesRun,
+               const std::function<void(const std::string&)>& report);
 
 }  // namespace host

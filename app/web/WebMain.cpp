@@ -42,6 +42,8 @@
 #include "engine/platform/FileSync.h"
 #include "engine/platform/Files.h"
 #include "game/state/ProgressFile.h"
+#include "game/run/RunLink.h"
+#include "game/run/RunService.h"
 #include "scenes/GameSession.h"
 
 namespace web {
@@ -66,6 +68,29 @@ EM_JS(char*, PageScene, (), {
     const bytes = lengthBytesUTF8(scene) + 1;
     const text = _malloc(bytes);
     stringToUTF8(scene, text, bytes);
+    return text;
+});
+// The page's address when it carries a shared run (#run=...), else empty.
+EM_JS(char*, PageRunLink, (), {
+    const link = (Module.hookfallOptions && Module.hookfallOptions.run) || "";
+    const bytes = lengthBytesUTF8(link) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(link, text, bytes);
+    return text;
+});
+// Hands a run link to the phone's share sheet where the browser has one, else copies it;
+// 1 when the share sheet took it.
+EM_JS(int, PageShareLink, (const char* link), { return Module.hookfallShare(UTF8ToString(link)); });
+// A shared run that cannot be watched: the page says why over the game.
+EM_JS(void, PageRunNotice, (const char* text), { Module.hookfallRunNotice(UTF8ToString(text)); });
+// The watcher's own game: the page again without the run, at the main menu.
+EM_JS(void, PagePlayYourself, (), { Module.hookfallPlayYourself(); });
+// The page's address without its fragment: where a run link leads.
+EM_JS(char*, PageAddressText, (), {
+    const address = location.href.split("#")[0];
+    const bytes = lengthBytesUTF8(address) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(address, text, bytes);
     return text;
 });
 EM_JS(void, ReportFirstFrame, (), {
@@ -184,10 +209,12 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) return Fail("cannot draw with WebGL");
 
-        session_ =
-            std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
+        scenes::GameSession::Options sessionOptions{kDataFolder, seed_, true};
+        sessionOptions.watch = watched_ ? &*watched_ : nullptr;
+        session_ = std::make_unique<scenes::GameSession>(sessionOptions);
         engine::Engine& engine = session_->Engine();
-        engine::platform::SetFileChangedHook(StoreFile);
+        // A watched run's store is in memory: nothing of it reaches the page's saves.
+        if (!watched_) engine::platform::SetFileChangedHook(StoreFile);
         engine.Host().canQuit = false;  // a page is left, never closed by the game
         auto& log = engine.Logger();
         mixer_ = &engine.Service<engine::AudioService>().SetBackend(
@@ -195,9 +222,18 @@ public:
                 log.Warning("Audio: no sound device (" + reason + "); playing silently");
             }));
         LogStorageLines();
+        if (!runNotice_.empty()) {
+            log.Warning("Web: " + runNotice_);
+            PageRunNotice(runNotice_.c_str());
+        }
+        game::RunService& runs = session_->Runs();
+        runs.SetLinkBase(PageAddress());
+        runs.SetShareHandler([](const std::string& link) {
+            return std::string(PageShareLink(link.c_str()) != 0 ? "LINK SHARED" : "LINK COPIED");
+        });
         std::string error;
-        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error,
-                              sceneName))
+        if (!watched_ && !host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "",
+                                           &error, sceneName))
             log.Warning(error);
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
@@ -205,13 +241,19 @@ public:
         }
         session_->SetHostPicksFiles(true);
         if (char* link = TakeProgressLink()) {
-            session_->OfferProgress(link, true);
+            // A watched run's page takes no progress: it plays on a store of its own.
+            if (!watched_) session_->OfferProgress(link, true);
             std::free(link);
         }
-        if (PageFlag("autoplay") != 0) bot_.emplace(seed_);
-        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's rate.
-        driver_ = std::make_unique<host::FrameDriver>(engine, steady_);
+        if (PageFlag("autoplay") != 0 && !watched_) bot_.emplace(seed_);
+        // A steady 60 frames a second of real time, whatever the display's rate: every attempt
+        // is a run that replays the same anywhere (and ?record=1's recording too).
+        driver_ = std::make_unique<host::FrameDriver>(engine, true);
         driver_->SetBot(bot_ ? &*bot_ : nullptr);
+        if (watched_) {
+            driver_->SetFramePhase(watched_->framePhase);
+            driver_->SetCatchUp([&runs] { return runs.CatchingUp(); });
+        }
         // The first frame paints only the sprites it shows; the rest follow between frames.
         atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
         host_ = std::make_unique<WebHost>(engine, window_, renderer_, atlas_, mixer_);
@@ -226,7 +268,7 @@ public:
     void Frame() {
         engine::Engine& engine = session_->Engine();
         LogStorageLines();
-        if (!OwnsSaves()) {
+        if (!watched_ && !OwnsSaves()) {
             // Another tab took the saves: this one stops where it is, under the page's notice.
             engine.Logger().Warning("Web: the game goes on in another tab; this one stops");
             host_->Draw();
@@ -247,6 +289,11 @@ public:
         last_ = now;
         const double frameStarted = emscripten_get_now();
         driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
+        if (watched_ && session_->Runs().PlayYourselfAsked()) {
+            emscripten_cancel_main_loop();
+            PagePlayYourself();
+            return;
+        }
         if (engine.QuitRequested()) {
             // The game asked to end (the main menu's back): a page can only be left, and only
             // by the player's own back; the game plays on if the page stays.
@@ -335,7 +382,30 @@ public:
         return kRecordingFile;
     }
 
+    // The shared run the page's address carries: watched when it can be, else said why.
+    // Returns whether one is watched (the page's own saves then stay closed).
+    bool TakeRunLink() {
+        char* raw = PageRunLink();
+        const std::string link = raw;
+        std::free(raw);
+        if (link.empty()) return false;
+        game::RunReadResult read = game::ReadRunLink(link);
+        if (!read.run) {
+            runNotice_ = game::RunReadErrorText(read);
+            return false;
+        }
+        watched_ = std::move(read.run);
+        return true;
+    }
+
 private:
+    static std::string PageAddress() {
+        char* raw = PageAddressText();
+        std::string address = raw;
+        std::free(raw);
+        return address;
+    }
+
     float CssPerPixel() const {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -372,6 +442,8 @@ private:
 
     std::uint64_t seed_ = 1;
     bool steady_ = false;
+    std::optional<game::Run> watched_;
+    std::string runNotice_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<scenes::GameSession> session_;
@@ -395,6 +467,15 @@ private:
 
 WebGame* game = nullptr;
 
+WebGame& TheGame() {
+    static WebGame game;
+    return game;
+}
+
+bool TakeRunLink() {
+    return TheGame().TakeRunLink();
+}
+
 void RunFrame() {
     game->Frame();
 }
@@ -406,7 +487,7 @@ void RunFrame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void HookfallWebStart() {
-    static web::WebGame game;
+    web::WebGame& game = web::TheGame();
     if (!game.Start()) return;
     web::game = &game;
     emscripten_set_main_loop(web::RunFrame, 0, 0);
@@ -455,6 +536,12 @@ extern "C" void HookfallWebKeepSdlHelpers();
 
 int main() {
     HookfallWebKeepSdlHelpers();
+    // A watched run needs none of the page's saves: the game starts at once, and another tab
+    // playing keeps its saves.
+    if (web::TakeRunLink()) {
+        HookfallWebStart();
+        return 0;
+    }
     web::LoadDataFolderThenStart();
     return 0;  // the runtime stays alive: the game starts once the saved files are loaded
 }

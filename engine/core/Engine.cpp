@@ -12,7 +12,8 @@ std::string ResolveDataFolder(const std::string& requested) {
 
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
-      data_(ResolveDataFolder(options.dataFolder)),
+      data_(options.dataInMemory ? DataFolder::InMemory()
+                                 : DataFolder(ResolveDataFolder(options.dataFolder))),
       sequences_(clock_),
       scenes_(*this),
       world_(std::make_unique<World>(*this)) {}

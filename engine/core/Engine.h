@@ -23,6 +23,7 @@ namespace engine {
 struct EngineOptions {
     std::string dataFolder;  // empty: the platform's default data folder
     std::uint64_t seed = 1;
+    bool dataInMemory = false;  // a data folder of its own in memory (dataFolder unused)
 };
 
 // What the host around the game can do, for scenes that offer it to the player. A page cannot

@@ -64,8 +64,13 @@ bool EnsureFolder(const std::string& path);
 // False, with error saying why, when not.
 bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
 
-// $XDG_DATA_HOME/hookfall, else ~/.local/share/hookfall.
+// $XDG_DATA_HOME/hookfall (an absolute one), else $HOME/.local/share/hookfall (an absolute
+// HOME), else the same under the account's home from the password database; empty when there
+// is none of these (the caller asks for --data-dir instead of guessing).
 std::string DefaultDataFolder();
+
+// The current account's home folder from the password database; empty when it has none.
+std::string AccountHome();
 
 // Blocks the calling thread briefly (the stores' retries of a failed read).
 void SleepMilliseconds(int milliseconds);

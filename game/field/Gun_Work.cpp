@@ -40,7 +40,9 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
 
 engine::Sequence Gun_Work::delay(engine::ObjectRef ball) {
     // Every ball the gun takes comes back at the ball's parking place.
-    if (engine::GameObject* b = ball.Get()) b->transform().localPosition = parking::kBall;
+    const Game_Controllers* controller = Game_Controllers::instance.Get();
+    if (engine::GameObject* b = ball.Get())
+        b->transform().localPosition = controller ? controller->BallParking : parking::kBall;
     co_await engine::WaitSeconds(kReturnSeconds);
     if (engine::GameObject* b = ball.Get()) b->SetActive(true);
 }

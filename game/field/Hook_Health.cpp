@@ -1,5 +1,6 @@
 #include "game/field/Hook_Health.h"
 #include "game/field/FieldMechanics.h"
+#include "game/run/RunService.h"
 #include "game/util/ObjectMoves.h"
 
 #include <string>
@@ -148,6 +149,7 @@ void Hook_Health::GameOver() {
                 if (auto* text = label->GetComponent<engine::Text>()) text->text = "YOU MISSED THE BALL";
         }
     }
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Over);
     // The loss's energy was spent before these steps (its cost is the attempt's to decide):
     // retry is offered only when a game is still left to play.
     if (energy::CanPlay()) {
@@ -177,7 +179,7 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        SetLocalPosition(controller->ball, parking::kBall);
+        SetLocalPosition(controller->ball, controller->BallParking);
         SetLocalPosition(controller->SmallBall, parking::kSmallBallAfterLoss);
         SetLocalPosition(controller->SpecialBall, parking::kSpecialBall);
     }

@@ -13,6 +13,7 @@
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/ProgressPanel.h"
 #include "game/frontend/Scenes.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -36,6 +37,7 @@ void MainMenu::InitializeGame() {
 void MainMenu::InitializeUI() {
     SetActive(ExitDialogue, false);
     SetActive(ResetDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     RefreshTexts();
 }
 
@@ -46,12 +48,14 @@ void MainMenu::Update() {
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
     ProgressPanel* panel = Progress.Get();
     const bool panelOpen = panel && panel->IsOpen();
-    GetEngine().Host().backLeaves =
-        !panelOpen && !shown(ResetDialogue) && !shown(ExitDialogue) && !GetEngine().Host().canQuit;
+    GetEngine().Host().backLeaves = !panelOpen && !shown(ResetDialogue) && !shown(ExitDialogue) &&
+                                    !shown(TutorialOfferDialogue) && !GetEngine().Host().canQuit;
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
     if (panelOpen)
         panel->Close();
+    else if (shown(TutorialOfferDialogue))
+        CloseTutorialOffer();
     else if (shown(ResetDialogue))
         CancelResetSaveData();
     else if (shown(ExitDialogue))
@@ -71,6 +75,9 @@ void MainMenu::RefreshTexts() {
     if (engine::Text* text = EnergyTxt.Get())
         text->text = std::to_string(SaveData::Instance.Energy) + "/" + std::to_string(TotalLives);
     if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
+    const bool noEnergy = SaveData::Instance.Energy <= 0;
+    if (engine::Text* label = PlayLabel.Get()) label->look.locked = noEnergy;
+    SetActive(PlayReason, noEnergy);
 }
 
 void MainMenu::PlayBtn() {
@@ -82,7 +89,34 @@ void MainMenu::PlayBtn() {
         StartSequence("delay");
         return;
     }
+    if (TutorialOfferDialogue && tutorial_offer::Due(GetEngine())) {
+        Logger().Info("Tutorial offered");
+        SetActive(TutorialOfferDialogue, true);
+        return;
+    }
+    OpenPlay();
+}
+
+void MainMenu::OpenPlay() {
     GetEngine().Scenes().Load(kPlaySceneIndex);
+}
+
+void MainMenu::TakeTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Taken);
+    Logger().Info("Tutorial offer taken");
+    Tutorial();
+}
+
+void MainMenu::DeclineTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Declined);
+    Logger().Info("Tutorial offer declined");
+    OpenPlay();
+}
+
+void MainMenu::CloseTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
 }
 
 engine::Sequence MainMenu::CreateSequence(std::string_view name) {

@@ -7,15 +7,19 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Color.h"
+#include "game/field/ParkingPlaces.h"
 
 namespace engine {
 class Log;
 class Text;
 class Slider;
 class Image;
+class Button;
 }  // namespace engine
 
 namespace game {
+
+class CountInCue;
 
 // The level controller of the play scene: sets a level up, counts caught and missed balls
 // at every physics step, completes or loses the level, and carries the player's controls.
@@ -23,6 +27,8 @@ namespace game {
 class Game_Controllers : public engine::Cloneable<Game_Controllers, engine::Behaviour> {
 public:
     static engine::Ref<Game_Controllers> instance;
+    // The count-in between the start control and the balls' release, game seconds.
+    static constexpr double kCountInSeconds = 1.2;
 
     // Level numbers shown at the scene start (code).
     int BalltoCatch = 0;
@@ -98,6 +104,15 @@ public:
     // Scene: the other controls that buy or pause (repair, shower, tool pause), taken like the
     // tools only while the level is in play.
     std::vector<engine::ObjectRef> playOnlyControls;
+    // Scene: the hook and push controls, out of use (and drawn so) while the tool pause is up
+    // and in gun mode, when the bars they move are held still or slid away.
+    std::vector<engine::Ref<engine::Button>> HoldControls;
+    // Scene: where the main ball waits out of play (before a level, after a completion, during
+    // a tool pause, taken by the gun). The scene puts it where the player sees it wait; the
+    // default is the place above the field.
+    engine::Vec3 BallParking = parking::kBall;
+    // Scene: what the count-in shows.
+    engine::Ref<CountInCue> CountIn;
     // Scene: shown over the field while the de-acceleration's weak gravity holds.
     engine::ObjectRef SlowMotionShade;
     std::vector<std::string> RandomBg;  // sprite ids of the background pictures
@@ -230,6 +245,7 @@ private:
     bool netRunning_ = false;
     bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
     bool wasInPlay_ = false;
+    bool holdUsable_ = true;
     // Price labels with the colour the scene gave them; an unaffordable price keeps it and
     // shows its lock (the look's `locked`).
     struct PriceLabel {

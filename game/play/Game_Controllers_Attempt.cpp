@@ -160,7 +160,7 @@ bool Game_Controllers::CompleteLevel(Completion how) {
     gm.LevelUp = false;
     if (bySpecial) Logger().Info("Level Up");
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/run/RunService.h"
 
 #include <algorithm>
 #include "game/state/GameManager.h"
@@ -109,6 +110,15 @@ void Game_Controllers::Update() {
     for (const engine::ObjectRef& control : playOnlyControls)
         if (engine::GameObject* c = control.Get())
             if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+    // The tool pause holds the field and gun mode takes the bars away: hook and push rest.
+    const bool holdUsable = !(paused && paused->ActiveSelf()) && !GameManager::Instance().UseGun;
+    if (holdUsable_ && !holdUsable) {
+        HookCatcherUp();
+        PushBarUp();
+    }
+    holdUsable_ = holdUsable;
+    for (const engine::Ref<engine::Button>& control : HoldControls)
+        if (engine::Button* button = control.Get()) button->interactable = holdUsable;
     DropLooseFrost();
 }
 
@@ -139,9 +149,10 @@ engine::Sequence Game_Controllers::LevelDelay() {
     Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     levelCompletePending_ = false;
     Time().timeScale = 0;
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Complete);
 }
 
 void Game_Controllers::NextLevel() {
@@ -166,7 +177,7 @@ void Game_Controllers::NextLevel() {
     // parking place in its holder's coordinates.
     SettleHookCatches();
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     SetKinematic(ball, true);
     if (level >= 17) {
         TakeOutOfNet(SmallBall);

@@ -7,7 +7,9 @@
 #include "engine/data/Format.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/play/CountInCue.h"
 #include "game/play/Game_Controllers.h"
+#include "game/run/RunService.h"
 #include "game/state/GameManager.h"
 #include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
@@ -36,6 +38,8 @@ void Game_Controllers::Awake() {
     SaveData::Instance = SaveData();
     SaveLoad::LoadProgress();
     SaveLoad::SaveProgress();
+    // The run of this visit starts here, before the first draw, from what the scene read.
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->PlaySceneWoke();
 
     GameManager& gm = GameManager::Instance();
     const int level = SaveData::Instance.Level;
@@ -104,13 +108,15 @@ void Game_Controllers::Start() {
 void Game_Controllers::BallCounterDelay() {
     // The balls wait parked through the count-in: nothing is bought until they are let go.
     outOfPlay_ = true;
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptStarted();
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
+    if (CountInCue* cue = CountIn.Get()) cue->Begin(kCountInSeconds);
 }
 
 engine::Sequence Game_Controllers::GameStartWait() {
     Time().timeScale = 1;
-    co_await engine::WaitSeconds(1.2);
+    co_await engine::WaitSeconds(kCountInSeconds);
 
     for (std::size_t i = 0; i < 4 && i < tools.size(); ++i)
         if (engine::GameObject* tool = tools[i].Get())

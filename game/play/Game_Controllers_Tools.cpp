@@ -94,7 +94,7 @@ const Game_Controllers::ToolPurchase kGunPurchase{&SaveData::GunCoins, 200, &Sav
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
     Park(SpecialBall, parking::kSpecialBall);
     Park(SawBall, parking::kSawBall);
@@ -124,7 +124,8 @@ bool Game_Controllers::BuyTool(const ToolPurchase& tool, bool running) {
     const bool paid = wallet::TryPay(
         save.*tool.price,
         [&tool](SaveData& record) {
-            record.*tool.counter += tool.counterStep;
+            // Saturates, so a counter at its maximum never overflows into a save the store rejects.
+            record.*tool.counter = AddWithin(record.*tool.counter, tool.counterStep, 0);
             record.*tool.price = AddWithin(record.*tool.price, tool.priceStep);
         },
         [this] { ShowCoinWarning(); });
@@ -167,7 +168,7 @@ void Game_Controllers::ShowCoinWarning() {
 }
 
 void Game_Controllers::ParkFreeBalls() {
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
 }
 

@@ -98,17 +98,6 @@ bool Accept(const engine::platform::FileRead& read) {
     return !SaveLimits::FirstFieldOutOfRange(SaveData::Instance).has_value();
 }
 
-// The digest copy of any record: its values with Zone 1 and no digest.
-SaveData DigestCopy(const SaveData& r) {
-    return SaveData(r.RemoveAds, r.Level, r.Coins, r.BallCount, r.First, r.SideBarSize, r.LevelCount,
-                    r.SlowCounter, r.RightWind, r.LeftWind, r.DeaccelerationCoins, r.InflatorCoins,
-                    r.NetCollectorCoins, r.FreezeCoins, r.FreezeTime, r.DeaccelerationTime,
-                    r.NetCollectorTime, r.SizeCoins, r.GunCoins, r.SmallBallCount, r.Hookhealth,
-                    r.DeaccelerationCount, r.InflatorCount, r.NetCollectorCount, r.FreezeCount, r.GunCount,
-                    r.FireBallCount, r.SawFishCount, r.FireBallCoins, r.Size, r.HookRepairCoins, r.Energy,
-                    r.Fire, r.SpecialCount, r.Health);
-}
-
 }  // namespace
 
 void SaveLoad::Use(const engine::DataFolder* folder, engine::Log* log, bool saving) {
@@ -204,15 +193,22 @@ void SaveLoad::DeleteProgress() {
 }
 
 SaveData SaveLoad::SaveObjectCreator() {
-    return DigestCopy(SaveData::Instance);
+    return SaveObjectCreator(SaveData::Instance);
+}
+
+SaveData SaveLoad::SaveObjectCreator(const SaveData& r) {
+    return SaveData(r.RemoveAds, r.Level, r.Coins, r.BallCount, r.First, r.SideBarSize, r.LevelCount,
+                    r.SlowCounter, r.RightWind, r.LeftWind, r.DeaccelerationCoins, r.InflatorCoins,
+                    r.NetCollectorCoins, r.FreezeCoins, r.FreezeTime, r.DeaccelerationTime,
+                    r.NetCollectorTime, r.SizeCoins, r.GunCoins, r.SmallBallCount, r.Hookhealth,
+                    r.DeaccelerationCount, r.InflatorCount, r.NetCollectorCount, r.FreezeCount, r.GunCount,
+                    r.FireBallCount, r.SawFishCount, r.FireBallCoins, r.Size, r.HookRepairCoins, r.Energy,
+                    r.Fire, r.SpecialCount, r.Health);
 }
 
 std::optional<SaveData> SaveLoad::RecordFromText(std::string_view text) {
     SaveData record;
-    if (!record.OverwriteFromText(text)) return std::nullopt;
-    const std::string digest = HashGenerator(DigestCopy(record).ToJsonText());
-    if (digest.empty() || digest != record.hashOfSaveData) return std::nullopt;
-    if (SaveLimits::FirstFieldOutOfRange(record)) return std::nullopt;
+    if (!ReadRecordText(text, record)) return std::nullopt;
     return record;
 }
 
@@ -223,6 +219,24 @@ bool SaveLoad::TrySaveProgress() {
 
 std::string SaveLoad::SaveObjectJSON() {
     return SaveObjectCreator().ToJsonText();
+}
+
+std::string SaveLoad::RecordText(const SaveData& record) {
+    engine::Json json = SaveObjectCreator(record).ToJson();
+    const std::string digest = HashGenerator(engine::DumpJson(json));
+    json["Zone"] = record.Zone;
+    json["hashOfSaveData"] = digest;
+    return json.dump();
+}
+
+bool SaveLoad::ReadRecordText(std::string_view text, SaveData& record) {
+    SaveData read;
+    if (!read.OverwriteFromText(text)) return false;
+    const std::string digest = HashGenerator(SaveObjectCreator(read).ToJsonText());
+    if (digest.empty() || digest != read.hashOfSaveData) return false;
+    if (SaveLimits::FirstFieldOutOfRange(read)) return false;
+    record = read;
+    return true;
 }
 
 std::string SaveLoad::HashGenerator(const std::string& saveContent) {

@@ -207,6 +207,7 @@ engine::Sequence GameTutorial::HookDelay() {
         SetInteractable(button, false);
     for (const engine::ObjectRef* dialogue : {&DescriptionDialogue2, &DescriptionDialogue1})
         if (engine::GameObject* d = dialogue->Get()) d->transform().localPosition.y = kDialogueOut;
+    if (Tutorial* guide = Tutorial::instance.Get()) guide->Done();
 }
 
 }  // namespace game
