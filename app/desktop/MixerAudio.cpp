@@ -55,7 +55,7 @@ public:
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
 private:
-    int saved_ = -1;
+    [[maybe_unused]] int saved_ = -1;  // unused in the page, which has no standard error to quiet
 };
 
 }  // namespace

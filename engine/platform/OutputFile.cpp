@@ -83,10 +83,11 @@ public:
     PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 
 private:
-    bool active_;
-    bool wasPending_ = false;
-    sigset_t pipeOnly_{};
-    sigset_t old_{};
+    // Unused where there are no signals (the page).
+    [[maybe_unused]] bool active_;
+    [[maybe_unused]] bool wasPending_ = false;
+    [[maybe_unused]] sigset_t pipeOnly_{};
+    [[maybe_unused]] sigset_t old_{};
 };
 
 }  // namespace
