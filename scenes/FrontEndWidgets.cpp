@@ -47,7 +47,7 @@ void AddSoundChip(engine::Engine& engine) {
     engine::GameObject& canvas = engine::CreateCanvas(engine, "SoundChipCanvas");
     canvas.GetComponent<engine::Canvas>()->sortingOrder = 100;
     // Room for "SOUND ON" at the phone's smallest legible size beside the speaker.
-    engine::Text& text = Label(engine, "SoundChip", &canvas, {}, "", {330, 64}, 36);
+    engine::Text& text = Label(engine, "SoundChip", &canvas, {}, "", {330, 50}, 36);
     text.raycastTarget = false;
     text.look.decoration = ChipDecoration(game::SoundChip::kMutedIcon);
     text.Owner().SetActive(false);

@@ -20,17 +20,17 @@ namespace game {
 namespace {
 
 // Places in the canvas's reference units from the view's centre: beside the progress bar under
-// the heads-up row, then beside a panel in the middle, then the corners, then the middle (the
-// menu's gap between PLAY and the row under it).
-constexpr engine::Vec2 kPlaces[] = {{-350, 650},  {350, 560},  {-350, 300}, {350, 300},
-                                    {-350, -915}, {350, -915}, {0, 915},    {0, -135}};
+// the heads-up row, then beside a panel in the middle, then the corners, then the menu's gaps
+// (between PLAY and the row under it, and above its bottom row, clear of a dialogue).
+constexpr engine::Vec2 kPlaces[] = {{-350, 650}, {350, 560}, {-350, 300}, {350, 300}, {-350, -915},
+                                    {350, -915}, {0, 915},   {0, -135},   {0, -774}};
 
-bool OwnedByButton(const engine::GameObject& object) {
+const engine::GameObject* OwningButton(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->Parent()) {
-        if (t->Owner().GetComponent<engine::Button>()) return true;
+        if (t->Owner().GetComponent<engine::Button>()) return &t->Owner();
         if (t->Owner().GetComponent<engine::Canvas>()) break;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -84,7 +84,15 @@ void SoundChip::Place() {
             const engine::GameObject& owner = element.Owner();
             if (&owner == &text->Owner() || !owner.ActiveInHierarchy() || !element.enabled) return;
             const auto* other = dynamic_cast<const engine::Text*>(&element);
-            if (!(other && !other->text.empty()) && !OwnedByButton(owner)) return;
+            const bool isText = other && !other->text.empty();
+            const engine::GameObject* control = OwningButton(owner);
+            if (!isText && !control) return;
+            // A veil over the whole view (a dialogue's backdrop, and the panel on it) leaves what
+            // shows through it to be avoided for itself.
+            if (!isText) {
+                const std::optional<engine::ViewRect> hit = engine::ControlRect(view, *control);
+                if (hit && engine::WholeView().Inside(*hit)) return;
+            }
             // A text's box, or its ink where that goes beyond the box.
             engine::ViewRect rect = engine::BoxInView(view, owner, element.size);
             if (std::optional<engine::LaidOut> laid = engine::LayOut(view, owner, free); laid && laid->shown)
