@@ -225,6 +225,8 @@ inline const std::vector<Screen>& Screens() {
              "PlayerSelection",
              {},
              [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
+            {"ShopBuyable", "PlayerSelection", [](game::SaveData& save) { save.Coins = 600; },
+             [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
             {"ShopLoading",
              "PlayerSelection",
              {},
