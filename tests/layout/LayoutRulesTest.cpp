@@ -131,6 +131,11 @@ const Case kCases[] = {
          s.Ball({1.72f, -2.75f, 100}, 0.47f);  // resting on the net's top, under HOOK
      },
      {}, "net-ball-covered", "Ball", "Hook"},
+    {"CaptionRunsPastItsControl", [](Screen& s) { s.Control("Tool", {0, 0, 0}, {300, 160}, "EXTINGUISHERS"); },
+     {}, "text-on-plate", "ToolLabel", ""},
+    {"TextRunsPastThePanelItRidesOn",
+     [](Screen& s) { s.Text("Line", {0, 0, 0}, "A LONG LINE ON A SMALL CARD", 48, &s.Image("Card", {0, 0, 0}, {400, 100}, 1)); },
+     {}, "text-on-plate", "Line", ""},
     {"OverlapHiddenByAnOpaquePanel",
      [](Screen& s) {
          s.Text("Upper", {0, 0, 0}, "FIRST LINE");
