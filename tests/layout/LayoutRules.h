@@ -265,7 +265,8 @@ inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
         if (!s->isText || s->text.empty() || s->behind) continue;
         for (const auto& [what, plate] : s->plates)
             if (!s->rect.Inside(plate, kOnPlateSlackPx))
-                add("text-on-plate", *s, nullptr, "is not inside " + what + " " + plate.Describe());
+                findings.push_back({"text-on-plate", s->name, what,
+                                    Named(*s) + " is not inside " + what + " " + plate.Describe()});
     }
     // One control per label (its first text that has words, the caption).
     std::map<std::string, const Seen*> byLabel;

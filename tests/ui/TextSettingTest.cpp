@@ -34,7 +34,9 @@ TEST_P(TextSettingTest, SetsTheLinesAndTheSize) {
     EXPECT_FLOAT_EQ(set.width, widest);
     EXPECT_FLOAT_EQ(set.height, engine::textmetrics::LineHeight(set.px) * static_cast<float>(c.lines.size()));
     // What it breaks into fits its box (a single line that cannot shrink further aside).
-    if (set.lines.size() > 1) EXPECT_LE(set.width, c.width * 0.96f);
+    if (set.lines.size() > 1) {
+        EXPECT_LE(set.width, c.width * 0.96f);
+    }
 }
 
 const SettingCase kCases[] = {
