@@ -74,6 +74,21 @@ const SceneDrawer::Cached* SceneDrawer::Sprite(std::string_view id, int w, int h
                 return &it->second;
             }
     }
+    // With a bake budget, an element whose size changes from frame to frame (a pop, a pulse, a
+    // scale tween) is drawn stretched from its last bake; its exact bake waits until its size
+    // holds for a frame, so an animation costs no bake a frame.
+    if (bakeBudgetMicros_ > 0 && frame_ > 1 && !family.empty()) {
+        SizeSeen& seen = sizeOfFamily_[family];
+        const bool holding = seen.w == w && seen.h == h && seen.frame + 1 >= frame_;
+        seen = {w, h, frame_};
+        if (!holding)
+            if (auto f = latestOfFamily_.find(family); f != latestOfFamily_.end())
+                if (auto it = cache_.find(f->second);
+                    it != cache_.end() && it->second.lastUsed + 1 >= frame_) {
+                    it->second.lastUsed = frame_;
+                    return &it->second;
+                }
+    }
     if (bakeBudgetMicros_ > 0 && frame_ > 1 &&
         static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kBandedBakePixels) {
         bool banding = false;
@@ -476,6 +491,7 @@ bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
     if (switched) {
         banded_.clear();
         lastOfOwner_.clear();
+        sizeOfFamily_.clear();
     }
     AdvanceBanded(bakeBudgetMicros_);
     if (switched && frame_ > 0 && bakeBudgetMicros_ > 0) {

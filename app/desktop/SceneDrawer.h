@@ -188,6 +188,11 @@ private:
         std::uint64_t wanted = 0;  // the last frame that asked for it
     };
     std::unordered_map<std::string, Banded> banded_;
+    struct SizeSeen {
+        int w = 0, h = 0;
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<std::string, SizeSeen> sizeOfFamily_;  // the size each family was last asked for
     std::size_t cachedPixels_ = 0;
     std::size_t bakedThisFrame_ = 0;
     std::size_t paintedThisDraw_ = 0;

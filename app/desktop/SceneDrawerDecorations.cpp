@@ -23,6 +23,13 @@ ScreenRect SceneDrawer::DrawDecoration(const engine::UiElement& element, const e
     };
     const engine::Decoration& d = element.look.decoration;
     const auto* text = dynamic_cast<const engine::Text*>(&element);
+    // The decoration's sprites are the element's own (an animated text's ribbon follows it).
+    struct OwnerScope {
+        const void*& slot;
+        const void* saved;
+        ~OwnerScope() { slot = saved; }
+    } scope{owner_, owner_};
+    owner_ = &element;
     if (!parts.back.Empty()) {
         switch (d.style) {
             case engine::DecorationStyle::Chip:
