@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/services/WallClockService.h"
+#include "game/frontend/AdManager.h"
 #include "game/frontend/SoundSwitch.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
@@ -11,7 +12,8 @@
 namespace scenes {
 
 GameSession::GameSession(const Options& options)
-    : engine_(engine::EngineOptions{options.dataFolder, options.seed}) {
+    : engine_(engine::EngineOptions{options.dataFolder, options.seed, kAppName, game::AdManager::kRewardType,
+                                    game::AdManager::kRewardAmount}) {
     if (options.freshProcessState) {
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();

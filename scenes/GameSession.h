@@ -9,6 +9,10 @@
 
 namespace scenes {
 
+// The application's name: its data folder, lock file and error lines, and the prefix of the
+// environment variables it reads (HOOKFALL_ADS_*).
+inline constexpr const char* kAppName = "hookfall";
+
 // Scene indices of the application's scene list.
 inline constexpr int kSplashSceneIndex = 0;
 inline constexpr int kMainMenuSceneIndex = 1;

@@ -13,22 +13,17 @@
 #include <unistd.h>
 #endif
 
-#include "app/bot/AutoPlayer.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/SpriteAtlas.h"
-#include "app/host/DataFolderCheck.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecorder.h"
-#include "app/host/InputReplayer.h"
 #include "app/host/PrintableLine.h"
-#include "app/host/StateDump.h"
+#include "app/host/StartRun.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
 #include "game/frontend/SoundSwitch.h"
-#include "scenes/GameSession.h"
 
 namespace desktop {
 
@@ -250,72 +245,54 @@ int RunDesktop(const host::HostOptions& options) {
         std::cerr << host::PrintableLine(line) << "\n";
         exitCode = code;
     };
-    // A bad replay file stops the run before the window opens.
-    host::ReplayOpen replay = host::OpenReplay(options);
-    if (!replay.error.empty()) {
-        fail(replay.error);
-        return exitCode;
-    }
-    host::InputReplayer* replayer = replay.replayer.get();
-    const std::uint64_t seed = host::RunSeed(options, replayer);
-    const host::DataFolderCheck folder = host::CheckDataFolder(options.dataDir);
-    if (!folder.line.empty()) std::cerr << host::PrintableLine(folder.line) << "\n";
-    if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
-    if (!folder.run) return 2;
-    // Recording and replaying step the game at a steady 60 frames a second, as the headless
-    // host does, so a session recorded here replays the same anywhere.
-    const bool steady = replayer || !options.recordFile.empty();
-
-    // The art is painted on a few threads while the window opens; the first frame paints what it
-    // shows itself if the painters have not come to it yet, so it waits for no other sprite.
-    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+    std::shared_ptr<const SpriteAtlas> atlas;
     std::vector<std::future<std::size_t>> painters;
-    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
-        painters.push_back(
-            std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
     Window window;
-    if (std::string error = OpenWindow(window, options.fullscreen); !error.empty()) {
-        fail(error, 1);
-        return exitCode;
-    }
-    window.renderer = ChooseRenderer(window.window);
-    if (!window.renderer) {
-        fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
-        return exitCode;
-    }
-    FramePacer pacer(DisplayRefresh(window.window));
+    std::optional<FramePacer> pacer;
+    MixerAudioBackend* mixer = nullptr;
 
-    scenes::GameSession session({options.dataDir, seed, true});
-    engine::Engine& engine = session.Engine();
-    std::string error;
-    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile))
-        fail("hookfall: cannot write the log file " + options.logFile);
-    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
-    // Sound before the first scene, so its music starts on the mixer; its device opens once
-    // the first frame is shown. A game without one plays silently.
-    auto& log = engine.Logger();
-    MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
-        MixerAudioBackend::Start([&log](const std::string& reason) {
-            log.Warning("Audio: no sound device (" + reason + "); playing silently");
-        }));
-    host::InputRecorder recorder;
-    if (exitCode == 0 && !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error))
-        fail(error);
-    if (exitCode == 0 && !session.Boot(options.scene)) fail("hookfall: unknown scene " + options.scene);
-    std::optional<host::AutoPlayer> bot;
-    if (options.autoplay) bot.emplace(seed, options.careless);
+    host::RunSetup setup;
+    setup.report = [](const std::string& line) { std::cerr << line << "\n"; };
+    setup.beforeSession = [&] {
+        // The art is painted on a few threads while the window opens; the first frame paints
+        // what it shows itself if the painters have not come to it yet, so it waits for no other
+        // sprite.
+        atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+        for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
+            painters.push_back(
+                std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
+        if (std::string error = OpenWindow(window, options.fullscreen); !error.empty()) {
+            fail(error, 1);
+            return exitCode;
+        }
+        window.renderer = ChooseRenderer(window.window);
+        if (!window.renderer) {
+            fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
+            return exitCode;
+        }
+        pacer.emplace(DisplayRefresh(window.window));
+        return 0;
+    };
+    // Sound before the first scene, so its music starts on the mixer; its device opens once the
+    // first frame is shown. A game without one plays silently.
+    setup.beforeBoot = [&mixer](engine::Engine& engine) {
+        auto& log = engine.Logger();
+        mixer = &engine.Service<engine::AudioService>().SetBackend(
+            MixerAudioBackend::Start([&log](const std::string& reason) {
+                log.Warning("Audio: no sound device (" + reason + "); playing silently");
+            }));
+    };
+    host::RunStart start = host::StartRun(options, setup);
+    if (start.alreadyRunning)  // a window was asked for: say it where the player looks
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", start.folderMessage.c_str(),
+                                 nullptr);
+    if (!start.run) return start.exitCode;
 
-    if (exitCode == 0) {
-        DesktopHost host(engine, window.renderer, atlas, mixer);
-        FitToWindow(host, window);
-        host::FrameDriver driver(engine, steady, host::LimitsFor(options, replayer));
-        driver.SetReplayer(replayer);
-        driver.SetBot(bot ? &*bot : nullptr);
-        RunLoop(host, driver, window, pacer, engine, *mixer, options, started, fail);
-        host::FinishRun(engine, options, &recorder, driver.FramesRun(), fail);
-    }
-    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
+    host::Run& run = *start.run;
+    DesktopHost host(run.Engine(), window.renderer, atlas, mixer);
+    FitToWindow(host, window);
+    RunLoop(host, run.Driver(), window, *pacer, run.Engine(), *mixer, options, started, fail);
+    if (const int code = run.Finish(); code != 0) exitCode = code;
     // Returning shuts the engine down first (quit calls, then the mixer closes), then the
     // window closes.
     return exitCode;

@@ -141,8 +141,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
     if (text.look.locked) DrawLockPlate(text, quad, pxPerUnit, colour);
     if (const engine::Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, which sits above its lip until pressed.
-        if (const auto* face = button->Owner().GetComponent<engine::Image>();
-            face && NormaliseSpriteId(face->sprite) == "button") {
+        if (const auto* face = button->Owner().GetComponent<engine::Image>(); face && face->look.raisedFace) {
             float lip = std::min(12 * unitPx_, ElementQuad(button->Owner(), face->size).height * 0.1f);
             quad.centre.y += look.pressed ? lip * 0.5f : -lip * 0.5f;
         }

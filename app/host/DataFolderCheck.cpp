@@ -2,6 +2,7 @@
 
 #include "app/host/PrintableLine.h"
 #include "engine/platform/Files.h"
+#include "scenes/GameSession.h"
 
 namespace host {
 
@@ -17,11 +18,12 @@ void Stop(DataFolderCheck& check, const std::string& words) {
 
 DataFolderCheck CheckDataFolder(const std::string& dataDir) {
     DataFolderCheck check;
-    const std::string folder = dataDir.empty() ? engine::platform::DefaultDataFolder() : dataDir;
+    const std::string folder =
+        dataDir.empty() ? engine::platform::DefaultDataFolder(scenes::kAppName) : dataDir;
     std::string error;
     // The lock comes before the probe, so a second game writes nothing at all in the folder.
     if (engine::platform::EnsureFolder(folder)) {
-        check.lock = engine::platform::FolderLock::TryAcquire(folder);
+        check.lock = engine::platform::FolderLock::TryAcquire(folder, scenes::kAppName);
         if (check.lock.GetState() == engine::platform::FolderLock::State::Busy) {
             check.alreadyRunning = true;
             Stop(check, "the game is already running with the data folder " + folder);

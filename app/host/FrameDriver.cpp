@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "app/bot/AutoPlayer.h"
-#include "app/host/InputRecorder.h"
 #include "app/host/InputReplayer.h"
-#include "app/host/StateDump.h"
 #include "engine/core/Engine.h"
 
 namespace host {
@@ -84,47 +82,6 @@ int FrameDriver::Advance(std::int64_t realMicros, bool paused) {
 bool FrameDriver::Finished() const {
     return engine_.QuitRequested() || (limits_.frames && framesRun_ >= *limits_.frames) ||
            (limits_.micros && playedMicros_ >= *limits_.micros);
-}
-
-ReplayOpen OpenReplay(const HostOptions& options) {
-    ReplayOpen open;
-    if (options.replayFile.empty()) return open;
-    InputReplayer::OpenResult read = InputReplayer::Open(options.replayFile);
-    if (!read.replayer) {
-        open.error = read.error;
-        return open;
-    }
-    open.replayer = std::make_unique<InputReplayer>(std::move(*read.replayer));
-    return open;
-}
-
-std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer) {
-    return replayer && !options.seedGiven ? replayer->Seed() : options.seed;
-}
-
-bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error) {
-    if (replayer && replayer->Seed() != seed)
-        engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer->Seed()) +
-                                " runs with seed " + std::to_string(seed));
-    if (recorder && !recordFile.empty() && !recorder->Start(engine, recordFile, seed, error)) return false;
-    if (replayer) replayer->Prepare(engine);  // the recorded wall clock, before the first scene
-    return true;
-}
-
-bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report) {
-    bool ok = true;
-    std::string error;
-    if (recorder && !options.recordFile.empty() && !recorder->Finish(framesRun, &error)) {
-        report(error);
-        ok = false;
-    }
-    if (!options.dumpStateFile.empty() && !WriteStateDump(engine, options.dumpStateFile, &error)) {
-        report(error);
-        ok = false;
-    }
-    return ok;
 }
 
 }  // namespace host

@@ -1,19 +1,16 @@
 #pragma once
 
 // The frame as every host runs it (headless, the window, the page): the order of a frame's
-// replayed events, test hooks and the bot, how steady and paused frames are counted, the run's
-// limits, and finishing the recording and the dump are written here once, so a session recorded
-// in one host replays the same in another. Each host keeps only its platform part: events,
-// drawing, sound, presenting.
+// replayed events, test hooks and the bot, how steady and paused frames are counted, and the
+// run's limits are written here once, so a session recorded in one host replays the same in
+// another (the run's start and end are app/host/StartRun.h). Each host keeps only its platform
+// part: events, drawing, sound, presenting.
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <string>
 
 #include "app/host/CommandLine.h"
-#include "app/host/InputRecorder.h"
 #include "app/host/InputReplayer.h"
 
 namespace engine {
@@ -83,26 +80,5 @@ private:
     std::int64_t playedMicros_ = 0;
     std::int64_t owedMicros_ = 0;  // steady: real time not yet played as frames
 };
-
-// A replay file opened for a run, or one printable error line (the run then stops before it
-// starts); none asked for is no error.
-struct ReplayOpen {
-    std::unique_ptr<InputReplayer> replayer;
-    std::string error;
-};
-ReplayOpen OpenReplay(const HostOptions& options);
-// The seed a run plays with: the one asked for, else the recorded one of a replay.
-std::uint64_t RunSeed(const HostOptions& options, const InputReplayer* replayer);
-
-// Before the first scene, the same in every host: a replay with another seed is said in the
-// log, the recording starts (false with error set when its file cannot be written), and the
-// replay hands over its recorded wall clock.
-bool PrepareRun(engine::Engine& engine, std::uint64_t seed, InputReplayer* replayer, InputRecorder* recorder,
-                const std::string& recordFile, std::string* error);
-
-// The end of a run, the same in every host: the recording's end line with the frames run,
-// then the state dump. Each failure is one line through report; false when any failed.
-bool FinishRun(engine::Engine& engine, const HostOptions& options, InputRecorder* recorder,
-               std::int64_t framesRun, const std::function<void(const std::string&)>& report);
 
 }  // namespace host

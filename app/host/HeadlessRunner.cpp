@@ -1,17 +1,14 @@
 #include "app/host/HeadlessRunner.h"
 
 #include <iostream>
-#include <optional>
+#include <memory>
+#include <string>
 
-#include "app/bot/AutoPlayer.h"
 #include "app/content/sound/SoundSynth.h"
-#include "app/host/DataFolderCheck.h"
-#include "app/host/InputRecorder.h"
-#include "app/host/InputReplayer.h"
-#include "app/host/PrintableLine.h"
+#include "app/host/StartRun.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "scenes/GameSession.h"
+#include "engine/core/Engine.h"
 
 namespace host {
 
@@ -23,62 +20,25 @@ int RunHeadless(const HostOptions& options, const HeadlessEndHook& atEnd) {
 
 int RunHeadless(const HostOptions& options, const HeadlessHooks& hooks) {
     std::ostream& errors = hooks.errors ? *hooks.errors : std::cerr;
-    // Every error line quotes what the user or a file gave, so it goes out printable.
-    auto report = [&errors](const std::string& line) { errors << PrintableLine(line) << "\n"; };
-
-    // A bad replay file stops the run before anything starts.
-    ReplayOpen replay = OpenReplay(options);
-    if (!replay.error.empty()) {
-        report(replay.error);
-        return 2;
-    }
-    InputReplayer* replayer = replay.replayer.get();
-    const std::uint64_t seed = RunSeed(options, replayer);
-
-    const DataFolderCheck folder = CheckDataFolder(options.dataDir);
-    if (!folder.line.empty()) report(folder.line);
-    if (!folder.run) return 2;
-
-    // Each run is a launch: process-wide game state starts fresh (it matters when tests run
-    // several games in one process).
-    scenes::GameSession session({options.dataDir, seed, true});
-    engine::Engine& engine = session.Engine();
-    if (!options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile)) {
-        report("hookfall: cannot write the log file " + options.logFile);
-        return 2;
-    }
-    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
+    RunSetup setup;
+    setup.alwaysSteady = true;
+    setup.framesPerSecond = kHeadlessFramesPerSecond;
+    setup.defaultFrames = kHeadlessFramesPerSecond;  // one second
+    setup.report = [&errors](const std::string& line) { errors << line << "\n"; };
     // No sound without a window, but the clips keep their lengths, so "is playing" stays true.
-    host::AddSynthClipLengths(
-        engine.Service<engine::AudioService>().SetBackend(std::make_unique<engine::SilentAudioBackend>()));
-    InputRecorder recorder;
-    std::string error;
-    if (!PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error)) {
-        report(error);
-        return 2;
-    }
-    if (!session.Boot(options.scene)) {
-        report("hookfall: unknown scene " + options.scene);
-        return 2;
-    }
+    setup.beforeBoot = [](engine::Engine& engine) {
+        AddSynthClipLengths(engine.Service<engine::AudioService>().SetBackend(
+            std::make_unique<engine::SilentAudioBackend>()));
+    };
+    RunStart start = StartRun(options, setup);
+    if (!start.run) return start.exitCode;
+    Run& run = *start.run;
+    run.Driver().SetBeforeFrame(hooks.beforeFrame);
+    while (!run.Driver().Finished()) run.Driver().StepSteady();
 
-    RunLimits limits = LimitsFor(options, replayer, kHeadlessFramesPerSecond);
-    if (!limits.frames) limits.frames = kHeadlessFramesPerSecond;  // one second
-    std::optional<AutoPlayer> bot;
-    if (options.autoplay) bot.emplace(seed, options.careless);
-    FrameDriver driver(engine, true, limits);
-    driver.SetReplayer(replayer);
-    driver.SetBeforeFrame(hooks.beforeFrame);
-    driver.SetBot(bot ? &*bot : nullptr);
-    while (!driver.Finished()) driver.StepSteady();
-
-    int exitCode = FinishRun(engine, options, &recorder, driver.FramesRun(), report) ? 0 : 2;
-    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
-        report(error);
-        exitCode = 2;
-    }
+    int exitCode = run.Finish();
     if (hooks.atEnd) {
-        if (int code = hooks.atEnd(engine); code != 0 && exitCode == 0) exitCode = code;
+        if (int code = hooks.atEnd(run.Engine()); code != 0 && exitCode == 0) exitCode = code;
     }
     return exitCode;
 }

@@ -24,13 +24,11 @@
 #include <string>
 #include <utility>
 
-#include "app/bot/AutoPlayer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecorder.h"
-#include "app/host/RecordingFormat.h"
+#include "app/host/StartRun.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
 #include "app/web/WebStorage.h"
@@ -40,7 +38,6 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/FileSync.h"
 #include "engine/platform/Files.h"
-#include "scenes/GameSession.h"
 
 namespace web {
 
@@ -94,11 +91,17 @@ EM_JS(int, PageLayoutChanged, (), {
 class WebGame {
 public:
     bool Start() {
-        seed_ = static_cast<std::uint64_t>(PageSeed());
         char* scene = PageScene();
-        const std::string sceneName = scene;
+        options_.scene = scene;
         std::free(scene);
+        options_.dataDir = kDataFolder;
+        options_.seed = static_cast<std::uint64_t>(PageSeed());
+        options_.seedGiven = true;
+        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's
+        // rate, and records every input event, as --record does.
         steady_ = PageFlag("record") != 0;
+        if (steady_) options_.recordFile = kRecordingFile;
+        options_.autoplay = PageFlag("autoplay") != 0;
 
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -110,28 +113,24 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) return Fail("cannot draw with WebGL");
 
-        session_ =
-            std::make_unique<scenes::GameSession>(scenes::GameSession::Options{kDataFolder, seed_, true});
-        engine::Engine& engine = session_->Engine();
-        engine::platform::SetFileChangedHook(StoreFile);
-        engine.Host().canQuit = false;  // a page is left, never closed by the game
-        auto& log = engine.Logger();
-        mixer_ = &engine.Service<engine::AudioService>().SetBackend(
-            desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
-                log.Warning("Audio: no sound device (" + reason + "); playing silently");
-            }));
-        LogStorageLines();
-        std::string error;
-        if (!host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "", &error))
-            log.Warning(error);
-        if (!session_->Boot(sceneName)) {
-            log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
-            session_->Boot();
-        }
-        if (PageFlag("autoplay") != 0) bot_.emplace(seed_);
-        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's rate.
-        driver_ = std::make_unique<host::FrameDriver>(engine, steady_);
-        driver_->SetBot(bot_ ? &*bot_ : nullptr);
+        // The saves live in the browser behind the page's tab lock, and a page has nowhere to
+        // stop: a start that goes wrong is said in the log and the game plays on.
+        setup_.checkDataFolder = false;
+        setup_.carryOn = true;
+        setup_.carryOnName = "Web";
+        setup_.beforeBoot = [this](engine::Engine& engine) {
+            engine::platform::SetFileChangedHook(StoreFile);
+            engine.Host().canQuit = false;  // a page is left, never closed by the game
+            auto& log = engine.Logger();
+            mixer_ = &engine.Service<engine::AudioService>().SetBackend(
+                desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
+                    log.Warning("Audio: no sound device (" + reason + "); playing silently");
+                }));
+            LogStorageLines(log);
+        };
+        run_ = host::StartRun(options_, setup_).run;
+        if (!run_) return false;
+        engine::Engine& engine = run_->Engine();
         // The first frame paints only the sprites it shows; the rest follow between frames.
         atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
         host_ = std::make_unique<WebHost>(engine, window_, renderer_, atlas_, mixer_);
@@ -144,7 +143,7 @@ public:
     void Back() { backQueued_ = true; }
 
     void Frame() {
-        engine::Engine& engine = session_->Engine();
+        engine::Engine& engine = run_->Engine();
         LogStorageLines();
         if (!OwnsSaves()) {
             // Another tab took the saves: this one stops where it is, under the page's notice.
@@ -166,7 +165,7 @@ public:
             static_cast<std::int64_t>((now - last_) * 1'000'000 / SDL_GetPerformanceFrequency());
         last_ = now;
         const double frameStarted = emscripten_get_now();
-        driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
+        run_->Driver().Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
         if (engine.QuitRequested()) {
             // The game asked to end (the main menu's back): a page can only be left, and only
             // by the player's own back; the game plays on if the page stays.
@@ -191,13 +190,13 @@ public:
     }
 
     const char* DumpState() {
-        dump_ = engine::DumpJson(host::BuildStateDump(session_->Engine()));
+        dump_ = engine::DumpJson(host::BuildStateDump(run_->Engine()));
         return dump_.c_str();
     }
 
     const char* PagePoint(const std::string& name) {
         point_.clear();
-        engine::Engine& engine = session_->Engine();
+        engine::Engine& engine = run_->Engine();
         engine::GameObject* object = engine.Objects().Find(name);
         if (!object || !object->ActiveInHierarchy()) return "";
         auto& input = engine.Service<engine::InputService>();
@@ -240,7 +239,7 @@ public:
 
     const char* FinishRecording() {
         std::string error;
-        if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
+        if (!steady_ || !run_->Recorder().Finish(run_->Driver().FramesRun(), &error)) return "";
         // The recorded session ends here: the game stands still, so its dump is the end state
         // a replay of the recording reaches.
         emscripten_pause_main_loop();
@@ -255,8 +254,8 @@ private:
         return pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
     }
 
-    void LogStorageLines() {
-        engine::Log& log = session_->Engine().Logger();
+    void LogStorageLines() { LogStorageLines(run_->Engine().Logger()); }
+    static void LogStorageLines(engine::Log& log) {
         while (std::optional<StorageLine> line = TakeStorageLine()) {
             if (line->warning)
                 log.Warning(line->text);
@@ -282,17 +281,15 @@ private:
         return false;
     }
 
-    std::uint64_t seed_ = 1;
+    host::HostOptions options_;
+    host::RunSetup setup_;
     bool steady_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<scenes::GameSession> session_;
     desktop::MixerAudioBackend* mixer_ = nullptr;
-    host::InputRecorder recorder_;
-    std::optional<host::AutoPlayer> bot_;
+    std::unique_ptr<host::Run> run_;
     std::shared_ptr<const desktop::SpriteAtlas> atlas_;
     std::unique_ptr<WebHost> host_;
-    std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
     bool backQueued_ = false;
     bool holdsBackEntry_ = false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -31,11 +32,13 @@ public:
 
     // Appends every later line to the file at path; false (and a warning) if it cannot be opened.
     bool OpenFileSink(const std::string& path);
-    // False, with error ("hookfall: cannot write the log file PATH: why"), when a line could not
+    // False, with error ("APP: cannot write the log file PATH: why"), when a line could not
     // be written to the file sink (a full disk, a device that takes nothing); true without one.
     bool FileSinkOk(std::string* error = nullptr) const;
     // Also echo lines to standard error (the desktop host's console).
     void SetEcho(bool echo) { echo_ = echo; }
+    // The word the error lines for standard error start with (EngineOptions::appName).
+    void SetAppName(std::string name) { appName_ = std::move(name); }
 
 private:
     void Write(LogLevel level, std::string_view text);
@@ -45,6 +48,7 @@ private:
     std::string sinkPath_;
     std::string sinkError_;  // why the first line that failed did not reach the file
     bool echo_ = false;
+    std::string appName_;
 };
 
 }  // namespace engine

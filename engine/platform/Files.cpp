@@ -362,7 +362,7 @@ bool CheckWritableFolder(const std::string& path, std::string* error) {
         return false;
     }
     const std::string probe =
-        PathJoin(path, ".hookfall-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
+        PathJoin(path, ".write-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
     const int fd = Open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot write in the folder " + path, errno);
@@ -379,13 +379,14 @@ bool CheckWritableFolder(const std::string& path, std::string* error) {
     return true;
 }
 
-std::string DefaultDataFolder() {
+std::string DefaultDataFolder(std::string_view appName) {
+    const std::string name(appName.empty() ? "app" : appName);
     // XDG says relative values are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return PathJoin(xdg, "hookfall");
+    if (xdg && xdg[0] == '/') return PathJoin(xdg, name);
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return PathJoin(PathJoin(home, ".local/share"), "hookfall");
-    return "hookfall-data";  // no home at all: next to where the game was started
+    if (home && home[0] != '\0') return PathJoin(PathJoin(home, ".local/share"), name);
+    return name + "-data";  // no home at all: next to where the game was started
 }
 
 void SleepMilliseconds(int milliseconds) {

@@ -64,8 +64,8 @@ bool EnsureFolder(const std::string& path);
 // False, with error saying why, when not.
 bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
 
-// $XDG_DATA_HOME/hookfall, else ~/.local/share/hookfall.
-std::string DefaultDataFolder();
+// $XDG_DATA_HOME/APP, else ~/.local/share/APP, else APP-data in the working folder.
+std::string DefaultDataFolder(std::string_view appName);
 
 // Blocks the calling thread briefly (the stores' retries of a failed read).
 void SleepMilliseconds(int milliseconds);

@@ -46,9 +46,13 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     return *this;
 }
 
-FolderLock FolderLock::TryAcquire(const std::string& folder) {
+std::string FolderLock::FileName(std::string_view appName) {
+    return std::string(appName.empty() ? "app" : appName) + ".lock";
+}
+
+FolderLock FolderLock::TryAcquire(const std::string& folder, std::string_view appName) {
     FolderLock lock;
-    const std::string path = PathJoin(folder, kFileName);
+    const std::string path = PathJoin(folder, FileName(appName));
     int fd = OpenLockFile(path, O_RDWR | O_CREAT);
     // A lock file that is there but read-only still takes a lock.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = OpenLockFile(path, O_RDONLY);

@@ -5,12 +5,14 @@
 // a crashed game never leaves the folder locked.
 
 #include <string>
+#include <string_view>
 
 namespace engine::platform {
 
 class FolderLock {
 public:
-    static constexpr const char* kFileName = "hookfall.lock";
+    // The lock file's name: the application's name (EngineOptions::appName) and ".lock".
+    static std::string FileName(std::string_view appName);
 
     enum class State {
         Unlocked,  // nothing tried, or released
@@ -26,8 +28,9 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Tries once, without waiting, to lock the lock file in folder (made if missing).
-    static FolderLock TryAcquire(const std::string& folder);
+    // Tries once, without waiting, to lock the application's lock file in folder (made if
+    // missing).
+    static FolderLock TryAcquire(const std::string& folder, std::string_view appName);
 
     State GetState() const { return state_; }
     bool Held() const { return state_ == State::Held; }

@@ -114,7 +114,7 @@ TEST_F(DataFolderOwnerTest, ASecondGameSaysTheFirstIsRunningAndWritesNothingUnti
     const pid_t holder = fork();
     if (holder == 0) {
         ::close(ready[0]);
-        FolderLock lock = FolderLock::TryAcquire(folder_.string());
+        FolderLock lock = FolderLock::TryAcquire(folder_.string(), "hookfall");
         const char held = lock.Held() ? 'y' : 'n';
         if (::write(ready[1], &held, 1) != 1) _exit(3);
         for (;;) ::pause();
@@ -125,7 +125,7 @@ TEST_F(DataFolderOwnerTest, ASecondGameSaysTheFirstIsRunningAndWritesNothingUnti
     ::close(ready[0]);
     ASSERT_EQ(held, 'y');
     const std::set<std::string> before = Names(folder_);
-    ASSERT_EQ(before, (std::set<std::string>{FolderLock::kFileName}));
+    ASSERT_EQ(before, (std::set<std::string>{FolderLock::FileName("hookfall")}));
 
     const fs::path errors = root_ / "errors.txt";
     const std::vector<std::string> args =
@@ -164,7 +164,7 @@ TEST_F(DataFolderOwnerTest, TwoRealGamesOnOneFolderLeaveItToTheFirst) {
         }
     };
     std::unique_ptr<KillAtEnd> killFirst(new KillAtEnd{first});
-    EXPECT_EQ(FolderLock::TryAcquire(folder_.string()).GetState(), FolderLock::State::Busy);
+    EXPECT_EQ(FolderLock::TryAcquire(folder_.string(), "hookfall").GetState(), FolderLock::State::Busy);
     const fs::path errors = root_ / "second.txt";
     const GameExit second =
         RunGame(Headless({"--frames", "30", "--log", (folder_ / "second.log").string()}), errors);
