@@ -132,6 +132,7 @@ std::uint32_t Pack(Rgba c) {
 Canvas::Canvas(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
+      rowEnd_(height_),
       pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0.0f) {}
 
 void Canvas::Glow(P2 centre, float radius, Rgba colour) {

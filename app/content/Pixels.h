@@ -105,6 +105,13 @@ public:
     Canvas(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // From now on only rows [begin, end) are painted (all of them at first) by the shapes
+    // below, Blend itself excepted: a picture painted band by band, its painter run once per
+    // band, comes out as it does painted whole, a band at a time.
+    void LimitRows(int begin, int end) {
+        rowBegin_ = std::clamp(begin, 0, height_);
+        rowEnd_ = std::clamp(end, rowBegin_, height_);
+    }
 
     // Paints colour over the pixel with the given coverage (0..1).
     void Blend(int x, int y, Rgba colour, float coverage) {
@@ -123,9 +130,9 @@ public:
     template <class Sdf, class Shade>
     void Fill(float x0, float y0, float x1, float y1, Sdf sdf, Shade shade) {
         int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
-        int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+        int iy0 = std::max(rowBegin_, static_cast<int>(std::floor(y0)));
         int ix1 = std::min(width_, static_cast<int>(std::ceil(x1)));
-        int iy1 = std::min(height_, static_cast<int>(std::ceil(y1)));
+        int iy1 = std::min(rowEnd_, static_cast<int>(std::ceil(y1)));
         for (int y = iy0; y < iy1; ++y)
             for (int x = ix0; x < ix1; ++x) {
                 P2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -146,7 +153,7 @@ public:
     // Every pixel through shade (pixel centre -> colour), painted over what is there.
     template <class Shade>
     void Wash(Shade shade) {
-        for (int y = 0; y < height_; ++y)
+        for (int y = rowBegin_; y < rowEnd_; ++y)
             for (int x = 0; x < width_; ++x)
                 Blend(x, y, shade(P2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), 1.0f);
     }
@@ -156,8 +163,8 @@ public:
     void FillNearBox(P2 centre, P2 half, float radius, float band, Sdf sdf, Shade shade) {
         float straight = half.y - radius - band;
         float left = centre.x - half.x, right = centre.x + half.x;
-        int iy0 = std::max(0, static_cast<int>(std::floor(centre.y - half.y - band)));
-        int iy1 = std::min(height_, static_cast<int>(std::ceil(centre.y + half.y + band)));
+        int iy0 = std::max(rowBegin_, static_cast<int>(std::floor(centre.y - half.y - band)));
+        int iy1 = std::min(rowEnd_, static_cast<int>(std::ceil(centre.y + half.y + band)));
         for (int y = iy0; y < iy1; ++y) {
             float py = static_cast<float>(y) + 0.5f;
             if (std::fabs(py - centre.y) < straight) {
@@ -189,6 +196,8 @@ private:
 
     int width_;
     int height_;
+    int rowBegin_ = 0;
+    int rowEnd_;
     std::vector<float> pixels_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/desktop/SpriteAtlas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -25,7 +26,8 @@ SpriteAtlas::SpriteAtlas(SpriteAtlas&& other) noexcept
     : slots_(std::move(other.slots_)),
       byId_(std::move(other.byId_)),
       painted_(other.painted_.load()),
-      nextPending_(other.nextPending_.load()) {}
+      nextPending_(other.nextPending_.load()),
+      nextSlice_(other.nextSlice_) {}
 
 SpriteAtlas SpriteAtlas::Lazy() {
     return SpriteAtlas();
@@ -42,16 +44,60 @@ SpriteAtlas SpriteAtlas::Build() {
     return atlas;
 }
 
-const Bitmap& SpriteAtlas::Painted(Slot& slot) const {
-    std::call_once(slot.once, [this, &slot] {
-        SpriteParams params;
-        params.width = slot.entry.width;
-        params.height = slot.entry.height;
-        params.unitPx = 0.5f;
+namespace {
+
+// A band of about this many pixels takes a few milliseconds to paint.
+constexpr int kBandPixels = 16384;
+
+SpriteParams ReferenceParams(const AtlasEntry& entry) {
+    SpriteParams params;
+    params.width = entry.width;
+    params.height = entry.height;
+    params.unitPx = 0.5f;
+    return params;
+}
+
+}  // namespace
+
+void SpriteAtlas::PaintRows(Slot& slot, int rows) const {
+    const SpriteParams params = ReferenceParams(slot.entry);
+    if (!slot.partial && rows < 0) {
         slot.pixels = PaintSprite(*slot.entry.def, params).ToBitmap();
-        ++painted_;
-    });
+    } else {
+        if (!slot.partial) slot.partial = std::make_unique<Canvas>(params.width, params.height);
+        Canvas& canvas = *slot.partial;
+        const int end = rows < 0 ? canvas.Height() : std::min(canvas.Height(), slot.rows + rows);
+        canvas.LimitRows(slot.rows, end);
+        slot.entry.def->paint(canvas, params);
+        slot.rows = end;
+        if (end < canvas.Height()) return;
+        slot.pixels = canvas.ToBitmap();
+        slot.partial.reset();
+    }
+    slot.done.store(true, std::memory_order_release);
+    ++painted_;
+}
+
+const Bitmap& SpriteAtlas::Painted(Slot& slot) const {
+    if (slot.done.load(std::memory_order_acquire)) return slot.pixels;
+    const std::lock_guard<std::mutex> lock(slot.mutex);
+    if (!slot.done.load(std::memory_order_acquire)) PaintRows(slot, -1);
     return slot.pixels;
+}
+
+std::size_t SpriteAtlas::PaintSlices(std::int64_t budgetMicros) const {
+    const auto start = std::chrono::steady_clock::now();
+    while (nextSlice_ < slots_.size()) {
+        Slot& slot = *slots_[nextSlice_];
+        {
+            const std::lock_guard<std::mutex> lock(slot.mutex);
+            if (!slot.done.load(std::memory_order_acquire))
+                PaintRows(slot, std::max(1, kBandPixels / std::max(1, slot.entry.width)));
+        }
+        if (slot.done.load(std::memory_order_acquire)) ++nextSlice_;
+        if (std::chrono::steady_clock::now() - start >= std::chrono::microseconds(budgetMicros)) break;
+    }
+    return Pending();
 }
 
 std::size_t SpriteAtlas::PaintPending(std::size_t count) const {

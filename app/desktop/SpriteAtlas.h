@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,11 @@ public:
     // Paints up to `count` sprites that are not painted yet, largest first; returns how many
     // are left. Safe beside drawing on other threads: a sprite is painted once.
     std::size_t PaintPending(std::size_t count) const;
+    // Paints the sprites not painted yet, largest first, a band of rows at a time, for about
+    // budgetMicros (at least one band): a host without threads paints them between frames and
+    // no frame waits for a whole background. Returns how many are left. One thread at a time;
+    // drawing may ask for any sprite meanwhile (a sprite begun in bands is finished then).
+    std::size_t PaintSlices(std::int64_t budgetMicros) const;
     std::size_t Pending() const { return slots_.size() - painted_.load(); }
 
     // The sprite at w x h pixels: frames are painted afresh at that size, pictures are scaled
@@ -61,16 +67,22 @@ public:
 private:
     struct Slot {
         AtlasEntry entry;
-        std::once_flag once;
+        std::mutex mutex;  // held while painting
+        std::atomic<bool> done{false};
         Bitmap pixels;
+        std::unique_ptr<Canvas> partial;  // the bands painted so far (PaintSlices)
+        int rows = 0;                     // how many rows of it
     };
     SpriteAtlas();
     const Bitmap& Painted(Slot& slot) const;
+    // Paints the slot's next `rows` rows (the rest when rows < 0); the slot's mutex is held.
+    void PaintRows(Slot& slot, int rows) const;
 
     std::vector<std::unique_ptr<Slot>> slots_;  // largest first
     std::unordered_map<std::string, Slot*> byId_;
     mutable std::atomic<std::size_t> painted_{0};
     mutable std::atomic<std::size_t> nextPending_{0};
+    mutable std::size_t nextSlice_ = 0;
 };
 
 }  // namespace desktop

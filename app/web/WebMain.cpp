@@ -48,6 +48,8 @@ constexpr const char* kGlyphList = "/usr/share/hookfall/glyphs.txt";  // preload
 // A longer gap between two frames (the tab was in the background, the phone stalled) is not
 // played as game time.
 constexpr std::int64_t kMaxFrameMicros = 250'000;
+// The sprites the first frame did not need are painted between frames, this long a frame.
+constexpr std::int64_t kPaintMicrosPerFrame = 4000;
 
 // clang-format off
 EM_JS(double, PageSeed, (), { return (Module.hookfallOptions && Module.hookfallOptions.seed) || 1; });
@@ -184,7 +186,9 @@ public:
         } else if (mixer_ && framesDrawn_ == 1) {
             mixer_->OpenDevice();  // the sound, once the first picture is up
         } else if (atlas_->Pending() > 0) {
-            atlas_->PaintPending(1);  // one sprite a frame: no frame waits for all of them
+            // A few milliseconds of painting a frame, a band of a sprite at a time: no frame
+            // waits for all of them, nor for a whole background.
+            atlas_->PaintSlices(kPaintMicrosPerFrame);
         }
         ++framesDrawn_;
     }

@@ -39,6 +39,25 @@ TEST(SpriteAtlasTest, LazyBakesAreTheSameAsThoseOfTheAtlasPaintedWhole) {
     }
 }
 
+// A host without threads paints the sprites a band of rows at a time between frames: each one
+// comes out as painted whole, also when a frame asks for it half-way through its bands.
+TEST(SpriteAtlasTest, SpritesPaintedInBandsAreTheSameAsPaintedWhole) {
+    const desktop::SpriteAtlas banded = desktop::SpriteAtlas::Lazy();
+    const auto whole = SharedAtlas();
+    std::size_t calls = 0;
+    while (banded.Pending() > 0) {
+        const std::size_t left = banded.PaintSlices(0);  // one band a call
+        ++calls;
+        if (calls == 3) banded.Pixels("bg0");  // wanted by a frame before its bands are done
+        ASSERT_LE(left, banded.Count());
+        ASSERT_LT(calls, 100'000u);
+    }
+    EXPECT_GT(calls, banded.Count() + 10) << "the large sprites are not painted in bands";
+    for (const desktop::SpriteDef& def : desktop::SpriteDefs())
+        EXPECT_EQ(banded.Pixels(def.id).pixels, whole->Pixels(def.id).pixels) << def.id;
+    EXPECT_EQ(banded.PaintSlices(0), 0u);
+}
+
 TEST(SpriteAtlasTest, ThreadsPaintingAndDrawingTogetherPaintEachSpriteOnce) {
     const desktop::SpriteAtlas atlas = desktop::SpriteAtlas::Lazy();
     std::vector<std::thread> threads;
