@@ -73,6 +73,7 @@ engine::Button& SoundControl(Engine& engine, GameObject* parent, Vec3 at) {
         sound.face = face;
     }
     Bind(button.onClick, sound, &game::SoundSwitch::Press);
+    button.key = engine::Key::M;
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/input/InputService.h"
 #include "engine/services/WallClockService.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/SoundSwitch.h"
@@ -21,6 +22,12 @@ GameSession::GameSession(const Options& options)
     // Made before any scene asks for it; its place in a frame is set in engine/core/ServiceOrder.h.
     engine_.Service<engine::WallClockService>();
     game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
+    // M mutes and unmutes in every scene. Where the speaker control shows, the key presses it
+    // (it is bound to M); elsewhere the key reaches the game here, through the engine's input,
+    // so a recording has it and its replay mutes at the same frame.
+    engine_.Service<engine::InputService>().AddKeyListener([this](engine::Key key) {
+        if (key == engine::Key::M) game::SoundSwitch::Toggle(engine_);
+    });
     RegisterScenes(engine_);
 }
 

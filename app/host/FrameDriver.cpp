@@ -47,7 +47,11 @@ void FrameDriver::RunOne(std::int64_t micros, bool paused) {
         if (bot_) bot_->BeforeFrame(engine_);
     }
     engine_.RunFrame(paused ? 0 : micros);
-    if (!paused) playedMicros_ += micros;
+    // A paused frame plays nothing and counts towards no limit; a frame counts the real time the
+    // engine played, so a process stopped for a while (its next frame measures the whole stop)
+    // counts no more than one long frame.
+    if (paused) return;
+    playedMicros_ += engine_.Time().FrameRealMicros();
     ++framesRun_;
 }
 

@@ -55,7 +55,8 @@ public:
     // One host frame after realMicros of real time. Steady: as many engine frames as that much
     // real time holds (a few at most: a stall slows the game, it does not hurry it), none while
     // paused, and a paused run counts no frame. Otherwise exactly one engine frame of the
-    // measured time (none of it while paused, so queued work such as a release still flows).
+    // measured time (none of it while paused, so queued work such as a release still flows, but
+    // that frame is not counted: the limits count frames and time played).
     // Returns the engine frames run.
     int Advance(std::int64_t realMicros, bool paused = false);
     // One steady frame now (hosts without a real clock: headless runs, tests).
@@ -63,6 +64,8 @@ public:
 
     // A limit is reached or the game asked to quit.
     bool Finished() const;
+    // Frames played (paused ones not counted) and the real time they played, as the engine took
+    // it (a frame's stall counts up to engine::Clock::kMaxFrameUs).
     std::int64_t FramesRun() const { return framesRun_; }
     std::int64_t PlayedMicros() const { return playedMicros_; }
     bool Steady() const { return steady_; }

@@ -14,7 +14,7 @@ AdService::AdService(Engine& engine)
 
 AdService::~AdService() = default;
 
-void AdService::OnInput() {
+void AdService::OnFrameBegin() {
     std::vector<AdTap> taps;
     taps.swap(taps_);
     for (const AdTap& tap : taps) {

@@ -41,7 +41,7 @@ public:
     // handlers have queued their work) before any behaviour looks at the ads.
     // Taps queued since the last frame are applied first, so what they cause reaches the game
     // at the same point of a frame in a live run and in its replay.
-    void OnInput() override;
+    void OnFrameBegin() override;
     // Reports what the frame's own calls made due at once (a shown ad opening), so that its
     // queued work runs at the start of the next frame, never a frame later by chance.
     void OnLateFrame() override;

@@ -27,7 +27,7 @@ void AudioService::SetMuted(bool muted) {
     backend_->SetMuted(muted);
 }
 
-void AudioService::OnInput() {
+void AudioService::OnFrameBegin() {
     backend_->Advance(engine_.Time().FrameRealMicros());
     Prune();
 }

@@ -21,7 +21,7 @@ public:
     ~AudioService() override;
 
     // Before the input phase, so a sound started in a frame counts from that frame's end.
-    void OnInput() override;
+    void OnFrameBegin() override;
 
     // Voices on the old backend are stopped and forgotten.
     template <class T>

@@ -14,6 +14,7 @@ int Clock::BeginFrame(std::int64_t realDeltaUs) {
     const std::int64_t room =
         static_cast<std::int64_t>(kMaxFixedStepsPerFrame + 1) * kFixedStepUs - 1 - fixedAccumulatorUs_;
     frameGameUs_ = std::min(frameGameUs_, room);
+    frameStartAccumulatorUs_ = fixedAccumulatorUs_;
     realUs_ += frameRealUs_;
     gameUs_ += frameGameUs_;
     ++frames_;
@@ -22,6 +23,17 @@ int Clock::BeginFrame(std::int64_t realDeltaUs) {
     int steps = static_cast<int>(fixedAccumulatorUs_ / kFixedStepUs);
     fixedAccumulatorUs_ -= static_cast<std::int64_t>(steps) * kFixedStepUs;
     return steps;
+}
+
+void Clock::StopAfterSteps(int stepsRun) {
+    if (frameGameUs_ == 0) return;
+    // The first step ended a step's length after the time the accumulator already held.
+    const std::int64_t kept =
+        stepsRun <= 0 ? 0 : static_cast<std::int64_t>(stepsRun) * kFixedStepUs - frameStartAccumulatorUs_;
+    if (kept >= frameGameUs_) return;
+    gameUs_ -= frameGameUs_ - kept;
+    frameGameUs_ = kept;
+    fixedAccumulatorUs_ = stepsRun <= 0 ? frameStartAccumulatorUs_ : 0;
 }
 
 }  // namespace engine

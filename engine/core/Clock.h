@@ -36,6 +36,10 @@ public:
 
     // Advances by one frame of real time; returns how many fixed steps are due.
     int BeginFrame(std::int64_t realDeltaUs);
+    // The game was paused before the frame's fixed steps were all run (by input, a start or a
+    // step): its game time ends where the last step that ran ended, or does not move when none
+    // ran, so waits and tweens stay with physics.
+    void StopAfterSteps(int stepsRun);
     void SetInFixedStep(bool in) { inFixedStep_ = in; }
 
 private:
@@ -44,6 +48,7 @@ private:
     std::int64_t frameGameUs_ = 0;
     std::int64_t frameRealUs_ = 0;
     std::int64_t fixedAccumulatorUs_ = 0;
+    std::int64_t frameStartAccumulatorUs_ = 0;
     std::uint64_t frames_ = 0;
     bool inFixedStep_ = false;
 };

@@ -54,16 +54,23 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
         const World::CallScope frame(*world_, true);
         dispatcher_.RunPending();
         const int fixedSteps = clock_.BeginFrame(realDeltaUs);
+        RunPhase(&EngineSystem::OnFrameBegin);
+        // Objects start before input reaches them: a scene's first frame would otherwise hand a
+        // press to objects whose Start() then undoes what it did. What the input shows or makes
+        // starts in the same frame.
+        world_->RunStarts();
         RunPhase(&EngineSystem::OnInput);
         world_->RunStarts();
         // A start (or input) that paused the game runs no step this frame, and a step that
-        // paused it ends the catch-up.
-        for (int step = 0; step < fixedSteps && clock_.timeScale > 0.0f; ++step) {
+        // paused it ends the catch-up; either way the frame's game time ends with its last step.
+        int stepsRun = 0;
+        for (; stepsRun < fixedSteps && clock_.timeScale > 0.0f; ++stepsRun) {
             clock_.SetInFixedStep(true);
             world_->RunFixedUpdates();
             RunPhase(&EngineSystem::OnFixedStep);
             clock_.SetInFixedStep(false);
         }
+        if (clock_.timeScale <= 0.0f) clock_.StopAfterSteps(stepsRun);
         world_->RunUpdates();
         sequences_.ResumeDue();
         RunPhase(&EngineSystem::OnLateFrame);

@@ -11,7 +11,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
-    virtual void OnInput() {}          // after queued main-thread work, before starts
+    virtual void OnFrameBegin() {}     // after queued main-thread work, before starts
+    virtual void OnInput() {}          // after the starts due, so input meets started objects
     virtual void OnFixedStep() {}      // after the behaviours' fixed-step calls
     virtual void OnLateFrame() {}      // after timed sequences
     virtual void OnSceneUnloaded() {}  // after the old scene's objects are gone

@@ -15,6 +15,17 @@ bool Later(const auto& a, const auto& b) {
 }
 }  // namespace
 
+std::int64_t SequenceScheduler::WakeUpTime(std::int64_t nowUs, double seconds) {
+    if (!(seconds > 0)) return nowUs;  // no wait (a negative or undefined one too)
+    const double us = seconds * 1e6;
+    // Beyond this (about 146,000 years, an infinite wait included) the microseconds would not
+    // fit the clock's integer: such a wait never ends rather than wrapping round to "now".
+    constexpr double kLongestUs = 0x1p62;
+    if (!(us < kLongestUs)) return kNever;
+    const std::int64_t wait = std::llround(us);
+    return wait > kNever - nowUs ? kNever : nowUs + wait;
+}
+
 SequenceScheduler::~SequenceScheduler() {
     StopAll();
 }
@@ -111,9 +122,7 @@ void SequenceScheduler::Reschedule(std::uint32_t slot) {
     Entry& e = entries_[slot];
     auto& promise = e.handle.promise();
     if (promise.wait == Sequence::WaitKind::Seconds) {
-        double us = std::max(0.0, promise.waitSeconds) * 1e6;
-        std::int64_t wake = clock_.GameMicros() + static_cast<std::int64_t>(std::llround(us));
-        PushTimed({wake, ++order_, slot, e.serial});
+        PushTimed({WakeUpTime(clock_.GameMicros(), promise.waitSeconds), ++order_, slot, e.serial});
         e.timed = true;
     } else {
         // A frame wait, or a plain co_await of something else: next frame.

@@ -34,6 +34,11 @@ public:
     void StopOwnedBy(const GameObject& object);
     void StopAll();
 
+    // A wait too long for the clock to reach: it stands until its sequence is stopped.
+    static constexpr std::int64_t kNever = INT64_MAX;
+    // When a wait of that many seconds, begun at nowUs, ends (kNever for one too long to end).
+    static std::int64_t WakeUpTime(std::int64_t nowUs, double seconds);
+
     std::size_t LiveCount() const { return liveCount_; }
     // Wake-up entries held for game-time waits, live or cancelled but not yet dropped.
     std::size_t HeldWakeUps() const { return run_.size() - runHead_ + heap_.size(); }

@@ -171,11 +171,24 @@ void InputService::HandleKey(const KeyEvent& event) {
         if (observer_.key) observer_.key(event.key, true);
         heldKeys_.push_back(event.key);
         pressedKeys_.push_back(event.key);
+        // A copy: a listener may add or remove listeners.
+        const auto listeners = keyListeners_;
+        for (const auto& [id, listener] : listeners) listener(event.key);
         return;
     }
     if (!held) return;
     if (observer_.key) observer_.key(event.key, false);
     heldKeys_.erase(std::find(heldKeys_.begin(), heldKeys_.end(), event.key));
+}
+
+ListenerId InputService::AddKeyListener(std::function<void(Key)> listener) {
+    if (!listener) return 0;
+    keyListeners_.emplace_back(nextKeyListener_, std::move(listener));
+    return nextKeyListener_++;
+}
+
+void InputService::RemoveKeyListener(ListenerId id) {
+    std::erase_if(keyListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void InputService::PressAimed(GameObject& target, Vec2 worldPosition) {
@@ -225,16 +238,19 @@ void InputService::Handle(const PointerEvent& event) {
 
 void InputService::Press(int id, Vec2 world) {
     // A press of a pointer that is still down means its release was lost: let go first, so
-    // a held control is not stuck.
-    if (IsPointerDown(id)) Release(id, world);
+    // a held control is not stuck, but without a click (the player lifted nowhere).
+    if (IsPointerDown(id)) Release(id, world, false);
 
     Pointer pointer;
     pointer.id = id;
     if (const auto* ui = engine_.FindService<UiService>(); ui) {
         if (UiHit hit = ui->HitTest(world)) {
             if (hit.button->Receives()) pointer.button = Ref<Button>(hit.button);
+            // A control already held by another pointer or key stays one hold: it was pressed
+            // once and is let go once, by the last of them.
+            const bool alreadyHeld = pointer.button && HeldByAnother(hit.button, id);
             pointers_.push_back(pointer);
-            if (Button* button = pointer.button.Get()) button->onPointerDown.Invoke();
+            if (Button* button = pointer.button.Get(); button && !alreadyHeld) button->onPointerDown.Invoke();
             return;
         }
     }
@@ -258,8 +274,8 @@ void InputService::Release(int id, Vec2 world, bool click) {
 
     // The control that took the press always gets its release, even when it was disabled or
     // hidden while held (else the hook or the push bar would stay down); only a click needs it
-    // to still receive.
-    if (Button* button = pointer.button.Get()) {
+    // to still receive. Another pointer or key still on it keeps it held.
+    if (Button* button = pointer.button.Get(); button && !HeldByAnother(button, id)) {
         button->onPointerUp.Invoke();
         // A click is a press and a release on the same control.
         if (const auto* ui = engine_.FindService<UiService>();
@@ -270,6 +286,11 @@ void InputService::Release(int id, Vec2 world, bool click) {
     }
     if (GameObject* object = pointer.object.Get(); object && Shown(*object))
         SendToBehaviours(*object, &Behaviour::OnMouseUp);
+}
+
+bool InputService::HeldByAnother(const Button* button, int id) const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [button, id](const Pointer& p) { return p.id != id && p.button.Get() == button; });
 }
 
 GameObject* InputService::NearestTouchTarget(Vec2 world) const {

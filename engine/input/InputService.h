@@ -48,7 +48,8 @@ struct InputObserver {
 // SetTouchTarget) lies within the touch radius: then the nearest of those takes it. The object
 // that takes it: every enabled behaviour of its object gets
 // OnMouseDown, OnMouseDrag when that pointer moves, and OnMouseUp at its release, wherever it
-// is lifted. Several pointers work at once, each with its own target.
+// is lifted. Several pointers work at once, each with its own target; a control held by several
+// at once (a finger and a key) is pressed by the first and let go by the last.
 class InputService : public EngineSystem {
 public:
     static constexpr float kReferenceScreenWidth = 1080.0f;
@@ -98,6 +99,11 @@ public:
     void ReleaseKeys();
     bool IsKeyHeld(Key key) const;
     bool WasKeyPressed(Key key) const;
+    // Called in the input phase for each key press taken there (after the observer saw it),
+    // for what answers a key in every scene (the sound key). Returns an id for
+    // RemoveKeyListener.
+    ListenerId AddKeyListener(std::function<void(Key)> listener);
+    void RemoveKeyListener(ListenerId id);
 
     // A press and release of a key-driven pointer at a world point, straight onto target (no
     // hit test: a ball or control under the point does not take it): its control if it has
@@ -142,6 +148,7 @@ private:
     void Press(int id, Vec2 world);
     void Drag(const Pointer& pointer);
     void Release(int id, Vec2 world, bool click = true);
+    bool HeldByAnother(const Button* button, int id) const;
     GameObject* TopColliderAt(Vec2 world) const;
     GameObject* NearestTouchTarget(Vec2 world) const;
     CameraView MainView() const;
@@ -166,6 +173,8 @@ private:
     bool cursorVisible_ = true;
     bool covered_ = false;
     InputObserver observer_;
+    std::vector<std::pair<ListenerId, std::function<void(Key)>>> keyListeners_;
+    ListenerId nextKeyListener_ = 1;
 };
 
 }  // namespace engine

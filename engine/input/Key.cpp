@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 23> kNames{{
+constexpr std::array<std::pair<Key, std::string_view>, 24> kNames{{
     {Key::None, "none"},     {Key::Space, "space"}, {Key::LeftShift, "leftshift"},
     {Key::Return, "return"}, {Key::Digit1, "1"},    {Key::Digit2, "2"},
     {Key::Digit3, "3"},      {Key::Digit4, "4"},    {Key::P, "p"},
@@ -15,7 +15,7 @@ constexpr std::array<std::pair<Key, std::string_view>, 23> kNames{{
     {Key::Right, "right"},   {Key::Up, "up"},       {Key::Down, "down"},
     {Key::B, "b"},           {Key::F, "f"},         {Key::S, "s"},
     {Key::T, "t"},           {Key::V, "v"},         {Key::Y, "y"},
-    {Key::Back, "back"},     {Key::H, "h"},
+    {Key::Back, "back"},     {Key::H, "h"},         {Key::M, "m"},
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace engine {
 // that has it (Return: a panel's main button; the play scene's tools, the tool pause, the
 // repair and the shower; the front end's choices). Back is the back key (Escape, Backspace,
 // Android's back button): it clicks a control bound to it, else it is the engine's back key.
+// M mutes and unmutes: the speaker control when one is shown, else the session's sound key.
 // A key that no shown control takes goes to the key-aim surfaces (engine::KeyAim).
 // New keys go at the end: recordings name keys by KeyName, never by number.
 enum class Key {
@@ -36,6 +37,7 @@ enum class Key {
     Y,
     Back,
     H,
+    M,
 };
 
 // Lower-case names for recordings ("left", "f", "return"); None is "none".

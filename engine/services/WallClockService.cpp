@@ -57,7 +57,7 @@ void WallClockService::ApplyPendingAnchor() {
     pendingAnchor_.reset();
 }
 
-void WallClockService::OnInput() {
+void WallClockService::OnFrameBegin() {
     if (!steady_) return;
     if (replaying_) {
         ApplyPendingAnchor();

@@ -29,7 +29,7 @@ public:
     explicit WallClockService(Engine& engine);
 
     // Before every other service, so that the whole frame reads one clock.
-    void OnInput() override;
+    void OnFrameBegin() override;
 
     // Null: the device's clock.
     void SetSource(std::shared_ptr<const WallClock> source);

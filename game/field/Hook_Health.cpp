@@ -109,8 +109,8 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
     GameManager::Instance().Hit = true;
     // The crack shows the size before this hit's growth.
     SetUniformScale(Crack, save.Size);
-    save.Size += kCrackGrowth;
-    Health -= kHitDamage;
+    save.Size = AddWithin(save.Size, kCrackGrowth, 0.0f, SaveLimits::kMaxCrackSize);
+    Health = AddWithin(Health, -kHitDamage, SaveLimits::kMinHookHealth, 1.0f);
     save.Health = Health;
     SaveLoad::SaveProgress();
 

@@ -11,7 +11,8 @@ void SoundSwitch::Start() {
     ShowState();
 }
 
-// The key mutes without the control: the face follows at the next frame.
+// The key mutes without the control where none shows (the tool pause can open on a muted game):
+// the face follows at the next frame.
 void SoundSwitch::Update() {
     ShowState();
 }

@@ -28,7 +28,8 @@ public:
 
     // The stored choice, applied before the first scene.
     static void ApplyStoredChoice(engine::Engine& engine);
-    // Turns the sound the other way and stores the choice: the control and the hosts' key.
+    // Turns the sound the other way and stores the choice: the control, and the M key where no
+    // control shows (the session listens for it).
     static void Toggle(engine::Engine& engine);
 
 private:

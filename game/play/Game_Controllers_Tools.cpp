@@ -183,7 +183,8 @@ engine::Sequence Game_Controllers::FreezeDelay() {
     SetFreeKinematic(SmallBall, false);
     SetFrost(ball, false);
     SetFrost(SmallBall, false);
-    SaveData::Instance.FreezeTime += kDurationStep;
+    SaveData::Instance.FreezeTime =
+        AddWithin(SaveData::Instance.FreezeTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     freezeRunning_ = false;
 }
@@ -210,7 +211,8 @@ engine::Sequence Game_Controllers::DeaccelerateDelay() {
     SetActive(UpgradePurchase, false);
     SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
     SetActive(SlowMotionShade, false);
-    SaveData::Instance.DeaccelerationTime += kDurationStep;
+    SaveData::Instance.DeaccelerationTime =
+        AddWithin(SaveData::Instance.DeaccelerationTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     deaccelerateRunning_ = false;
 }
@@ -238,7 +240,8 @@ engine::Sequence Game_Controllers::NetEnd() {
     SetColliderEnabled<engine::BoxCollider>(net, false);
     MoveLocal(GetEngine(), net, {0, kNetOutY, 0}, Y, 0.2f);
     GameManager::Instance().net = true;
-    SaveData::Instance.NetCollectorTime += kDurationStep;
+    SaveData::Instance.NetCollectorTime =
+        AddWithin(SaveData::Instance.NetCollectorTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
     SaveLoad::SaveProgress();
     netRunning_ = false;
 }

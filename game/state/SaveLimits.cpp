@@ -12,6 +12,10 @@ int AddWithin(int value, int amount, int low, int high) {
     return static_cast<int>(std::clamp<std::int64_t>(sum, low, high));
 }
 
+float AddWithin(float value, float amount, float low, float high) {
+    return std::clamp(value + amount, low, high);
+}
+
 void RaiseLevelCounters(SaveData& r, bool raiseSpecialCount) {
     constexpr int kMax = SaveLimits::kMaxLevelCounter;
     r.BallCount = AddWithin(r.BallCount, 1, 0, kMax + 1);
@@ -64,6 +68,24 @@ std::optional<std::string> SaveLimits::FirstFieldOutOfRange(const SaveData& r) {
     };
     for (const Range& range : ranges)
         if (range.value < range.low || range.value > range.high) return std::string(range.name);
+
+    struct FloatRange {
+        const char* name;
+        float value;
+        float low;
+        float high;
+    };
+    const FloatRange floatRanges[] = {
+        {"SideBarSize", r.SideBarSize, 0.0f, kMaxBarSize},
+        // The tools wait this long: an absurd wait would never end, or end at once.
+        {"FreezeTime", r.FreezeTime, 0.0f, kMaxToolSeconds},
+        {"DeaccelerationTime", r.DeaccelerationTime, 0.0f, kMaxToolSeconds},
+        {"NetCollectorTime", r.NetCollectorTime, 0.0f, kMaxToolSeconds},
+        {"Size", r.Size, 0.0f, kMaxCrackSize},
+        {"Health", r.Health, kMinHookHealth, 1.0f},
+    };
+    for (const FloatRange& range : floatRanges)
+        if (!(range.value >= range.low && range.value <= range.high)) return std::string(range.name);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,82 @@ TEST(ClockSteps, RealTimeOfAStallIsStillCountedUpToItsBound) {
     EXPECT_EQ(clock.RealMicros(), Clock::kMaxFrameUs);
 }
 
+// Where in a frame the game is paused, and how many of the frame's fixed steps run before.
+struct PauseCase {
+    const char* name;
+    int pausingStep;  // 0: by a Start(), before any step; n: in the frame's n-th step
+};
+
+class PauseInAFrameTest : public ::testing::TestWithParam<PauseCase> {};
+
+// A pause set before the frame's steps end stops its game time where its last step ended: waits
+// and tweens (game time) stay with physics (the steps run).
+TEST_P(PauseInAFrameTest, GameTimeEndsWithTheLastStepThatRan) {
+    struct Pauser : Cloneable<Pauser, Behaviour> {
+        int pauseAt = 0;
+        int steps = 0;
+        double frameDelta = -1;
+        void Start() override {
+            if (pauseAt == 0) Time().timeScale = 0;
+        }
+        void FixedUpdate() override {
+            if (++steps == pauseAt) Time().timeScale = 0;
+        }
+        void Update() override { frameDelta = Time().DeltaTime(); }
+    };
+    Engine engine = MakeEngine();
+    // A frame first, so the frame under test begins with part of a step already gone by.
+    engine.RunFrame(Clock::kFixedStepUs + 7000);
+    const std::int64_t before = engine.Time().GameMicros();
+    auto& pauser = engine.Objects().Create("pauser").AddComponent<Pauser>();
+    pauser.pauseAt = GetParam().pausingStep;
+    engine.RunFrame(Clock::kMaxFrameUs);  // twelve steps due
+
+    EXPECT_EQ(pauser.steps, GetParam().pausingStep);
+    const std::int64_t expected = pauser.steps == 0 ? 0 : pauser.steps * Clock::kFixedStepUs - 7000;
+    EXPECT_EQ(engine.Time().GameMicros() - before, expected);
+    EXPECT_EQ(engine.Time().FrameGameMicros(), expected);
+    EXPECT_NEAR(pauser.frameDelta, static_cast<double>(expected) * 1e-6, 1e-6);
+
+    // Once the game goes on, the next step is due a whole step after the last one ran.
+    engine.Time().timeScale = 1;
+    const int stepsBefore = pauser.steps;
+    engine.RunFrame(Clock::kFixedStepUs - 1 - (pauser.steps == 0 ? 7000 : 0));
+    EXPECT_EQ(pauser.steps, stepsBefore);
+    engine.RunFrame(1);
+    EXPECT_EQ(pauser.steps, stepsBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PauseInAFrameTest,
+                         ::testing::Values(PauseCase{"ByAStart", 0}, PauseCase{"InTheFirstStep", 1},
+                                           PauseCase{"InTheFifthStep", 5}, PauseCase{"InTheLastStep", 12}),
+                         [](const ::testing::TestParamInfo<PauseCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// The same for a pause by input: the press handled in the input phase stops the frame's game
+// time before any of its steps.
+TEST(PauseInAFrame, APauseByInputRunsNoGameTime) {
+    struct Stepper : Cloneable<Stepper, Behaviour> {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    struct PauseService : EngineSystem {
+        explicit PauseService(Engine& e) : engine(e) {}
+        void OnInput() override { engine.Time().timeScale = 0; }
+        Engine& engine;
+    };
+    Engine engine = MakeEngine();
+    auto& stepper = engine.Objects().Create("stepper").AddComponent<Stepper>();
+    engine.RunFrame(Clock::kFixedStepUs * 2);
+    ASSERT_EQ(stepper.steps, 2);
+    const std::int64_t before = engine.Time().GameMicros();
+    engine.Service<PauseService>();
+    engine.RunFrame(Clock::kMaxFrameUs);
+    EXPECT_EQ(stepper.steps, 2);
+    EXPECT_EQ(engine.Time().GameMicros(), before);
+}
+
 struct Waiter : Cloneable<Waiter, Behaviour> {
     int woke = 0;
     Sequence Wait(double seconds) {
@@ -89,6 +166,49 @@ TEST(SequenceWaits, ACancelledWaitFreesItsWakeUpEntry) {
         EXPECT_EQ(waiter.woke, 0);
     }
 }
+
+// Waits longer than the clock can count (an absurd tool duration, an infinite one) never end;
+// they do not wrap round and end at once. Shorter ones still end at their time.
+TEST(SequenceWaits, AWaitTooLongToEndNeverEnds) {
+    for (const double seconds : {1e13, 1e300, std::numeric_limits<double>::infinity(), 4.7e12}) {
+        Engine engine = MakeEngine();
+        auto& waiter = engine.Objects().Create("tool").AddComponent<Waiter>();
+        auto& keeper = engine.Objects().Create("keeper").AddComponent<Waiter>();
+        waiter.StartSequence(waiter.Wait(seconds), "long");
+        keeper.StartSequence(keeper.Wait(0.5), "short");
+        for (int f = 0; f < 60; ++f) engine.RunFrame(Clock::kMaxFrameUs);
+        EXPECT_EQ(waiter.woke, 0) << seconds;
+        EXPECT_EQ(keeper.woke, 1) << seconds;
+        EXPECT_EQ(engine.Sequences().LiveCount(), 1u) << seconds;
+        waiter.StopSequences("long");
+        EXPECT_EQ(engine.Sequences().LiveCount(), 0u) << seconds;
+    }
+}
+
+struct WakeCase {
+    const char* name;
+    std::int64_t nowUs;
+    double seconds;
+    std::int64_t wakeUs;
+};
+
+class WakeUpTimeTest : public ::testing::TestWithParam<WakeCase> {};
+
+TEST_P(WakeUpTimeTest, FitsTheClockOrIsNever) {
+    EXPECT_EQ(SequenceScheduler::WakeUpTime(GetParam().nowUs, GetParam().seconds), GetParam().wakeUs);
+}
+
+constexpr std::int64_t kNever = SequenceScheduler::kNever;
+INSTANTIATE_TEST_SUITE_P(
+    Waits, WakeUpTimeTest,
+    ::testing::Values(WakeCase{"HalfASecond", 1000, 0.5, 501000}, WakeCase{"Zero", 1000, 0.0, 1000},
+                      WakeCase{"Negative", 1000, -3.0, 1000},
+                      WakeCase{"NotANumber", 1000, std::numeric_limits<double>::quiet_NaN(), 1000},
+                      WakeCase{"AYear", 0, 31536000.0, 31536000000000},
+                      WakeCase{"TenTrillionSeconds", 1000, 1e13, kNever},
+                      WakeCase{"Infinite", 1000, std::numeric_limits<double>::infinity(), kNever},
+                      WakeCase{"JustFitsButNotFromLateOn", kNever - 10, 4e12, kNever}),
+    [](const ::testing::TestParamInfo<WakeCase>& p) { return std::string(p.param.name); });
 
 // Cancelled entries dropped among live ones leave the live ones waking in order.
 TEST(SequenceWaits, LiveWaitsKeepTheirOrderWhenCancelledOnesAreDropped) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioService.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/Image.h"
 #include "game/frontend/SoundSwitch.h"
 #include "tests/frontend/FrontEndFixture.h"
@@ -49,6 +50,44 @@ TEST_F(SoundSwitchTest, TheKeysToggleShowsOnTheControl) {
     Frame();
     EXPECT_EQ(Icon(), "soundoff");
 }
+
+class SoundKeyTest : public SoundSwitchTest, public ::testing::WithParamInterface<const char*> {};
+
+// M reaches the game through the engine's input in every scene, as a host presses it: it presses
+// the speaker control where one is shown (the menu), else the session takes the key itself.
+// Either way it is input the engine handled, so a recording has it.
+TEST_P(SoundKeyTest, TheMKeyMutesAndUnmutesThroughTheEnginesInput) {
+    Boot(GetParam());
+    int recordedKeys = 0;
+    int recordedPointers = 0;
+    engine::InputObserver observer;
+    observer.key = [&recordedKeys](engine::Key key, bool down) {
+        recordedKeys += key == engine::Key::M && down;
+    };
+    observer.pointer = [&recordedPointers](const engine::PointerEvent&, engine::Vec2) { ++recordedPointers; };
+    Input().SetObserver(observer);
+    const bool controlShown = Shown("SoundButton") != nullptr;
+
+    Input().PressKey(engine::Key::M, 902);
+    EXPECT_FALSE(Muted()) << "muted before the frame that handles the key";
+    Frame();
+    EXPECT_TRUE(Muted());
+    EXPECT_TRUE(LogHas("Sound muted"));
+    Input().KeyUp(engine::Key::M);
+    Input().PressKey(engine::Key::M, 902);
+    Frame();
+    EXPECT_FALSE(Muted());
+    EXPECT_EQ(recordedKeys, controlShown ? 0 : 2);
+    EXPECT_EQ(recordedPointers, controlShown ? 4 : 0);  // a press and a release on the control each time
+    Input().SetObserver({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SoundKeyTest,
+                         ::testing::Values("MainMenu", "GamePlay", "3", "PlayerSelection"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param) == "3" ? std::string("Tutorial")
+                                                                : std::string(p.param);
+                         });
 
 TEST_F(SoundSwitchTest, TheChoiceIsKeptForTheNextRunFromItsStart) {
     Boot("MainMenu");

@@ -62,14 +62,13 @@ TEST(FrameDriver, ASteadyRunThatStallsSlowsDownRatherThanHurrying) {
 struct PauseCase {
     const char* name;
     bool steady;
-    std::int64_t framesWhilePaused;  // engine frames a paused host frame runs
 };
 
 class PausedFramesTest : public ::testing::TestWithParam<PauseCase> {};
 
 // Paused: a steady run stands still and counts nothing (its recording's frame numbers stay
 // those of played frames); a measured run keeps running frames of no time, so queued work such
-// as a released control still flows, and counts them.
+// as a released control still flows, but counts none of them: --frames counts frames played.
 TEST_P(PausedFramesTest, CountsPausedFramesTheSameInEveryHost) {
     engine::Engine engine = MakeEngine();
     FrameDriver driver(engine, GetParam().steady);
@@ -80,17 +79,38 @@ TEST_P(PausedFramesTest, CountsPausedFramesTheSameInEveryHost) {
     auto& input = engine.Service<engine::InputService>();
     input.PointerUpWorld(1, {0, 0});
     for (int i = 0; i < 10; ++i) driver.Advance(16667, true);
-    EXPECT_EQ(driver.FramesRun() - frames, 10 * GetParam().framesWhilePaused);
+    EXPECT_EQ(driver.FramesRun(), frames);
     EXPECT_EQ(engine.Time().Time(), gameTime);
     EXPECT_EQ(input.PendingEvents(), GetParam().steady ? 1u : 0u);
     EXPECT_EQ(driver.PlayedMicros(), GetParam().steady ? FrameDeltaMicros(0) : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, PausedFramesTest,
-                         ::testing::Values(PauseCase{"Steady", true, 0}, PauseCase{"Measured", false, 1}),
+                         ::testing::Values(PauseCase{"Steady", true}, PauseCase{"Measured", false}),
                          [](const ::testing::TestParamInfo<PauseCase>& p) {
                              return std::string(p.param.name);
                          });
+
+// A measured run (the window without a recording) whose process was stopped for seconds counts
+// that stop as one long frame of play, as the engine plays it, and its paused frames towards no
+// limit: --seconds and --frames count what was played.
+TEST(FrameDriver, AMeasuredRunCountsOnlyWhatThePlayPlayed) {
+    engine::Engine engine = MakeEngine();
+    HostOptions options;
+    options.seconds = 1.0;
+    options.frames = 100;
+    FrameDriver driver(engine, false, LimitsFor(options, nullptr));
+    driver.Advance(16667);
+    driver.Advance(5'000'000);  // stopped for five seconds
+    EXPECT_EQ(driver.PlayedMicros(), 16667 + engine::Clock::kMaxFrameUs);
+    EXPECT_NEAR(engine.Time().RealTime(), driver.PlayedMicros() * 1e-6, 1e-9);
+    for (int i = 0; i < 200; ++i) driver.Advance(16667, true);
+    EXPECT_EQ(driver.FramesRun(), 2);
+    EXPECT_FALSE(driver.Finished());
+    for (int i = 0; i < 3; ++i) driver.Advance(5'000'000);
+    EXPECT_TRUE(driver.Finished());  // four long frames: a second played
+    EXPECT_EQ(driver.FramesRun(), 5);
+}
 
 // Before each frame: the replay's events of that frame, then the test hook (which sees them
 // queued), then the bot; the frame number the hook gets is the frame about to run.

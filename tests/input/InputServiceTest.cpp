@@ -141,6 +141,111 @@ TEST_F(InputTest, APressOfAPointerStillDownReleasesWhatItHeld) {
     EXPECT_EQ(hook.up, 1);
 }
 
+// A tap whose press came after a lost release (the window missed a mouse-up): the lost press
+// lets go without a click, so one tap is one click (one pack bought, not two).
+TEST_F(InputTest, APressAfterALostReleaseOnTheSameControlIsStillOneClick) {
+    Counts pack;
+    AddButton("pack", kHookControl, pack);
+    input().PointerDownWorld(1, CanvasToWorld(kHookControl));
+    Frame();
+    input().PointerDownWorld(1, CanvasToWorld(kHookControl));  // the first release got lost
+    input().PointerUpWorld(1, CanvasToWorld(kHookControl));
+    Frame();
+    EXPECT_EQ(pack.click, 1);
+    EXPECT_EQ(pack.down, 2);
+    EXPECT_EQ(pack.up, 2);
+    EXPECT_EQ(input().PointersDown(), 0u);
+}
+
+struct SharedHoldCase {
+    const char* name;
+    bool firstLetsGoFirst;
+};
+
+class SharedHoldTest : public InputTest, public ::testing::WithParamInterface<SharedHoldCase> {};
+
+// A control held by a finger and a key (the mouse on HOOK while Space holds it) is one hold:
+// pressed once, let go once when the last of them lifts, and at most one click.
+TEST_P(SharedHoldTest, TheControlStaysHeldUntilItsLastPointerLetsGo) {
+    Counts hook;
+    AddButton("hook", kHookControl, hook);
+    const Vec2 at = CanvasToWorld(kHookControl);
+    constexpr int kMouse = 1;
+    constexpr int kKey = 900;
+    input().PointerDownWorld(kMouse, at);
+    Frame();
+    input().PointerDownWorld(kKey, at);
+    Frame();
+    EXPECT_EQ(hook.down, 1);
+
+    const bool firstFirst = GetParam().firstLetsGoFirst;
+    input().PointerUpWorld(firstFirst ? kMouse : kKey, at);
+    Frame();
+    EXPECT_EQ(hook.up, 0);
+    EXPECT_EQ(hook.click, 0);
+
+    input().PointerUpWorld(firstFirst ? kKey : kMouse, at);
+    Frame();
+    EXPECT_EQ(hook.down, 1);
+    EXPECT_EQ(hook.up, 1);
+    EXPECT_EQ(hook.click, 1);
+    EXPECT_EQ(input().PointersDown(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SharedHoldTest,
+                         ::testing::Values(SharedHoldCase{"FirstPressLiftsFirst", true},
+                                           SharedHoldCase{"LastPressLiftsFirst", false}),
+                         [](const ::testing::TestParamInfo<SharedHoldCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// Input meets started objects only: a behaviour whose Start() resets what a click sets keeps
+// the click of its first frame (a START press as the play scene opens).
+TEST_F(InputTest, APressOnAnObjectsFirstFrameComesAfterItsStart) {
+    struct Panel : Cloneable<Panel, Behaviour> {
+        bool started = false;
+        bool clicked = false;
+        bool startedBeforeClick = false;
+        void Start() override {
+            started = true;
+            clicked = false;  // as a scene's Start() sets its panels up afresh
+        }
+        void Click() {
+            startedBeforeClick = started;
+            clicked = true;
+        }
+    };
+    Counts counts;
+    Button& button = AddButton("start", {0, 0}, counts);
+    auto& panel = button.Owner().AddComponent<Panel>();
+    button.onClick.Add([&panel] { panel.Click(); });
+    input().PointerDownWorld(1, {0, 0});
+    input().PointerUpWorld(1, {0, 0});
+    Frame();
+    EXPECT_EQ(counts.click, 1);
+    EXPECT_TRUE(panel.startedBeforeClick);
+    EXPECT_TRUE(panel.clicked);
+}
+
+// What a click shows starts in the same frame, as before input came after the starts.
+TEST_F(InputTest, AnObjectShownByAClickStartsInThatFrame) {
+    struct Starter : Cloneable<Starter, Behaviour> {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    GameObject& panel = engine.Objects().Create("panel");
+    auto& starter = panel.AddComponent<Starter>();
+    panel.SetActive(false);
+    Frame();
+    Counts counts;
+    Button& button = AddButton("open", {0, 0}, counts);
+    button.onClick.Add([&panel] { panel.SetActive(true); });
+    input().PointerDownWorld(1, {0, 0});
+    input().PointerUpWorld(1, {0, 0});
+    Frame();
+    EXPECT_EQ(starter.starts, 1);
+}
+
 struct MuteCase {
     const char* name;
     void (*mute)(Button&);

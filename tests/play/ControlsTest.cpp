@@ -79,6 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
                                &game::Game_Controllers::PushOriginal, &game::Game_Controllers::PushBg, 0.1f}),
     testsupport::ByName{});
 
+struct SharedHoldCase {
+    const char* control;
+    bool hook;  // else the push control
+    bool mouseLiftsFirst;
+};
+
+class SharedControlHoldTest : public ControlsTest, public ::testing::WithParamInterface<SharedHoldCase> {};
+
+// Space (the key's pointer) and the mouse on the same control hold it once: the hook or the rod
+// stays out until the last of them lets go.
+TEST_P(SharedControlHoldTest, TheControlStaysHeldWhileAKeyOrFingerStillHoldsIt) {
+    constexpr int kMouse = 1;
+    constexpr int kKey = 900;
+    const SharedHoldCase c = GetParam();
+    auto armed = [&] { return c.hook ? HookSphere().IsEnabled() : PushBox().IsEnabled(); };
+    Hold(c.control, kKey);
+    Hold(c.control, kMouse);
+    ASSERT_TRUE(armed());
+    Release(c.control, c.mouseLiftsFirst ? kMouse : kKey);
+    RunSeconds(0.1);
+    EXPECT_TRUE(armed()) << "let go while still held";
+    Release(c.control, c.mouseLiftsFirst ? kKey : kMouse);
+    EXPECT_FALSE(armed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SharedControlHoldTest,
+                         ::testing::Values(SharedHoldCase{"HookButton", true, true},
+                                           SharedHoldCase{"HookButton", true, false},
+                                           SharedHoldCase{"PushButton", false, true},
+                                           SharedHoldCase{"PushButton", false, false}),
+                         [](const ::testing::TestParamInfo<SharedHoldCase>& p) {
+                             return std::string(p.param.control) +
+                                    (p.param.mouseLiftsFirst ? "_MouseLiftsFirst" : "_KeyLiftsFirst");
+                         });
+
 TEST_F(ControlsTest, AfterACatchTheHookStaysDownDisarmedUntilPressedAgain) {
     game::Game_Controllers& gc = *Controller();
     Hold("HookButton");

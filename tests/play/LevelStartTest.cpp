@@ -36,6 +36,37 @@ TEST_P(LevelStartTest, TheStartPanelShowsTheLevelAndItsTargetWhileNothingMoves) 
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest, ::testing::Values(1, 3, 10), testsupport::ByValue{"Level"});
 
+class FirstFrameStartTest : public PlaySceneTest, public ::testing::WithParamInterface<bool> {};
+
+// A START press on the play scene's very first frame (a quick player on the first drawn frame,
+// a recording's first event) starts the count-in: the scene's objects start before input
+// reaches them, so their Start() does not undo it. At the first frame of a run and on the first
+// frame after the menu's PLAY.
+TEST_P(FirstFrameStartTest, AStartPressOnTheScenesFirstFrameStartsTheCountIn) {
+    StartSession(1);
+    game::SaveLoad::SaveProgress();
+    const bool throughTheMenu = GetParam();
+    ASSERT_TRUE(session_->Boot(throughTheMenu ? "MainMenu" : "GamePlay"));
+    if (throughTheMenu) {
+        Frame();
+        Press("PlayButton");
+        ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
+    }
+    const engine::Vec2 at = ControlAt("StartButton");
+    Input().PointerDownWorld(1, at);
+    Input().PointerUpWorld(1, at);
+    Frame();
+    EXPECT_FALSE(Controller()->StartGame->ActiveSelf());
+    EXPECT_EQ(Engine().Time().timeScale, 1.0f);
+    RunSeconds(1.3);
+    EXPECT_FALSE(Kinematic(Controller()->ball));  // the count-in ended and the ball falls
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstFrameStartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "AfterThePlayButton" : "AtTheFirstFrame");
+                         });
+
 TEST_F(PlaySceneTest, OnLevelOneTheBallWaitsAtItsParkingPlace) {
     Boot(1);
     const engine::Vec3 at = Controller()->ball->transform().Position();

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -54,10 +56,13 @@ bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+constexpr float SaveData::*kFloatFields[] = {
+    &SaveData::SideBarSize,      &SaveData::FreezeTime, &SaveData::DeaccelerationTime,
+    &SaveData::NetCollectorTime, &SaveData::Size,       &SaveData::Health};
+
 void ExpectSameRecord(const SaveData& actual, const SaveData& expected) {
     EXPECT_EQ(actual, expected);
-    for (auto field : {&SaveData::SideBarSize, &SaveData::FreezeTime, &SaveData::DeaccelerationTime,
-                       &SaveData::NetCollectorTime, &SaveData::Size, &SaveData::Health}) {
+    for (auto field : kFloatFields) {
         EXPECT_TRUE(SameBits(actual.*field, expected.*field)) << actual.*field << " vs " << expected.*field;
     }
 }
@@ -187,15 +192,27 @@ void PrintTo(const FloatCase& c, std::ostream* os) {
 class SaveLoadFloatTest : public SaveLoadTest, public ::testing::WithParamInterface<FloatCase> {};
 
 TEST_P(SaveLoadFloatTest, RoundTripKeepsEveryValueBitForBit) {
-    SaveData record = SampleRecord();
-    for (auto field : {&SaveData::SideBarSize, &SaveData::FreezeTime, &SaveData::DeaccelerationTime,
-                       &SaveData::NetCollectorTime, &SaveData::Size, &SaveData::Health}) {
-        record.*field = GetParam().value;
-    }
-    SaveRecord(record);
-    EXPECT_NE(FileText().find(std::string("\"Size\": ") + GetParam().text + ",\n"), std::string::npos)
-        << FileText();
+    // The text form keeps any float in any float field.
+    SaveData anyRecord = SampleRecord();
+    for (auto field : kFloatFields) anyRecord.*field = GetParam().value;
+    const std::string text = anyRecord.ToJsonText();
+    EXPECT_NE(text.find(std::string("\"Size\": ") + GetParam().text + ",\n"), std::string::npos) << text;
+    SaveData read;
+    ASSERT_TRUE(read.OverwriteFromText(text));
+    ExpectSameRecord(read, anyRecord);
 
+    // The store keeps it through a file in every field whose range holds it.
+    SaveData record = SampleRecord();
+    bool anyField = false;
+    for (auto field : kFloatFields) {
+        SaveData tried = record;
+        tried.*field = GetParam().value;
+        if (SaveLimits::FirstFieldOutOfRange(tried)) continue;
+        record = tried;
+        anyField = true;
+    }
+    if (!anyField) return;
+    SaveRecord(record);
     LoadAsAtStartUp();
     EXPECT_EQ(LogLines(), LoadedCleanly());
     record.hashOfSaveData = SaveData::Instance.hashOfSaveData;
@@ -660,7 +677,17 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"EnergyFarBelowZero", [](SaveData& r) { r.Energy = -2000000000; }, false},
         OutOfRange{"HighestLevel", [](SaveData& r) { r.Level = SaveLimits::kMaxLevel; }, true},
         OutOfRange{"CoinsAtTheTop", [](SaveData& r) { r.Coins = 2147483647; }, true},
-        OutOfRange{"EnergyBelowZero", [](SaveData& r) { r.Energy = -3; }, true}),
+        OutOfRange{"EnergyBelowZero", [](SaveData& r) { r.Energy = -3; }, true},
+        // The floats: the tools wait their durations, the hook's crack and health are drawn.
+        OutOfRange{"FreezeForTenTrillionSeconds", [](SaveData& r) { r.FreezeTime = 1e13f; }, false},
+        OutOfRange{"SlowDownAtTheFloatLimit", [](SaveData& r) { r.DeaccelerationTime = 3.4e38f; }, false},
+        OutOfRange{"NegativeNetTime", [](SaveData& r) { r.NetCollectorTime = -5.0f; }, false},
+        OutOfRange{"BarsAMillionWide", [](SaveData& r) { r.SideBarSize = 1e6f; }, false},
+        OutOfRange{"CrackBeyondAnyHits", [](SaveData& r) { r.Size = 1e30f; }, false},
+        OutOfRange{"HealthAboveWhole", [](SaveData& r) { r.Health = 2.0f; }, false},
+        OutOfRange{"HealthFarBelowBroken", [](SaveData& r) { r.Health = -1e30f; }, false},
+        OutOfRange{"LongestFreeze", [](SaveData& r) { r.FreezeTime = SaveLimits::kMaxToolSeconds; }, true},
+        OutOfRange{"HookBrokenTwice", [](SaveData& r) { r.Health = -0.2f; }, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveLimitsTest, CoinsPricesAndCountersSaturate) {
@@ -676,6 +703,23 @@ TEST(SaveLimitsTest, CoinsPricesAndCountersSaturate) {
     EXPECT_EQ(record.LevelCount, SaveLimits::kMaxLevelCounter);
     EXPECT_EQ(record.SpecialCount, 1);
     EXPECT_FALSE(SaveLimits::FirstFieldOutOfRange(record));  // what the game makes, it accepts
+}
+
+// The game's own float changes stay inside what the store accepts: the longest tool gets no
+// longer and the crack and health of a hook never repaired stop at their limits.
+TEST(SaveLimitsTest, ToolDurationsCrackAndHealthSaturate) {
+    SaveData record;
+    record.FreezeTime =
+        AddWithin(SaveLimits::kMaxToolSeconds - 1.0f, 5.0f, 0.0f, SaveLimits::kMaxToolSeconds);
+    record.Size = AddWithin(SaveLimits::kMaxCrackSize, 0.2f, 0.0f, SaveLimits::kMaxCrackSize);
+    record.Health = AddWithin(SaveLimits::kMinHookHealth, -0.2f, SaveLimits::kMinHookHealth, 1.0f);
+    EXPECT_EQ(record.FreezeTime, SaveLimits::kMaxToolSeconds);
+    EXPECT_EQ(record.Size, SaveLimits::kMaxCrackSize);
+    EXPECT_EQ(record.Health, SaveLimits::kMinHookHealth);
+    EXPECT_FALSE(SaveLimits::FirstFieldOutOfRange(record));
+    EXPECT_EQ(AddWithin(5.0f, 5.0f, 0.0f, SaveLimits::kMaxToolSeconds), 10.0f);
+    record.Health = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(SaveLimits::FirstFieldOutOfRange(record), std::optional<std::string>("Health"));
 }
 
 TEST_F(SaveLoadTest, DataFolderThatIsAFileFailsTheSaveWithAWarning) {
