@@ -23,7 +23,6 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
-#include "game/frontend/SoundSwitch.h"
 
 namespace desktop {
 
@@ -41,9 +40,6 @@ void DesktopHost::SetWindowSize(engine::Vec2 points, engine::Vec2 pixels) {
 
 HostAction DesktopHost::HandleEvent(const SDL_Event& event) {
     HostAction action = input_.Handle(event);
-    // The same toggle as the speaker control: the engine's mute reaches the mixer, and the
-    // choice is kept for the next run.
-    if (action == HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     if (mixer_) mixer_->SetHostPaused(input_.Paused());
     return action;
 }
@@ -190,12 +186,35 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
     bool running = !driver.Finished();
     bool cursorShown = true;
     bool firstFrame = true;
+    auto saveScreenshot = [&] {
+        std::string error;
+        SDL_Surface* shot = ReadPixels(window.renderer);
+        if (!SavePng(shot, options.screenshotFile, error))
+            fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
+        if (shot) SDL_FreeSurface(shot);
+    };
+    if (!running) {
+        // No frame to play (--frames 0): the picture is the first scene as it opened, as a
+        // headless run draws it.
+        host.Draw();
+        if (!options.screenshotFile.empty()) saveScreenshot();
+        return;
+    }
+    // Paused (in the background), once its picture is shown the loop sleeps until an event comes
+    // and draws again only for one that changes the picture.
+    bool pausedPictureShown = false;
     while (running) {
         SDL_Event event;
-        // In the background, sleep until something happens instead of spinning.
-        bool got = host.Paused() ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        bool got = false;
+        if (host.Paused() && pausedPictureShown) {
+            got = SDL_WaitEventTimeout(&event, 1000) != 0;
+            last = Clock::now();  // the sleep is no time played
+        } else {
+            got = SDL_PollEvent(&event) != 0;
+        }
         while (got) {
             HostAction action = host.HandleEvent(event);
+            if (RedrawsThePausedPicture(event, action)) pausedPictureShown = false;
             if (action == HostAction::Quit) running = false;
             if (action == HostAction::Resized) FitToWindow(host, window);
             // Moved or resized onto another display: pace to its refresh.
@@ -203,6 +222,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
                 pacer.SetRefreshRate(DisplayRefresh(window.window));
             got = SDL_PollEvent(&event) != 0;
         }
+        if (running && host.Paused() && pausedPictureShown) continue;
         Clock::time_point now = Clock::now();
         const std::int64_t measured = MicrosBetween(last, now);
         last = now;
@@ -217,15 +237,10 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
         if (firstFrame)
             log.Info("Desktop: first frame drawn after " +
                      std::to_string(MicrosBetween(started, Clock::now()) / 1000) + " ms");
-        if (!running && !options.screenshotFile.empty()) {
-            // The last frame, read back before it is shown.
-            std::string error;
-            SDL_Surface* shot = ReadPixels(window.renderer);
-            if (!SavePng(shot, options.screenshotFile, error))
-                fail("hookfall: cannot write the screenshot " + options.screenshotFile + ": " + error);
-            if (shot) SDL_FreeSurface(shot);
-        }
+        // The last frame, read back before it is shown.
+        if (!running && !options.screenshotFile.empty()) saveScreenshot();
         SDL_RenderPresent(window.renderer);
+        pausedPictureShown = host.Paused();
         if (firstFrame) {
             firstFrame = false;
             log.Info("Desktop: frames paced to " + std::to_string(pacer.RefreshRate()) + " Hz");
@@ -236,6 +251,14 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
 }
 
 }  // namespace
+
+bool RedrawsThePausedPicture(const SDL_Event& event, HostAction action) {
+    // The window's own events (shown, exposed, resized, focus) and what the host acts on; a
+    // pointer moving over a window in the background changes nothing drawn.
+    return action != HostAction::None || event.type == SDL_WINDOWEVENT ||
+           event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET ||
+           event.type == SDL_APP_DIDENTERFOREGROUND;
+}
 
 int RunDesktop(const host::HostOptions& options) {
     const Clock::time_point started = Clock::now();
@@ -290,6 +313,8 @@ int RunDesktop(const host::HostOptions& options) {
 
     host::Run& run = *start.run;
     DesktopHost host(run.Engine(), window.renderer, atlas, mixer);
+    // A replay plays its recording alone: live pointers and keys would change its end.
+    host.SetReplaying(run.Replaying());
     FitToWindow(host, window);
     RunLoop(host, run.Driver(), window, *pacer, run.Engine(), *mixer, options, started, fail);
     if (const int code = run.Finish(); code != 0) exitCode = code;

@@ -25,6 +25,10 @@ class SpriteAtlas;
 // asked for have passed; returns the process exit code.
 int RunDesktop(const host::HostOptions& options);
 
+// In the background the window loop sleeps until an event comes and draws again only when the
+// event changes what the window shows (the window's own events, or one the host acts on).
+bool RedrawsThePausedPicture(const SDL_Event& event, HostAction action);
+
 // One window's worth of host around a running engine: events in, frames stepped, pictures out.
 // The window loop drives it; tests drive it with synthetic events and an offscreen renderer.
 //
@@ -40,6 +44,8 @@ public:
 
     void SetWindowSize(engine::Vec2 points, engine::Vec2 pixels);
     HostAction HandleEvent(const SDL_Event& event);
+    // A replay plays only its recording (see InputMapper::SetReplaying).
+    void SetReplaying(bool replaying) { input_.SetReplaying(replaying); }
     // One engine frame of the measured real time (none while paused).
     void Step(std::int64_t measuredMicros);
     // The frames the session's driver runs for this much real time (the window loop).

@@ -127,6 +127,8 @@ engine::Key ClickKeyFor(SDL_Keycode code) {
             return engine::Key::Y;
         case SDLK_h:
             return engine::Key::H;
+        case SDLK_m:
+            return engine::Key::M;
         default:
             return engine::Key::None;
     }
@@ -175,6 +177,7 @@ void InputMapper::BackKey() {
 }
 
 void InputMapper::ReleaseAll() {
+    if (replaying_) return;  // nothing live is held, and the replay's own holds are its to lift
     auto& input = engine_.Service<engine::InputService>();
     for (const auto& [id, held] : held_) input.PointerUpWorld(id, held.at);
     held_.clear();
@@ -199,10 +202,10 @@ HostAction InputMapper::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            return HandlePointer(e);
+            return replaying_ ? HostAction::None : HandlePointer(e);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return HandleKey(e);
+            return replaying_ ? HostAction::None : HandleKey(e);
         case SDL_APP_WILLENTERBACKGROUND:
             minimized_ = true;
             ReleaseAll();
@@ -280,8 +283,6 @@ HostAction InputMapper::HandleKey(const SDL_Event& e) {
         case SDLK_BACKSPACE:
             BackKey();
             break;
-        case SDLK_m:
-            return HostAction::ToggleMute;
         default:
             KeyDown(ClickKeyFor(e.key.keysym.sym));
             break;

@@ -27,7 +27,7 @@ namespace desktop {
 struct AdLayout;
 
 // DisplayChanged: the window moved, maybe onto a display with another refresh rate.
-enum class HostAction { None, Quit, ToggleMute, Resized, FocusChanged, DisplayChanged };
+enum class HostAction { None, Quit, Resized, FocusChanged, DisplayChanged };
 
 // Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that hold controls.
 inline constexpr int kMousePointer = 1;
@@ -47,6 +47,10 @@ public:
     void SetAdLayout(const AdLayout* layout) { ads_ = layout; }
 
     HostAction Handle(const SDL_Event& event);
+    // During a replay the recording is the only input: pointers and keys are not taken, and
+    // losing focus lets go of nothing (the replay holds what it holds); quitting, resizing and
+    // focus still act.
+    void SetReplaying(bool replaying) { replaying_ = replaying; }
 
     // Focus lost or minimised: game time and sound stop.
     bool Paused() const { return !focused_ || minimized_; }
@@ -89,6 +93,7 @@ private:
     std::set<int> swallowed_;  // pressed on an ad: their moves and releases are the ad's
     bool focused_ = true;
     bool minimized_ = false;
+    bool replaying_ = false;
 };
 
 }  // namespace desktop

@@ -34,6 +34,10 @@ RunLimits LimitsFor(const HostOptions& options, const InputReplayer* replayer,
     return limits;
 }
 
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer) {
+    return options.scene.empty() && replayer ? replayer->FirstScene() : options.scene;
+}
+
 FrameDriver::FrameDriver(engine::Engine& engine, bool steady, RunLimits limits)
     : engine_(engine), steady_(steady), limits_(limits) {
     // The first frame runs at once: the first picture shows a started scene.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/host/CommandLine.h"
 #include "app/host/InputReplayer.h"
@@ -36,6 +37,10 @@ struct RunLimits {
 // framesPerSecond: a host of fixed frames counts --seconds in frames.
 RunLimits LimitsFor(const HostOptions& options, const InputReplayer* replayer,
                     std::optional<int> framesPerSecond = std::nullopt);
+
+// The scene a run opens (name or index): --scene, else the one a replay's recording started in,
+// else the splash (empty).
+std::string RunScene(const HostOptions& options, const InputReplayer* replayer);
 
 class FrameDriver {
 public:

@@ -13,13 +13,13 @@ InputRecorder::~InputRecorder() {
 }
 
 bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::uint64_t seed,
-                          std::string* error) {
+                          std::string* error, std::string_view firstScene) {
     Detach();
     out_.close();
     out_.clear();
     path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    out_ << FormatRecordingHeader(seed, engine.Host().canQuit) << '\n';
+    out_ << FormatRecordingHeader(seed, engine.Host().canQuit, firstScene) << '\n';
     out_.flush();
     if (!out_) {
         if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path);

@@ -26,7 +26,9 @@ public:
 
     // Creates or truncates path, writes the header and starts observing the engine's input.
     // False, with error set to a line for standard error, when the file cannot be written.
-    bool Start(engine::Engine& engine, const std::string& path, std::uint64_t seed, std::string* error);
+    // firstScene: the index of the scene the run opens, for the header (empty: not named).
+    bool Start(engine::Engine& engine, const std::string& path, std::uint64_t seed, std::string* error,
+               std::string_view firstScene = {});
     // Writes the end line with the number of frames run, closes the file and stops observing.
     // False, with error set, when any line could not be written (a full disk, for example).
     bool Finish(std::int64_t framesRun, std::string* error);

@@ -16,6 +16,7 @@ InputReplayer::InputReplayer(Recording recording)
       seed_(recording.seed),
       length_(recording.Length()),
       hostCanQuit_(recording.hostCanQuit),
+      firstScene_(recording.firstScene),
       hasClock_(std::any_of(ahead_.begin(), ahead_.end(),
                             [](const RecordedEvent& e) { return e.kind == RecordedKind::Clock; })) {}
 InputReplayer::InputReplayer(InputReplayer&&) noexcept = default;
@@ -42,6 +43,7 @@ InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
     }
     replayer.seed_ = stream.Seed();
     replayer.hostCanQuit_ = stream.HostCanQuit();
+    replayer.firstScene_ = stream.FirstScene();
     replayer.length_ = stream.EndFrame() ? *stream.EndFrame() : lastEventFrame ? *lastEventFrame + 1 : 0;
     if (!stream.Rewind()) {
         result.error = PrintableLine("hookfall: " + path + ": cannot read the replay file again");

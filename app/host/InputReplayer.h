@@ -31,6 +31,8 @@ public:
     static OpenResult Open(const std::string& path);
 
     std::uint64_t Seed() const { return seed_; }
+    // The scene the recorded run started in (the scene list's index), empty when it does not say.
+    const std::string& FirstScene() const { return firstScene_; }
     // Frames a replay needs: the recorded length, else up to the last event.
     std::int64_t Length() const { return length_; }
 
@@ -56,6 +58,7 @@ private:
     std::uint64_t seed_ = 1;
     std::int64_t length_ = 0;
     bool hostCanQuit_ = true;
+    std::string firstScene_;
     bool hasClock_ = false;
     bool prepared_ = false;
 };

@@ -104,9 +104,10 @@ std::int64_t Recording::Length() const {
     return events.empty() ? 0 : events.back().frame + 1;
 }
 
-std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit) {
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit, std::string_view firstScene) {
     return std::string(kMagic) + " " + std::to_string(kRecordingFormatVersion) + " seed " +
-           std::to_string(seed) + (hostCanQuit ? "" : " noquit");
+           std::to_string(seed) + (firstScene.empty() ? "" : " scene " + std::string(firstScene)) +
+           (hostCanQuit ? "" : " noquit");
 }
 
 std::string FormatRecordedEvent(const RecordedEvent& event) {
@@ -131,7 +132,8 @@ std::string FormatEndLine(std::int64_t frames) {
 }
 
 std::string FormatRecording(const Recording& recording) {
-    std::string text = FormatRecordingHeader(recording.seed, recording.hostCanQuit) + "\n";
+    std::string text =
+        FormatRecordingHeader(recording.seed, recording.hostCanQuit, recording.firstScene) + "\n";
     for (const RecordedEvent& event : recording.events) text += FormatRecordedEvent(event) + "\n";
     if (recording.endFrame) text += FormatEndLine(*recording.endFrame) + "\n";
     return text;
@@ -161,11 +163,7 @@ public:
         event_.frame = lastFrame_;
         const std::string_view kind = words[2];
         if (kind == "end") return ParseEnd(words);
-        if (kind == "back" || kind == "adclose") return ParseBare(words, kind);
-        if (kind == "clock") return ParseClock(words);
-        if (kind == "ad") return ParseAd(words);
-        if (kind == "key") return ParseKey(words);
-        return ParsePointer(words);
+        return Noted(ParseEvent(words, kind));
     }
     // A line too long to be one of ours, or a read that failed.
     Outcome FailLine(std::string_view what) {
@@ -178,6 +176,7 @@ public:
     const RecordedEvent& Event() const { return event_; }
     std::uint64_t Seed() const { return seed_; }
     bool HostCanQuit() const { return hostCanQuit_; }
+    const std::string& FirstScene() const { return firstScene_; }
     std::optional<std::int64_t> EndFrame() const { return endFrame_; }
     const std::string& Error() const { return error_; }
 
@@ -192,9 +191,18 @@ private:
     }
 
     Outcome ParseHeader(const std::vector<std::string_view>& words) {
-        const bool noQuit = words.size() == 5 && words[4] == "noquit";
-        if ((words.size() != 4 && !noQuit) || words[0] != kMagic || words[2] != "seed")
-            return Fail(ExpectedHeader());
+        if (words.size() < 4 || words[0] != kMagic || words[2] != "seed") return Fail(ExpectedHeader());
+        std::size_t next = 4;
+        std::string_view scene;
+        if (next + 1 < words.size() && words[next] == "scene") {
+            scene = words[next + 1];
+            if (!IsWholeNumberText(scene) || scene.front() == '-' || scene.size() > 9)
+                return Fail("expected 'scene N' with the index of the scene the run started in");
+            next += 2;
+        }
+        const bool noQuit = next < words.size() && words[next] == "noquit";
+        if (noQuit) ++next;
+        if (next != words.size()) return Fail(ExpectedHeader());
         auto version = ParseNumber<int>(words[1]);
         if (!version) return Fail(ExpectedHeader());
         if (*version != kRecordingFormatVersion)
@@ -204,6 +212,7 @@ private:
         auto seed = ParseNumber<std::uint64_t>(words[3]);
         if (!seed) return Fail(ExpectedHeader());
         seed_ = *seed;
+        firstScene_ = std::string(scene);
         hostCanQuit_ = !noQuit;
         haveHeader_ = true;
         return Outcome::Skip;
@@ -225,8 +234,31 @@ private:
         return Outcome::Skip;
     }
 
+    Outcome ParseEvent(const std::vector<std::string_view>& words, std::string_view kind) {
+        if (kind == "back" || kind == "adclose") return ParseBare(words, kind);
+        if (kind == "clock") return ParseClock(words);
+        if (kind == "ad") return ParseAd(words);
+        if (kind == "key") return ParseKey(words);
+        return ParsePointer(words);
+    }
+
+    // Where the last event that a replay feeds in a frame stands. The wall clock's readings at
+    // frame 0 are handed over before the first frame, so even a run of no frames feeds them.
+    Outcome Noted(Outcome outcome) {
+        if (outcome == Outcome::Event && !(event_.kind == RecordedKind::Clock && event_.frame == 0)) {
+            lastFedFrame_ = event_.frame;
+            lastFedLine_ = lineNumber_;
+        }
+        return outcome;
+    }
+
     Outcome ParseEnd(const std::vector<std::string_view>& words) {
         if (words.size() != 3) return Fail("expected 'frame N end'");
+        // A replay runs frames 0 to N-1: an event of frame N would never be fed.
+        if (lastFedFrame_ && *lastFedFrame_ >= lastFrame_)
+            return Fail("the run ends before frame " + std::to_string(lastFrame_) +
+                        ", so the event on line " + std::to_string(lastFedLine_) +
+                        " would never be fed: events come before the end frame");
         endFrame_ = lastFrame_;
         endLine_ = lineNumber_;
         return Outcome::Skip;  // only blank lines and comments may follow
@@ -298,8 +330,11 @@ private:
     bool haveHeader_ = false;
     std::size_t endLine_ = 0;  // line of the end marker, once seen
     std::int64_t lastFrame_ = 0;
+    std::optional<std::int64_t> lastFedFrame_;
+    std::size_t lastFedLine_ = 0;
     std::uint64_t seed_ = 1;
     bool hostCanQuit_ = true;
+    std::string firstScene_;
     std::optional<std::int64_t> endFrame_;
     RecordedEvent event_;
     std::string error_;
@@ -360,6 +395,7 @@ RecordingReadResult CollectRecording(RecordingParser& parser, NextOutcome next) 
     }
     recording.seed = parser.Seed();
     recording.hostCanQuit = parser.HostCanQuit();
+    recording.firstScene = parser.FirstScene();
     recording.endFrame = parser.EndFrame();
     result.recording = std::move(recording);
     return result;
@@ -441,6 +477,9 @@ std::uint64_t RecordingStream::Seed() const {
 }
 bool RecordingStream::HostCanQuit() const {
     return impl_->parser.HostCanQuit();
+}
+const std::string& RecordingStream::FirstScene() const {
+    return impl_->parser.FirstScene();
 }
 std::optional<std::int64_t> RecordingStream::EndFrame() const {
     return impl_->parser.EndFrame();

@@ -4,7 +4,8 @@
 // number of the frame that handled it, in world units so that a replay does not depend on the
 // window size. The file is text, one line each:
 //
-//   hookfall-input 1 seed 42        header: format version and the run's seed, then
+//   hookfall-input 1 seed 42 scene 2  header: format version, the run's seed and the index of
+//                                   the scene it started in (older recordings have none), then
 //                                   "noquit" when recorded in a host that cannot quit (a page)
 //   frame 120 down 0 -0.53 -4.21    pointer 0 pressed at world point (-0.53, -4.21)
 //   frame 121 move 0 -0.5 -4.1
@@ -59,6 +60,9 @@ struct Recording {
     // The recording host could quit: a page cannot, and its menu shows no EXIT and asks no quit
     // question, so a replay runs with the same capability to play the same game.
     bool hostCanQuit = true;
+    // The scene the recorded run started in, as the scene list's index; empty in a recording
+    // from before headers named it.
+    std::string firstScene;
     std::vector<RecordedEvent> events;     // in file order
     std::optional<std::int64_t> endFrame;  // frames the recorded run lasted, when it ended cleanly
     bool operator==(const Recording&) const = default;
@@ -67,7 +71,8 @@ struct Recording {
     std::int64_t Length() const;
 };
 
-std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit = true);
+std::string FormatRecordingHeader(std::uint64_t seed, bool hostCanQuit = true,
+                                  std::string_view firstScene = {});
 std::string FormatRecordedEvent(const RecordedEvent& event);  // without the line end
 std::string FormatEndLine(std::int64_t frames);
 std::string FormatRecording(const Recording& recording);
@@ -105,6 +110,7 @@ public:
     const std::string& Error() const;    // after an Error
     std::uint64_t Seed() const;
     bool HostCanQuit() const;
+    const std::string& FirstScene() const;
     std::optional<std::int64_t> EndFrame() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "app/host/StartRun.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/bot/AutoPlayer.h"
@@ -52,8 +53,16 @@ bool Run::Start(int& exitCode) {
     if (replayer_ && replayer_->Seed() != seed_)
         engine.Logger().Warning("Replay recorded with seed " + std::to_string(replayer_->Seed()) +
                                 " runs with seed " + std::to_string(seed_));
+    // The scene the run opens: --scene, else the one a replay's recording started in, else the
+    // splash. The recording names its index (an unknown scene stops the run at its boot; its
+    // recording names none).
+    const std::string scene = RunScene(options_, replayer_.get());
+    const std::optional<int> sceneIndex = scene.empty() ? std::optional<int>(scenes::kSplashSceneIndex)
+                                                        : engine.Scenes().IndexOfNumberOrName(scene);
     std::string error;
-    if (!options_.recordFile.empty() && !recorder_.Start(engine, options_.recordFile, seed_, &error)) {
+    if (!options_.recordFile.empty() &&
+        !recorder_.Start(engine, options_.recordFile, seed_, &error,
+                         sceneIndex ? std::to_string(*sceneIndex) : std::string())) {
         if (!setup_.carryOn) {
             report(error);
             exitCode = 2;
@@ -63,14 +72,13 @@ bool Run::Start(int& exitCode) {
     }
     if (replayer_) replayer_->Prepare(engine);
 
-    if (!session_->Boot(options_.scene)) {
+    if (!session_->Boot(scene)) {
         if (!setup_.carryOn) {
-            report(kApp + ": unknown scene " + options_.scene);
+            report(kApp + ": unknown scene " + scene);
             exitCode = 2;
             return false;
         }
-        engine.Logger().Warning(setup_.carryOnName + ": unknown scene " + options_.scene +
-                                "; starting at the splash");
+        engine.Logger().Warning(setup_.carryOnName + ": unknown scene " + scene + "; starting at the splash");
         session_->Boot();
     }
 

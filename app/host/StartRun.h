@@ -68,6 +68,8 @@ public:
     FrameDriver& Driver() { return *driver_; }
     InputRecorder& Recorder() { return recorder_; }
     std::uint64_t Seed() const { return seed_; }
+    // A replay plays its recording alone (the window takes no live pointers or keys then).
+    bool Replaying() const { return replayer_ != nullptr; }
 
     // The end of the run: the recording's end line with the frames run, the state dump, then
     // whether every log line reached the log file. Each failure is one line through the

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/frontend/SoundSwitch.h"
 
 namespace web {
 
@@ -64,8 +63,6 @@ bool WebHost::HandleEvents() {
         const desktop::HostAction action = input_.Handle(event);
         if (action == desktop::HostAction::Quit) running = false;
         if (action == desktop::HostAction::Resized) UpdateSize();
-        // The speaker control's toggle: the engine's mute reaches the mixer, the choice is kept.
-        if (action == desktop::HostAction::ToggleMute) game::SoundSwitch::Toggle(engine_);
     }
     if (mixer_) mixer_->SetHostPaused(Paused());
     return running;

@@ -245,5 +245,70 @@ TEST_F(InputMappingTest, RPressesTheRepairControlOnlyOnceItIsInView) {
     EXPECT_EQ(clicks, 1);
 }
 
+// During a replay the recording is the only input: a live click, a finger, a key or the back key
+// queue nothing and hold nothing, losing focus lets go of nothing the replay holds, and the
+// window's quit, resize and focus still act.
+TEST_F(InputMappingTest, AReplayTakesOnlyTheWindowsOwnEvents) {
+    host_->SetReplaying(true);
+    auto& input = Engine().Service<engine::InputService>();
+    input.KeyDown(engine::Key::Left);  // held by the replay
+    Frames(1);
+    ASSERT_TRUE(input.IsKeyHeld(engine::Key::Left));
+    const SDL_Point hook = ScreenOf(Object("HookButton"));
+    for (const SDL_Event& live :
+         {events::MouseButton(SDL_MOUSEBUTTONDOWN, hook), events::Key(SDL_KEYDOWN, SDLK_SPACE),
+          events::Key(SDL_KEYDOWN, SDLK_ESCAPE), events::Key(SDL_KEYDOWN, SDLK_m),
+          events::Finger(SDL_FINGERDOWN, 7, 0.5f, 0.9f)})
+        EXPECT_EQ(host_->HandleEvent(live), desktop::HostAction::None);
+    EXPECT_EQ(input.PendingEvents(), 0u);
+    Frames(1);
+    EXPECT_FALSE(HookHeld());
+    EXPECT_FALSE(input.WasBackPressed());
+
+    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_FOCUS_LOST)),
+              desktop::HostAction::FocusChanged);
+    EXPECT_TRUE(host_->Paused());
+    Frames(1);
+    EXPECT_TRUE(input.IsKeyHeld(engine::Key::Left));
+    EXPECT_EQ(host_->HandleEvent(events::Window(SDL_WINDOWEVENT_RESIZED, 360, 640)),
+              desktop::HostAction::Resized);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(host_->HandleEvent(quit), desktop::HostAction::Quit);
+}
+
+struct RedrawCase {
+    const char* name;
+    SDL_Event event;
+    desktop::HostAction action;
+    bool redraws;
+};
+
+class PausedRedrawTest : public ::testing::TestWithParam<RedrawCase> {};
+
+// In the background the window sleeps and draws again only when something changed what it shows.
+TEST_P(PausedRedrawTest, OnlyTheWindowsOwnEventsDrawAgain) {
+    EXPECT_EQ(desktop::RedrawsThePausedPicture(GetParam().event, GetParam().action), GetParam().redraws);
+}
+
+SDL_Event OfType(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PausedRedrawTest,
+    ::testing::Values(
+        RedrawCase{"Exposed", events::Window(SDL_WINDOWEVENT_EXPOSED), desktop::HostAction::None, true},
+        RedrawCase{"Resized", events::Window(SDL_WINDOWEVENT_RESIZED, 300, 600), desktop::HostAction::Resized,
+                   true},
+        RedrawCase{"FocusBack", events::Window(SDL_WINDOWEVENT_FOCUS_GAINED),
+                   desktop::HostAction::FocusChanged, true},
+        RedrawCase{"RenderTargetsLost", OfType(SDL_RENDER_TARGETS_RESET), desktop::HostAction::None, true},
+        RedrawCase{"MouseMovesOver", OfType(SDL_MOUSEMOTION), desktop::HostAction::None, false},
+        RedrawCase{"KeyUp", events::Key(SDL_KEYUP, SDLK_a), desktop::HostAction::None, false}),
+    [](const ::testing::TestParamInfo<RedrawCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace desktoptest

@@ -1,6 +1,12 @@
 // The chip that tells whether the sound is on: where it sits and when it shows.
 
+#include <algorithm>
 #include <vector>
+
+#include "app/host/HeadlessRunner.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/RecordingFormat.h"
+#include "tests/support/ReadFile.h"
 
 #include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
@@ -17,6 +23,7 @@ class SoundChipTest : public DesktopTest {
 protected:
     void ToggleMute() {
         host_->HandleEvent(events::Key(SDL_KEYDOWN, SDLK_m));
+        host_->HandleEvent(events::Key(SDL_KEYUP, SDLK_m));
         Frames(1);
     }
     const desktop::ScreenRect& Chip() { return host_->Drawer().SoundChip(); }
@@ -122,6 +129,39 @@ TEST_F(SoundChipTest, TheSpeakerControlAndTheKeyTurnTheSameSound) {
     EXPECT_FALSE(host_->Muted());
     EXPECT_LT(Differing(sounding, Square(speaker, 40)), 10);
     EXPECT_EQ(Engine().Service<engine::PreferenceService>().Store().GetInt("SoundOff", -1), 0);
+}
+
+// M in the window is input the engine handles: the recording has it, and its replay (headless,
+// in the scene the recording names) mutes at the same frame and ends muted, as the run did.
+TEST_F(SoundChipTest, TheMKeyIsRecordedAndItsReplayEndsTheSame) {
+    Boot("GamePlay");
+    const std::string path = (folder_ / "muted.txt").string();
+    host::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Start(Engine(), path, 1, &error, "2")) << error;
+    ToggleMute();
+    Frames(5);
+    ASSERT_TRUE(host_->Muted());
+    ASSERT_TRUE(recorder.Finish(static_cast<std::int64_t>(Engine().Time().FrameCount()), &error)) << error;
+    const host::RecordingReadResult read = host::ReadRecordingFile(path);
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(read.recording->firstScene, "2");
+    const bool keyRecorded = std::any_of(
+        read.recording->events.begin(), read.recording->events.end(), [](const host::RecordedEvent& e) {
+            return e.kind == host::RecordedKind::KeyDown && e.key == engine::Key::M;
+        });
+    EXPECT_TRUE(keyRecorded) << host::FormatRecording(*read.recording);
+    host_.reset();
+    session_.reset();
+
+    host::HostOptions options;
+    options.dataDir = (folder_ / "replayed").string();
+    options.replayFile = path;
+    options.dumpStateFile = (folder_ / "dump.json").string();
+    ASSERT_EQ(host::RunHeadless(options), 0);
+    const std::string dump = testsupport::ReadFile(folder_ / "dump.json");
+    EXPECT_NE(dump.find("\"muted\": true"), std::string::npos);
+    EXPECT_NE(dump.find("GamePlay"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/desktop/DesktopRunner.h"
+#include "engine/data/Json.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace desktoptest {
@@ -38,6 +39,63 @@ TEST_F(WindowRunTest, RunsTheFramesAskedForAndSavesTheLastOne) {
     EXPECT_GT(shot->h, shot->w);  // portrait, shrunk to fit the dummy display
     SDL_FreeSurface(shot);
     EXPECT_NE(Log().find("Desktop: first frame drawn after"), std::string::npos);
+}
+
+// No frame asked for: the picture is the first scene as it opened, as a headless run writes it.
+TEST_F(WindowRunTest, NoFramesStillSavesTheFirstPicture) {
+    host::HostOptions options = Options();
+    options.frames = 0;
+    options.screenshotFile = (folder_ / "first.png").string();
+    ASSERT_EQ(desktop::RunDesktop(options), 0);
+    SDL_Surface* shot = IMG_Load(options.screenshotFile.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_GT(shot->h, shot->w);
+    SDL_FreeSurface(shot);
+}
+
+// A replay in the window plays its recording alone: a live press on HOOK during it (the player
+// clicking the window) changes nothing, so it ends as the same replay ends headless.
+TEST_F(WindowRunTest, LiveInputDuringAReplayChangesNothing) {
+    const std::string recording = (folder_ / "rec.txt").string();
+    {
+        std::ofstream out(recording);
+        out << "hookfall-input 1 seed 3 scene 2\nframe 40 end\n";
+    }
+    auto replayed = [&](bool live, const std::string& name) {
+        host::HostOptions options = Options();
+        options.scene.clear();  // the recording names its scene
+        options.dataDir = (folder_ / name).string();
+        options.replayFile = recording;
+        options.dumpStateFile = (folder_ / (name + ".json")).string();
+        if (live) {
+            EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_KEYDOWN}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = 200;
+                e.button.y = 1100;
+                if (type == SDL_KEYDOWN) e.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&e);
+            }
+        }
+        EXPECT_EQ(desktop::RunDesktop(options), 0);
+        if (live) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        std::ifstream in(options.dumpStateFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::ParseJson(text.str()).value_or(engine::Json());
+    };
+    const engine::Json quiet = replayed(false, "quiet");
+    const engine::Json pressed = replayed(true, "pressed");
+    ASSERT_TRUE(quiet.is_object());
+    ASSERT_TRUE(pressed.is_object());
+    EXPECT_EQ(quiet["scene"]["name"], "GamePlay");
+    EXPECT_EQ(quiet["frames"], 40);
+    // Return would have pressed START: the count-in would have set the game going.
+    EXPECT_EQ(pressed["timeScale"], quiet["timeScale"]);
+    EXPECT_EQ(pressed["time"], quiet["time"]);
+    EXPECT_EQ(pressed["frames"], quiet["frames"]);
 }
 
 TEST_F(WindowRunTest, ClosingTheWindowEndsTheRunAndLeavesTheSaveWhole) {

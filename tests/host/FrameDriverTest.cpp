@@ -133,6 +133,30 @@ TEST(FrameDriver, AFrameTakesTheReplayThenTheHook) {
     EXPECT_EQ(driver.FramesRun(), 4);
 }
 
+struct SceneCase {
+    const char* name;
+    const char* asked;     // --scene
+    const char* recorded;  // the replay's first scene; null: no replay
+    const char* opened;
+};
+
+class RunSceneTest : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(RunSceneTest, AskedElseRecordedElseTheSplash) {
+    HostOptions options;
+    options.scene = GetParam().asked;
+    Recording recording;
+    if (GetParam().recorded) recording.firstScene = GetParam().recorded;
+    InputReplayer replayer(recording);
+    EXPECT_EQ(RunScene(options, GetParam().recorded ? &replayer : nullptr), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RunSceneTest,
+    ::testing::Values(SceneCase{"Asked", "MainMenu", "2", "MainMenu"}, SceneCase{"Recorded", "", "2", "2"},
+                      SceneCase{"OlderRecording", "", "", ""}, SceneCase{"NoReplay", "", nullptr, ""}),
+    [](const ::testing::TestParamInfo<SceneCase>& p) { return std::string(p.param.name); });
+
 struct LimitCase {
     const char* name;
     std::optional<std::int64_t> frames;

@@ -158,6 +158,31 @@ TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
     EXPECT_EQ(ReadJson(idle.dumpStateFile)["scene"]["name"], "MainMenu");
 }
 
+// A recording names the scene it started in, and its replay starts there unless --scene says
+// otherwise: replayed without the same --scene it plays the same game.
+TEST_F(HeadlessSessionTest, AReplayStartsInTheScenesItsRecordingStartedIn) {
+    HostOptions record = Options();
+    record.scene = "GamePlay";
+    record.frames = 30;
+    record.recordFile = PathOf("play.txt");
+    record.dumpStateFile = PathOf("recorded.json");
+    ASSERT_EQ(Run(record), 0) << errors;
+    RecordingReadResult recording = ReadRecordingFile(record.recordFile);
+    ASSERT_TRUE(recording.recording) << recording.error;
+    EXPECT_EQ(recording.recording->firstScene, "2");
+
+    HostOptions replay = Options();
+    replay.replayFile = record.recordFile;
+    replay.dumpStateFile = PathOf("replayed.json");
+    ASSERT_EQ(Run(replay), 0) << errors;
+    EXPECT_EQ(ReadJson(replay.dumpStateFile)["scene"]["name"], "GamePlay");
+    EXPECT_EQ(ReadText(replay.dumpStateFile), ReadText(record.dumpStateFile));
+
+    replay.scene = "MainMenu";  // said otherwise
+    ASSERT_EQ(Run(replay), 0) << errors;
+    EXPECT_EQ(ReadJson(replay.dumpStateFile)["scene"]["name"], "MainMenu");
+}
+
 TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     HostOptions options = Options();
     options.scene = "MainMenu";

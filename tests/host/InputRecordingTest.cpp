@@ -58,11 +58,46 @@ TEST(InputRecordingFormat, ReadsBackExactlyWhatWasWritten) {
                         {7, RecordedKind::Move, 3, {2.7182817f, -1159.0001f}},
                         {7, RecordedKind::Back, 0, {}},
                         {9, RecordedKind::Up, 3, {1.0f / 3.0f, 5.33f}}};
-    recording.endFrame = 9;
+    recording.endFrame = 10;
     RecordingReadResult read = ParseRecording(FormatRecording(recording), "r.txt");
     ASSERT_TRUE(read.recording) << read.error;
     EXPECT_EQ(*read.recording, recording);
-    EXPECT_EQ(read.recording->Length(), 9);
+    EXPECT_EQ(read.recording->Length(), 10);
+}
+
+struct HeaderCase {
+    const char* name;
+    const char* header;
+    const char* firstScene;
+    bool hostCanQuit;
+};
+
+class RecordingHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// The header names the scene the run started in; a recording from before it did reads as before.
+TEST_P(RecordingHeaderTest, NamesTheFirstSceneAndReadsBack) {
+    const std::string text = std::string(GetParam().header) + "\nframe 3 back\nframe 4 end\n";
+    RecordingReadResult read = ParseRecording(text, "r.txt");
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(read.recording->firstScene, GetParam().firstScene);
+    EXPECT_EQ(read.recording->hostCanQuit, GetParam().hostCanQuit);
+    EXPECT_EQ(FormatRecording(*read.recording), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, RecordingHeaderTest,
+    ::testing::Values(HeaderCase{"OlderWithoutAScene", "hookfall-input 1 seed 4", "", true},
+                      HeaderCase{"PlayScene", "hookfall-input 1 seed 4 scene 2", "2", true},
+                      HeaderCase{"SplashFromAPage", "hookfall-input 1 seed 4 scene 0 noquit", "0", false},
+                      HeaderCase{"OlderFromAPage", "hookfall-input 1 seed 4 noquit", "", false}),
+    [](const ::testing::TestParamInfo<HeaderCase>& p) { return std::string(p.param.name); });
+
+// The wall clock's reading before the first frame is handed over even by a run of no frames.
+TEST(InputRecordingFormat, AClockReadingOfARunOfNoFramesIsFedBeforeItsEnd) {
+    RecordingReadResult read =
+        ParseRecording("hookfall-input 1 seed 1 scene 2\nframe 0 clock 5\nframe 0 end\n", "r.txt");
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(read.recording->Length(), 0);
 }
 
 TEST(InputRecordingFormat, AdTapsAndTheLastFrameRoundTrip) {
@@ -162,7 +197,22 @@ INSTANTIATE_TEST_SUITE_P(
             "EndBeforeLastEvent", AFTER_HEADER("frame 120 back\nframe 60 end\n"),
             "hookfall: replay.txt line 3: frame 60 comes after frame 120: frames must not go backwards"},
         BadRecording{"EventAfterEnd", AFTER_HEADER("frame 60 end\nframe 70 back\n"),
-                     "hookfall: replay.txt line 3: nothing may follow the end line (line 2)"}),
+                     "hookfall: replay.txt line 3: nothing may follow the end line (line 2)"},
+        BadRecording{
+            "EventOnTheEndFrame", AFTER_HEADER("frame 59 back\nframe 60 down 0 0 0\nframe 60 end\n"),
+            "hookfall: replay.txt line 4: the run ends before frame 60, so the event on line 3 would "
+            "never be fed: events come before the end frame"},
+        BadRecording{
+            "ClockOnTheEndFrame", AFTER_HEADER("frame 60 clock 5\nframe 60 end\n"),
+            "hookfall: replay.txt line 3: the run ends before frame 60, so the event on line 2 would "
+            "never be fed: events come before the end frame"},
+        BadRecording{"SceneNotAnIndex", "hookfall-input 1 seed 1 scene GamePlay\n",
+                     "hookfall: replay.txt line 1: expected 'scene N' with the index of the scene the run "
+                     "started in"},
+        BadRecording{"SceneWithoutIndex", "hookfall-input 1 seed 1 scene\n",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"},
+        BadRecording{"NoQuitBeforeScene", "hookfall-input 1 seed 1 noquit scene 2\n",
+                     "hookfall: replay.txt line 1: expected the header 'hookfall-input 1 seed N'"}),
     [](const ::testing::TestParamInfo<BadRecording>& param) { return std::string(param.param.name); });
 #undef AFTER_HEADER
 
