@@ -9,7 +9,7 @@ include(GoogleTest)
 
 add_library(hookfall_tsan_game STATIC
   game/frontend/AdManager.cpp
-  game/state/SaveData.cpp game/state/SaveLimits.cpp game/state/SaveLoad.cpp)
+  game/state/Energy.cpp game/state/SaveData.cpp game/state/SaveLimits.cpp game/state/SaveLoad.cpp)
 target_compile_options(hookfall_tsan_game PRIVATE ${HOOKFALL_WARNINGS})
 target_link_libraries(hookfall_tsan_game PUBLIC hookfall_engine)
 

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "engine/input/InputService.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/WallClockService.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/SoundSwitch.h"
+#include "game/run/Run.h"
+#include "game/run/RunService.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -13,14 +16,19 @@
 namespace scenes {
 
 GameSession::GameSession(const Options& options)
-    : engine_(engine::EngineOptions{options.dataFolder, options.seed, kAppName, game::AdManager::kRewardType,
-                                    game::AdManager::kRewardAmount}) {
-    if (options.freshProcessState) {
+    : engine_([&options] {
+          engine::EngineOptions engine{options.dataFolder, options.seed, kAppName, game::AdManager::kRewardType,
+                                       game::AdManager::kRewardAmount};
+          engine.dataInMemory = options.watch != nullptr;
+          return engine;
+      }()) {
+    if (options.freshProcessState || options.watch) {
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
     }
     // Made before any scene asks for it; its place in a frame is set in engine/core/ServiceOrder.h.
     engine_.Service<engine::WallClockService>();
+    engine_.Service<game::RunService>();
     game::SaveLoad::Use(&engine_.Data(), &engine_.Logger(), options.saving);
     // M mutes and unmutes in every scene. Where the speaker control shows, the key presses it
     // (it is bound to M); elsewhere the key reaches the game here, through the engine's input,
@@ -29,6 +37,26 @@ GameSession::GameSession(const Options& options)
         if (key == engine::Key::M) game::SoundSwitch::Toggle(engine_);
     });
     RegisterScenes(engine_);
+    if (options.watch) PrepareWatch(*options.watch);
+}
+
+void GameSession::PrepareWatch(const game::Run& run) {
+    watching_ = true;
+    // Everything the play scene's wake-up read when the run was recorded, on this session's
+    // own store: the watcher's progress, preferences and energy are never touched.
+    game::GameManager::Instance() = run.manager;
+    game::SaveData::Instance = run.record;
+    game::SaveLoad::SaveProgress();
+    engine_.Rng().SeedAt(run.seed, run.draws);
+    engine_.Time().SetTimes(run.times);
+    engine_.Service<engine::PhysicsWorld>().SetGravity({0, run.gravityY});
+    engine_.Host().canQuit = run.hostCanQuit;
+    engine_.Service<game::RunService>().Watch(run);
+    engine_.Logger().Info("Run: watching " + run.player + "'s run (" + game::RunOutcomeText(run.end) + ")");
+}
+
+game::RunService& GameSession::Runs() {
+    return engine_.Service<game::RunService>();
 }
 
 GameSession::~GameSession() {
@@ -43,6 +71,7 @@ void GameSession::SetWallClock(std::shared_ptr<const engine::WallClock> clock) {
 bool GameSession::Boot(const std::string& scene) {
     // The player's sound choice of an earlier run, before any scene starts its music.
     game::SoundSwitch::ApplyStoredChoice(engine_);
+    if (watching_) return engine_.Scenes().LoadImmediately(kPlaySceneIndex);
     if (scene.empty()) return engine_.Scenes().LoadImmediately(kSplashSceneIndex);
     auto index = engine_.Scenes().IndexOfNumberOrName(scene);
     if (!index) {

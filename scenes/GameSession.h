@@ -6,19 +6,25 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/WallClock.h"
+#include "game/frontend/Scenes.h"
+
+namespace game {
+struct Run;
+class RunService;
+}  // namespace game
 
 namespace scenes {
 
-// The application's name: its data folder, lock file and error lines, and the prefix of the
-// environment variables it reads (HOOKFALL_ADS_*).
+// The application's name: its data folder and error lines, and the prefix of the environment
+// variables it reads (HOOKFALL_ADS_*).
 inline constexpr const char* kAppName = "hookfall";
 
-// Scene indices of the application's scene list.
-inline constexpr int kSplashSceneIndex = 0;
-inline constexpr int kMainMenuSceneIndex = 1;
-inline constexpr int kPlaySceneIndex = 2;
-inline constexpr int kTutorialSceneIndex = 3;
-inline constexpr int kSelectionSceneIndex = 4;
+// Scene indices of the application's scene list (the game's one table).
+using game::kMainMenuSceneIndex;
+using game::kPlaySceneIndex;
+using game::kSelectionSceneIndex;
+using game::kSplashSceneIndex;
+using game::kTutorialSceneIndex;
 
 // Registers every scene of the game with the engine's scene list.
 void RegisterScenes(engine::Engine& engine);
@@ -35,6 +41,9 @@ public:
         bool freshProcessState = true;
         // False when the data folder cannot be written: the save file is read, never written.
         bool saving = true;
+        // A shared run to watch: the session plays it on a data folder of its own in memory
+        // (dataFolder is not touched), from the play scene's wake-up it was recorded from.
+        const game::Run* watch = nullptr;
     };
 
     explicit GameSession(const Options& options);
@@ -47,10 +56,17 @@ public:
     void SetWallClock(std::shared_ptr<const engine::WallClock> clock);
 
     // Opens the first scene: the splash, or the given one (index or name). False when unknown.
+    // A watching session opens the play scene whatever is asked.
     bool Boot(const std::string& scene = {});
 
+    // The runs this session keeps and shares, or the run it watches.
+    game::RunService& Runs();
+
 private:
+    void PrepareWatch(const game::Run& run);
+
     engine::Engine engine_;
+    bool watching_ = false;
 };
 
 }  // namespace scenes

@@ -18,7 +18,7 @@ engine::KeyAim& AddGunKeyAim(engine::Engine& engine, engine::GameObject& holder,
     engine::GameObject& marker = Node(engine, holder.name + "Marker", &holder, {0, 0, -0.5f});
     marker.transform().localScale = {0.6f, 0.6f, 1};
     auto& look = Picture(AddShape(marker, engine::RenderShape::Circle, {1.0f, 0.85f, 0.3f, 0.9f}, "aim", 6),
-                         "crosshair", engine::LookShading::Tint, true);
+                         "aimframe", engine::LookShading::Tint, true);
     look.look.minAlpha = 0.8f;
     look.look.animations.push_back(engine::LookAnimation::Pulse(4, 0.08f));
     marker.SetActive(false);

@@ -40,6 +40,28 @@ GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject
     return dialogue;
 }
 
+// The tutorial offer: what the tutorial shows, with the tutorial (the answer a new player most
+// likely wants, so Return takes it) and play as the two answers.
+GameObject& TutorialOffer(engine::Engine& engine, GameObject& canvas, MainMenu& menu) {
+    GameObject& dialogue = Backdrop(engine, "TutorialOfferDialogue", &canvas);
+    GameObject& box = Node(engine, "TutorialOfferBox", &dialogue, {0, 0, 0});
+    AddImage(box, {940, 720}, "panel", kDialogueColor, false);
+    Label(engine, "TutorialOfferTitle", &box, {0, 250, 0}, "New to Hookfall?", {820, 100}, 64, kGold);
+    Label(engine, "TutorialOfferText", &box, {0, 80, 0},
+          "The tutorial shows the hook, the push and every tool, one step at a time, in about a minute.",
+          {820, 200}, 46);
+    engine::Button& take = MakeButton(engine, "TutorialOfferTakeButton", &box, {-220, -210, 0}, {380, 170},
+                                      "TUTORIAL", kPlayColor);
+    take.key = engine::Key::Return;
+    Bind(take, menu, [](MainMenu& m) { m.TakeTutorialOffer(); });
+    engine::Button& decline =
+        MakeButton(engine, "TutorialOfferPlayButton", &box, {220, -210, 0}, {380, 170}, "PLAY", kButtonColor);
+    decline.key = engine::Key::P;
+    Bind(decline, menu, [](MainMenu& m) { m.DeclineTutorialOffer(); });
+    dialogue.SetActive(false);
+    return dialogue;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Engine& engine) {
@@ -88,6 +110,12 @@ void BuildMainMenuScene(engine::Engine& engine) {
         MakeButton(engine, "PlayButton", &canvas, {0, 0, 0}, {600, 190}, "PLAY", kButtonColor, 84);
     play.key = engine::Key::Return;
     Bind(play, menu, [](MainMenu& m) { m.PlayBtn(); });
+    menu.PlayLabel = play.Owner().GetComponentInChildren<engine::Text>();
+    // Between PLAY and the row below: why PLAY is locked.
+    GameObject& playReason =
+        Label(engine, "PlayReason", &canvas, {0, -128, 0}, "NO ENERGY LEFT", {560, 56}, 40, kGold).Owner();
+    playReason.SetActive(false);
+    menu.PlayReason = &playReason;
     // Keys by their first letters (T, S, V, R), the packs by their places (1, 2, 3).
     engine::Button& tutorial =
         MakeButton(engine, "TutorialButton", &canvas, {-255, -255, 0}, {470, 160}, "TUTORIAL", kButtonColor);
@@ -157,6 +185,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
                                    "ResetConfirmButton", "ERASE", "ResetCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.ResetSaveData(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CancelResetSaveData(); });
+    menu.TutorialOfferDialogue = &TutorialOffer(engine, canvas, menu);
 }
 
 }  // namespace scenes

@@ -24,7 +24,11 @@
 #include "game/field/ParkingPlaces.h"
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
+#include "game/play/CountInCue.h"
 #include "game/play/Game_Controllers.h"
+#include "game/play/HoldCue.h"
+#include "game/play/LevelCheer.h"
+#include "game/run/RunControls.h"
 #include "game/util/ObjectRotator.h"
 #include "scenes/BuilderKit.h"
 #include "scenes/FieldRig.h"
@@ -54,6 +58,9 @@ namespace {
 constexpr Vec3 kPanelPlace{0, -66, 0};
 constexpr Vec2 kPanelSize{540, 440};
 constexpr Vec3 kGameOverPlace{0, -146, 0};
+// The tool pause's card, around RESUME (at the canvas's centre) and the speaker under it.
+constexpr Vec3 kPauseCardPlace{0, 0, 0};
+constexpr Vec2 kPauseCardSize{620, 640};
 constexpr Vec2 kGameOverSize{540, 600};
 // The repair control slides to x = 424 of its slot, which sets it at the view's right edge,
 // clear of the banners.
@@ -67,15 +74,32 @@ constexpr Vec3 kPushBarPlaces[3] = {kPushBarPlace, {-505, 260, 0}, {-505, 40, 0}
 // The banners stack under the heads-up row, clear of the repair control; a long one takes two
 // lines rather than a size too small to read.
 constexpr Vec2 kBannerSize{770, 110};
+// SHARE under each panel's main controls; the watched run's banner at the top, over the
+// heads-up row (a watcher plays nothing, and the banner says so).
+constexpr Vec2 kShareSize{420, 132};
+constexpr Vec3 kLevelUpSharePlace{0, kPanelPlace.y - kPanelSize.y / 2 - kShareSize.y / 2 - 4, 0};
+constexpr Vec3 kGameOverSharePlace{0, kGameOverPlace.y - kGameOverSize.y / 2 - kShareSize.y / 2 - 2, 0};
+constexpr Vec3 kWatchedRunPlace{0, 888, 0};
+constexpr Vec2 kWatchedRunSize{1080, 144};
 // The tools' caption, percentage and price: the smallest text a phone shows legibly.
 constexpr float kToolFont = 36;
 
-// Drop points of the hazard waves and of the ball's placement, just below the top edge.
+// The heads-up row hides the view above this world y; a ball is in sight below it.
+constexpr float kFieldTopY = 2.84f;
+// Where a ball waits and comes back in: under the heads-up row, low enough that the bounce a
+// miss leaves it with (the velocity it keeps at re-entry, about 2.5 upwards) lifts it no higher
+// than the row's edge, so each fall is seen whole from its first moment.
+constexpr float kEntryY = 1.85f;
+constexpr float kBallRadius = 0.25f;
+constexpr float kBounceRise = 0.62f;  // 0.3 of the speed a fall from kEntryY hits the floor with
+static_assert(kEntryY + kBounceRise + kBallRadius < kFieldTopY, "a re-entering ball stays in sight");
+// Drop points of the hazard waves and of the ball's placement at a level's start.
 constexpr float kStoneSpawnX[9] = {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f};
-constexpr float kStoneSpawnY = 4.8f;
+constexpr float kStoneSpawnY = kEntryY;
 // Re-entry places of the balls: three lanes for the push bar, the rest within the hook's reach.
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
-constexpr float kBallSpawnY = 4.4f;
+// Where the main ball waits out of play: in sight at the entry height, above its first place.
+constexpr Vec3 kBallParking{game::parking::kBall.x, kEntryY, game::parking::kBall.z};
 
 // The colours a ball takes in turn after each miss.
 std::vector<engine::Material> BallColours() {
@@ -181,7 +205,8 @@ FieldParts BuildFieldStart(Engine& engine, Game_Controllers& gc) {
     std::vector<engine::ObjectRef> ballSpawns;
     for (int i = 0; i < 9; ++i)
         ballSpawns.push_back(
-            &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kBallSpawnY, kFieldZ}));
+            &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kEntryY, kFieldZ}));
+    gc.BallParking = kBallParking;
 
     // A missed ball ends on the bottom wall; the bounds only keep shoved balls in the field.
     SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
@@ -192,7 +217,7 @@ FieldParts BuildFieldStart(Engine& engine, Game_Controllers& gc) {
     FieldBounds(engine);
 
     // The balls hang kinematic until the count-in releases them.
-    GameObject& ball = RoundBody(engine, "Ball", "ball", game::parking::kBall, {0.5f, 0.5f, 0.5f},
+    GameObject& ball = RoundBody(engine, "Ball", "ball", kBallParking, {0.5f, 0.5f, 0.5f},
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
     GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", game::parking::kSmallBall,
                                       {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
@@ -379,6 +404,11 @@ CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
     slowMotionShade.SetActive(false);
     GameObject& paused = Node(engine, "paused", &canvas, {});
     AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.45f}, false);
+    // The card that says the game is paused; RESUME and the speaker stand on it.
+    GameObject& pauseCard = Node(engine, "PausePanel", &paused, kPauseCardPlace);
+    AddImage(pauseCard, kPauseCardSize, "panel", {0.05f, 0.07f, 0.15f, 0.96f}, false);
+    Label(engine, "PauseTitle", &pauseCard, {0, 235, 0}, "PAUSED", {540, 90}, 64);
+    Label(engine, "PauseHint", &pauseCard, {0, 145, 0}, "PICK A TOOL BELOW, OR RESUME", {560, 64}, 40);
     paused.SetActive(false);
     parts.slowMotionShade = &slowMotionShade;
     parts.paused = &paused;
@@ -448,6 +478,19 @@ ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers&
                                      &Game_Controllers::HookCatcherUp);
     parts.pushBg = &pushBg;
     parts.hookBg = &hookBg;
+    for (GameObject* bg : {&pushBg, &hookBg})
+        gc.HoldControls.push_back(bg->transform().Parent()->Owner().GetComponent<engine::Button>());
+
+    // Level 1's lesson: until the first catch, a pulsing HOLD over the hook's control.
+    // Above the control, not on it: the control's own caption stays what it is.
+    GameObject& holdCue = Node(engine, "HoldCue", &canvas, {360, -470, 0});
+    auto& holdText = AddText(holdCue, "HOLD", {240, 84}, 52);
+    holdText.color = {0.1f, 0.06f, 0.0f, 1};
+    holdText.look.decoration = BannerDecoration(Color::Hex(0xffd34d, 1), 0);
+    holdCue.SetActive(false);
+    auto& cue = Node(engine, "HoldCueWatch", nullptr, {}).AddComponent<game::HoldCue>();
+    cue.Cue = &holdCue;
+    cue.Held = &hookBg;
 
     auto& extinguisher = MakeButton(engine, "ExtinguisherButton", &canvas, {0, -650, 0}, {180, 170}, "");
     if (auto* face = extinguisher.Owner().GetComponent<engine::Image>())
@@ -535,6 +578,41 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
     return parts;
 }
 
+// ---- Runs ---------------------------------------------------------------------------------
+// SHARE just under a panel, shown while the panel is (the panel's own controls keep their
+// places); for a few seconds its caption says where the link went.
+void ShareControl(Engine& engine, GameObject& canvas, GameObject& panel, Vec3 at) {
+    GameObject& slot = Node(engine, panel.name + "Share", &canvas, at);
+    auto& sharing = slot.AddComponent<game::RunShareButton>();
+    auto& share = MakeButton(engine, "ShareButton", &slot, {}, kShareSize, "SHARE");
+    share.key = engine::Key::S;
+    Bind(share.onClick, sharing, &game::RunShareButton::Share);
+    sharing.panel = &panel;
+    sharing.button = &share.Owner();
+    share.Owner().SetActive(false);
+}
+
+// The banner over a watched run, last on the canvas: drawn over all, and its keys win.
+void BuildWatchedRunBanner(Engine& engine, GameObject& canvas) {
+    GameObject& banner = Node(engine, "WatchedRun", &canvas, kWatchedRunPlace);
+    AddImage(banner, kWatchedRunSize, "panel", kPanelColor, false);
+    auto& behaviour = banner.AddComponent<game::WatchedRunBanner>();
+    behaviour.title = Label(engine, "WatchedRunTitle", &banner, {-180, 34, 0}, "", {680, 56}, 40);
+    behaviour.line = Label(engine, "WatchedRunLine", &banner, {-180, -34, 0}, "", {680, 56}, 36);
+    auto& skip = MakeButton(engine, "WatchedRunSkip", &banner, {360, 0, 0}, {340, 132}, "SKIP");
+    skip.key = engine::Key::Back;
+    skip.forWatcher = true;
+    Bind(skip.onClick, behaviour, &game::WatchedRunBanner::Skip);
+    auto& playYourself =
+        MakeButton(engine, "WatchedRunPlayYourself", &banner, {360, 0, 0}, {340, 132}, "PLAY YOURSELF");
+    playYourself.key = engine::Key::Return;
+    playYourself.forWatcher = true;
+    Bind(playYourself.onClick, behaviour, &game::WatchedRunBanner::PlayYourself);
+    behaviour.skip = &skip.Owner();
+    behaviour.playYourself = &playYourself.Owner();
+    playYourself.Owner().SetActive(false);
+}
+
 // ---- Overlays and panels ------------------------------------------------------------------
 PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
                        const ControlParts& controls) {
@@ -563,14 +641,50 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     Bind(startButton.onClick, gc, &Game_Controllers::BallCounterDelay);
     parts.startGame = &startGame;
 
+    // The count-in: READY over 3, 2, 1, then GO! as the balls are let go.
+    GameObject& countIn = Node(engine, "CountIn", &canvas, kPanelPlace);
+    AddImage(countIn, {420, 360}, "panel", kPanelColor, false);
+    engine::Text& countCaption =
+        Label(engine, "CountInCaption", &countIn, {0, 105, 0}, "READY", {380, 90}, 64);
+    engine::Text& count = Label(engine, "CountInNumber", &countIn, {0, -45, 0}, "", {380, 200}, 170);
+    count.color = {1.0f, 0.85f, 0.3f, 1};
+    countIn.SetActive(false);
+    auto& countCue = countIn.AddComponent<game::CountInCue>();
+    countCue.Panel = &countIn;
+    countCue.Count = &count;
+    countCue.Caption = &countCaption;
+    gc.CountIn = &countCue;
+
     GameObject& levelUp = Node(engine, "LevelUp", &canvas, kPanelPlace);
     AddImage(levelUp, kPanelSize, "panel", kPanelColor, false);
-    Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {500, 80}, 56);
-    parts.levelCompleteText = &Label(engine, "LevelCompleteText", &levelUp, {0, 50, 0}, "", {500, 90}, 72);
+    Label(engine, "LevelCompleteTitle", &levelUp, {0, 165, 0}, "LEVEL COMPLETE", {500, 80}, 56).color = {
+        1.0f, 0.85f, 0.3f, 1};
+    parts.levelCompleteText = &Label(engine, "LevelCompleteText", &levelUp, {0, 78, 0}, "", {500, 90}, 72);
+    parts.levelCompleteText->look.decoration = ChipDecoration("star");
+    // What the level earned, and a burst over the panel as it comes up (the win sound is the
+    // level loop's).
+    engine::Text& earned = Label(engine, "LevelCoinsText", &levelUp, {0, -8, 0}, "", {400, 64}, 44);
+    earned.color = {1.0f, 0.85f, 0.3f, 1};
+    earned.look.decoration = IconBeforeDecoration("coin");
+    GameObject& burst = Node(engine, "LevelBurst", nullptr, {0, 0.6f, kFieldZ});
+    auto& burstEmitter = Emitter(burst, {0, 1}, 6, 360, 0, 1.4f, {2.6f, 0.4f}, {1, 0.85f, 0.3f, 1},
+                                 engine::ParticleLook::Confetti);
+    burstEmitter.burstOnPlay = 90;
+    burstEmitter.duration = 0.1f;
+    burstEmitter.gravityModifier = 0.6f;
+    burstEmitter.playOnAwake = false;
+    burstEmitter.realTime = true;  // the panel stops the game; the burst flies on
+    // Kept on a node of its own: it counts the coins while the panel is hidden.
+    auto& cheer = Node(engine, "LevelCheer", nullptr, {}).AddComponent<game::LevelCheer>();
+    cheer.Panel = &levelUp;
+    cheer.StartPanel = &startGame;
+    cheer.CoinsText = &earned;
+    cheer.Burst = &burst;
     auto& continueButton =
         MakeButton(engine, "ContinueButton", &levelUp, {0, -125, 0}, {420, 140}, "CONTINUE");
     continueButton.key = engine::Key::Return;
     Bind(continueButton.onClick, gc, &Game_Controllers::NextLevel);
+    ShareControl(engine, canvas, levelUp, kLevelUpSharePlace);
     levelUp.SetActive(false);
     parts.levelUp = &levelUp;
 
@@ -593,6 +707,7 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     outOfEnergyText.color = {1, 0.85f, 0.3f, 1};
     outOfEnergy.SetActive(false);
     parts.outOfEnergyNote = &outOfEnergy;
+    ShareControl(engine, canvas, gameOverPanel, kGameOverSharePlace);
     gameOverPanel.SetActive(false);
     parts.gameOverPanel = &gameOverPanel;
     parts.retry = &retry.Owner();
@@ -708,6 +823,7 @@ void BuildPlayScene(Engine& engine) {
     WireController(gc, field, hazards, canvas, headsUp, controls, banners, panels);
     AddHazardBehaviours(engine,
                         {hazards.gun, hazards.windR, hazards.windL, hazards.specialBall, canvas.ballSeat});
+    BuildWatchedRunBanner(engine, *canvas.canvas);
 }
 
 }  // namespace scenes

@@ -87,6 +87,8 @@ const char* const kStepCaptions[] = {
     "",
     "HOLD HOOK TO LOWER IT ONTO A BALL, PUSH TO STEER. THEN SKIP",
 };
+// Every step done: what the tutorial's end says, over the practice that may follow.
+constexpr const char* kDoneCaption = "TUTORIAL DONE! CATCH A BALL WITH HOOK, THEN TAP PLAY";
 
 engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, const GuideButton& guide) {
     auto& button = MakeButton(engine, guide.name, &canvas, {guide.at.x, guide.at.y, 0}, guide.size,
@@ -112,24 +114,51 @@ GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& canvas
     return dialogue;
 }
 
-}  // namespace
+// ---- The scene's pieces, in the order they are made ---------------------------------------
 
-void BuildTutorialScene(Engine& engine) {
-    // Gravity outlives scenes: a weak one left by the play scene's tools must not slow this one.
-    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
-    // Nor may a play scene left while paused freeze this one's timed steps.
-    engine.Time().timeScale = 1;
-
-    Node(engine, "Main Camera", nullptr, {0, 0, -10}).AddComponent<engine::Camera>();
-
-    // The controller comes first, so it wakes (and lowers stale signals) before the guide starts.
-    GameObject& controllerObject = Node(engine, "TutorialController", nullptr, {});
-    auto& gt = controllerObject.AddComponent<GameTutorial>();
-
-    // ---- Field (world units) ----------------------------------------------------------------
+// The balls' spawn markers and the gun's, the walls, the two balls and the gun (world units).
+struct TutorialField {
     std::vector<engine::ObjectRef> ballSpawns;
+    GameObject* ball;
+    GameObject* smallBall;
+    GameObject* ballLayout;
+    GameObject* gun;
+    game::GunAimTutorial* aim;
+};
+
+// The canvas with the gun's tap area, the bars, the hook, the net and the coin pop-up.
+struct TutorialCanvas {
+    GameObject* canvas;
+    const kit::FieldBars bars;
+    const kit::FieldHook hook;
+    GameObject* net;
+};
+
+// The held controls, the guide's five step buttons and the skip control.
+struct TutorialControls {
+    engine::Button* skipButton;
+    GameObject* pushBg;
+    GameObject* hookBg;
+    engine::Ref<engine::Button> freezeBtn;
+    engine::Ref<engine::Button> netBtn;
+    engine::Ref<engine::Button> deAccBtn;
+    engine::Ref<engine::Button> gunBtn;
+    engine::Ref<engine::Button> hookBtn;
+};
+
+// The step's banner, the two description dialogues, the step line and the ball-size hint.
+struct TutorialTexts {
+    GameObject* purchased;
+    GameObject* dialogue1;
+    GameObject* dialogue2;
+    engine::Text* caption;
+    GameObject* balltext;
+};
+
+TutorialField BuildTutorialField(Engine& engine, GameTutorial& gt) {
+    TutorialField field;
     for (int i = 0; i < 9; ++i)
-        ballSpawns.push_back(
+        field.ballSpawns.push_back(
             &Node(engine, "BallSpawn" + std::to_string(i), nullptr, {kBallSpawnX[i], kBallSpawnY, kFieldZ}));
     for (int i = 0; i < 4; ++i)
         gt.SpawnPoints.push_back(
@@ -149,9 +178,10 @@ void BuildTutorialScene(Engine& engine) {
         // Demonstration balls fall slowly, so each tool acts on balls in plain view.
         if (auto* body = b->GetComponent<engine::RigidBody>()) body->SetDrag(kBallDrag);
     }
+    field.ball = &ball;
+    field.smallBall = &smallBall;
     // The balls' start places, in this layout, hang them in view under the banner.
-    GameObject& ballLayout =
-        Node(engine, "BallLayout", nullptr, {0, kBallStartY - Tutorial::kBallStart.y, 0});
+    field.ballLayout = &Node(engine, "BallLayout", nullptr, {0, kBallStartY - Tutorial::kBallStart.y, 0});
 
     // The gun waits out of the field, shown, until the gun step brings it in.
     GameObject& gun = Node(engine, "Gun", nullptr, {-859, -2.2f, kFieldZ});
@@ -162,15 +192,21 @@ void BuildTutorialScene(Engine& engine) {
     crosshair.look.minAlpha = 0.85f;
     crosshair.look.animations.push_back(LookAnimation::Pulse(6, 0.05f));
     gun.AddComponent<game::Gun_WorkTutorial>();
-    auto& aim = gun.AddComponent<game::GunAimTutorial>();
+    field.aim = &gun.AddComponent<game::GunAimTutorial>();
+    field.gun = &gun;
+    return field;
+}
 
-    // ---- Background ---------------------------------------------------------------------------
+void BuildTutorialBackground(Engine& engine) {
     GameObject& backgroundCanvas = engine::CreateCanvas(engine, "BackgroundCanvas");
     backgroundCanvas.GetComponent<engine::Canvas>()->sortingOrder = -10;
     AddImage(Node(engine, "Bg", &backgroundCanvas, {}), {1080, 1920}, "bg_0", Color::White(), false);
+}
 
-    // ---- Canvas: bars, hook and net (canvas units) -------------------------------------------
+// Canvas units from here on.
+TutorialCanvas BuildTutorialCanvas(Engine& engine, const TutorialField& field) {
     GameObject& canvas = engine::CreateCanvas(engine, "Canvas");
+    game::GunAimTutorial& aim = *field.aim;
 
     // Under every other control: shown only in gun mode, when a tap anywhere aims the gun.
     GameObject& gunArea = Node(engine, "GunArea", &canvas, {0, 0, 0});
@@ -186,9 +222,7 @@ void BuildTutorialScene(Engine& engine) {
     // from the start (a catch disarms it and the caught ball's release re-arms it).
     const kit::FieldBars bars = kit::MakeFieldBars(engine, canvas, kit::kSideBarPlace, kit::kPushBarPlace,
                                                    kit::HeadColliders::AlwaysOn);
-    auto& [sidebar, pushbar, pushRod, pushOriginal, pushTarget] = bars;
     const kit::FieldHook fieldHook = kit::MakeFieldHook(engine, canvas, kit::HeadColliders::AlwaysOn);
-    auto& [hookTarget, hookOriginal, hook, hookRound, ballSeat] = fieldHook;
     GameObject& net = kit::MakeNet(engine, canvas);
 
     GameObject& coinPopup = Node(engine, "CoinPopup", &canvas, {});
@@ -197,60 +231,74 @@ void BuildTutorialScene(Engine& engine) {
     coinPopupText.look.keepInView = true;  // over a ball near the top edge it would leave the view
     coinPopup.SetActive(false);
 
-    for (GameObject* b : {&ball, &smallBall}) {
+    for (GameObject* b : {field.ball, field.smallBall}) {
         auto& work = b->AddComponent<game::BallTutorial>();
-        work.OriginalPosition = ballSpawns;
-        work.ballPosition = &ballSeat;
+        work.OriginalPosition = field.ballSpawns;
+        work.ballPosition = &fieldHook.seat;
         work.Coin = &coinPopup;
     }
+    return {&canvas, bars, fieldHook, &net};
+}
 
-    // ---- Controls -------------------------------------------------------------------------------
+TutorialControls BuildTutorialControls(Engine& engine, GameObject& canvas, GameTutorial& gt) {
+    TutorialControls controls;
     Label(engine, "TutorialTitle", &canvas, {-20, 790, 0}, "TUTORIAL", {480, 80}, 56).look.decoration =
         ChipDecoration("star");
-    auto& skipButton = MakeButton(engine, "SkipButton", &canvas, {400, 790, 0}, {200, 140}, "SKIP");
+    controls.skipButton = &MakeButton(engine, "SkipButton", &canvas, {400, 790, 0}, {200, 140}, "SKIP");
 
-    GameObject& pushBg =
-        HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -588, 0}, {300, 140}, "PUSH",
-                    engine::Key::LeftShift, gt, &GameTutorial::PushBarDown, &GameTutorial::PushBarUp);
-    GameObject& hookBg =
-        HoldControl(engine, "HookButton", "hookBg", canvas, {360, -588, 0}, {300, 140}, "HOOK",
-                    engine::Key::Space, gt, &GameTutorial::HookCatcherDown, &GameTutorial::HookCatcherUp);
-    for (GameObject* bg : {&pushBg, &hookBg})
+    controls.pushBg =
+        &HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -588, 0}, {300, 140}, "PUSH",
+                     engine::Key::LeftShift, gt, &GameTutorial::PushBarDown, &GameTutorial::PushBarUp);
+    controls.hookBg =
+        &HoldControl(engine, "HookButton", "hookBg", canvas, {360, -588, 0}, {300, 140}, "HOOK",
+                     engine::Key::Space, gt, &GameTutorial::HookCatcherDown, &GameTutorial::HookCatcherUp);
+    for (GameObject* bg : {controls.pushBg, controls.hookBg})
         gt.HoldControls.push_back(bg->transform().Parent()->Owner().GetComponent<engine::Button>());
 
-    engine::Ref<engine::Button> freezeBtn = GuideControl(engine, canvas, kFreeze);
-    engine::Ref<engine::Button> netBtn = GuideControl(engine, canvas, kNet);
-    engine::Ref<engine::Button> deAccBtn = GuideControl(engine, canvas, kDeAcc);
-    engine::Ref<engine::Button> gunBtn = GuideControl(engine, canvas, kGun);
+    controls.freezeBtn = GuideControl(engine, canvas, kFreeze);
+    controls.netBtn = GuideControl(engine, canvas, kNet);
+    controls.deAccBtn = GuideControl(engine, canvas, kDeAcc);
+    controls.gunBtn = GuideControl(engine, canvas, kGun);
     // The guide's USE HOOK is also the control the gun step offers (one control, shown from
     // the gun step until it is used).
-    engine::Ref<engine::Button> hookBtn = GuideControl(engine, canvas, kHook);
-    hookBtn->Owner().SetActive(false);
-    Bind(freezeBtn->onClick, gt, &GameTutorial::FreezeBall);
-    Bind(netBtn->onClick, gt, &GameTutorial::NetCollector);
-    Bind(deAccBtn->onClick, gt, &GameTutorial::DeaccelerateBall);
-    Bind(gunBtn->onClick, gt, &GameTutorial::UseGun);
-    Bind(hookBtn->onClick, gt, &GameTutorial::UseHook);
+    controls.hookBtn = GuideControl(engine, canvas, kHook);
+    controls.hookBtn->Owner().SetActive(false);
+    Bind(controls.freezeBtn->onClick, gt, &GameTutorial::FreezeBall);
+    Bind(controls.netBtn->onClick, gt, &GameTutorial::NetCollector);
+    Bind(controls.deAccBtn->onClick, gt, &GameTutorial::DeaccelerateBall);
+    Bind(controls.gunBtn->onClick, gt, &GameTutorial::UseGun);
+    Bind(controls.hookBtn->onClick, gt, &GameTutorial::UseHook);
+    return controls;
+}
 
-    // ---- Banner, dialogues and hint -----------------------------------------------------------
+TutorialTexts BuildTutorialTexts(Engine& engine, GameObject& canvas) {
+    TutorialTexts texts;
     GameObject& purchased = Node(engine, "purchased", &canvas, {0, 480, 0});
     AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
     purchased.SetActive(false);
-    GameObject& dialogue1 = Dialogue(engine, "DescriptionDialogue1", canvas);
-    GameObject& dialogue2 = Dialogue(engine, "DescriptionDialogue2", canvas);
+    texts.purchased = &purchased;
+    texts.dialogue1 = &Dialogue(engine, "DescriptionDialogue1", canvas);
+    texts.dialogue2 = &Dialogue(engine, "DescriptionDialogue2", canvas);
     // Each step's line of what to press and why, at the top, where neither the hand nor a
     // dialogue ever comes; the ball-size hint takes the same place.
     GameObject& captionObject = Node(engine, "GuideCaption", &canvas, {0, 640, 0});
     auto& caption = AddText(captionObject, "", {1000, 140}, kCaptionFont);
     caption.look.decoration = BannerDecoration(Color::Hex(0x0b1230, 0.9f), 0);
+    texts.caption = &caption;
     GameObject& balltext = Node(engine, "balltext", &canvas, {0, 640, 0});
     auto& hint =
         AddText(balltext, "TAP A SMALL BALL TO MAKE IT BIG ENOUGH TO CATCH", {1000, 140}, kCaptionFont);
     hint.color = {1, 0.9f, 0.3f, 1};
     hint.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     balltext.SetActive(false);
+    texts.balltext = &balltext;
+    return texts;
+}
 
-    // ---- The guide: its hand above everything, in world units ---------------------------------
+// The guide: its hand above everything, in world units, and the guide's behaviour. Returns
+// the hand.
+GameObject& BuildGuide(Engine& engine, const TutorialField& field, const TutorialControls& controls,
+                       const TutorialTexts& texts) {
     GameObject& guideCanvas = engine::CreateCanvas(engine, "GuideCanvas");
     guideCanvas.GetComponent<engine::Canvas>()->sortingOrder = 10;
     GameObject& guideLayer = Node(engine, "GuideLayer", &guideCanvas, {});
@@ -266,40 +314,69 @@ void BuildTutorialScene(Engine& engine) {
     GameObject& guideObject = Node(engine, "TutorialGuide", nullptr, {});
     auto& guide = guideObject.AddComponent<Tutorial>();
     guide.Hand = &hand;
-    guide.balltext = &balltext;
-    guide.Freezebtn = freezeBtn;
-    guide.Netbtn = netBtn;
-    guide.DeAccbtn = deAccBtn;
-    guide.Gunbtn = gunBtn;
-    guide.Hookbtn = hookBtn;
-    guide.ball = &ball;
-    guide.smallball = &smallBall;
-    guide.BallLayout = &ballLayout;
-    guide.Caption = &caption;
+    guide.balltext = texts.balltext;
+    guide.Freezebtn = controls.freezeBtn;
+    guide.Netbtn = controls.netBtn;
+    guide.DeAccbtn = controls.deAccBtn;
+    guide.Gunbtn = controls.gunBtn;
+    guide.Hookbtn = controls.hookBtn;
+    guide.ball = field.ball;
+    guide.smallball = field.smallBall;
+    guide.BallLayout = field.ballLayout;
+    guide.Caption = texts.caption;
     guide.StepCaptions.assign(std::begin(kStepCaptions), std::end(kStepCaptions));
-    Bind(skipButton.onClick, guide, &Tutorial::skip);
+    guide.DoneCaption = kDoneCaption;
+    if (engine::GameObject* label = controls.skipButton->Owner().Child(0))
+        guide.SkipLabel = label->GetComponent<engine::Text>();
+    Bind(controls.skipButton->onClick, guide, &Tutorial::skip);
+    return hand;
+}
 
-    // ---- The controller's fields ------------------------------------------------------------
-    gt.ball = &ball;
-    gt.SmallBall = &smallBall;
-    gt.purchased = &purchased;
-    gt.DescriptionDialogue1 = &dialogue1;
-    gt.DescriptionDialogue2 = &dialogue2;
+void WireTutorialController(GameTutorial& gt, const TutorialField& field, const TutorialCanvas& canvas,
+                            const TutorialControls& controls, const TutorialTexts& texts, GameObject& hand) {
+    gt.ball = field.ball;
+    gt.SmallBall = field.smallBall;
+    gt.purchased = texts.purchased;
+    gt.DescriptionDialogue1 = texts.dialogue1;
+    gt.DescriptionDialogue2 = texts.dialogue2;
     gt.Hand = &hand;
-    gt.skip = &skipButton.Owner();
-    gt.net = &net;
-    gt.sidebar = &sidebar;
-    gt.pushbar = &pushbar;
-    gt.Gun = &gun;
-    gt.UseHookBtn = &hookBtn->Owner();
-    gt.Hook = &hook;
-    gt.HookTarget = &hookTarget;
-    gt.HookOriginal = &hookOriginal;
-    gt.hookBg = &hookBg;
-    gt.PushRod = &pushRod;
-    gt.PushTarget = &pushTarget;
-    gt.PushOriginal = &pushOriginal;
-    gt.PushBg = &pushBg;
+    gt.skip = &controls.skipButton->Owner();
+    gt.net = canvas.net;
+    gt.sidebar = &canvas.bars.sidebar;
+    gt.pushbar = &canvas.bars.pushbar;
+    gt.Gun = field.gun;
+    gt.UseHookBtn = &controls.hookBtn->Owner();
+    gt.Hook = &canvas.hook.hook;
+    gt.HookTarget = &canvas.hook.target;
+    gt.HookOriginal = &canvas.hook.original;
+    gt.hookBg = controls.hookBg;
+    gt.PushRod = &canvas.bars.pushRod;
+    gt.PushTarget = &canvas.bars.pushTarget;
+    gt.PushOriginal = &canvas.bars.pushOriginal;
+    gt.PushBg = controls.pushBg;
+}
+
+}  // namespace
+
+void BuildTutorialScene(Engine& engine) {
+    // Gravity outlives scenes: a weak one left by the play scene's tools must not slow this one.
+    engine.Service<engine::PhysicsWorld>().SetGravity({0, kGravityY});
+    // Nor may a play scene left while paused freeze this one's timed steps.
+    engine.Time().timeScale = 1;
+
+    Node(engine, "Main Camera", nullptr, {0, 0, -10}).AddComponent<engine::Camera>();
+
+    // The controller comes first, so it wakes (and lowers stale signals) before the guide starts.
+    GameObject& controllerObject = Node(engine, "TutorialController", nullptr, {});
+    auto& gt = controllerObject.AddComponent<GameTutorial>();
+
+    const TutorialField field = BuildTutorialField(engine, gt);
+    BuildTutorialBackground(engine);
+    const TutorialCanvas canvas = BuildTutorialCanvas(engine, field);
+    const TutorialControls controls = BuildTutorialControls(engine, *canvas.canvas, gt);
+    const TutorialTexts texts = BuildTutorialTexts(engine, *canvas.canvas);
+    GameObject& hand = BuildGuide(engine, field, controls, texts);
+    WireTutorialController(gt, field, canvas, controls, texts, hand);
 }
 
 }  // namespace scenes

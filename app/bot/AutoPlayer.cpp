@@ -175,6 +175,7 @@ double AutoPlayer::AttemptBound(int level) {
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, bool careless)
     : rng_(seed * 0x9E3779B97F4A7C15ull + 0xB07ull),
+      shareRng_(seed * 0x9E3779B97F4A7C15ull + 0x5A4Eull),
       frontEnd_(seed),
       tutorial_(seed),
       shopper_(seed),
@@ -188,7 +189,16 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, bool careless)
 }
 
 double AutoPlayer::Reaction() {
+    if (human_)
+        return rng_.Range(static_cast<float>(kHumanReactionMin), static_cast<float>(kHumanReactionMax));
     return rng_.Range(kReactionMin, kReactionMax);
+}
+
+void AutoPlayer::SetHumanLike(bool human) {
+    human_ = human;
+    if (human) shopping_ = false;
+    hook_.nextReaction = Reaction();
+    push_.nextReaction = Reaction();
 }
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine) {
@@ -251,7 +261,11 @@ void AutoPlayer::Scan(engine::Engine& engine) {
             take(refs_.retryButton, object);
         else if (name == "MenuButton")
             take(refs_.menuButton, object);
-        else if (name == "HookButton")
+        else if (name == "ShareButton" && object.transform().Parent()) {
+            // Its slot is named after the panel it goes with.
+            const std::string_view slot = object.transform().Parent()->Owner().name;
+            take(slot == "LevelUpShare" ? refs_.levelUpShare : refs_.gameOverShare, object);
+        } else if (name == "HookButton")
             take(refs_.hookButton, object);
         else if (name == "PushButton")
             take(refs_.pushButton, object);
@@ -348,9 +362,23 @@ void AutoPlayer::RunDue(engine::Engine& engine, double now) {
 void AutoPlayer::Want(Finger& finger, bool down, double now) {
     // A decision on its way is carried out; the next look corrects it if needed.
     if (finger.pending || finger.down == down) return;
+    // A person's slip: the hook press for this ball never comes.
+    if (human_ && down && &finger == &hook_) {
+        if (now < slipUntil_) return;
+        if (rng_.Range(0.0f, 1.0f) < kHumanSlipChance) {
+            slipUntil_ = now + kHumanSlipSeconds;
+            ++stats_.slips;
+            return;
+        }
+    }
     finger.pending = true;
     finger.pendingDown = down;
     finger.due = now + finger.nextReaction;
+    // A person's timing is off besides, early or late, by an amount the bot cannot allow for.
+    if (human_) {
+        const auto error = static_cast<float>(kHumanTimingError);
+        finger.due = std::max(now, finger.due + rng_.Range(-error, error));
+    }
     finger.nextReaction = Reaction();
 }
 
@@ -384,6 +412,17 @@ void AutoPlayer::LetGo(double now) {
     Want(push_, false, now);
 }
 
+bool AutoPlayer::SharesNow(engine::Engine& engine, const engine::ObjectRef& share, double now) {
+    // SHARE comes a frame after its panel: the choice waits for it.
+    if (shareConsidered_ || !Shown(share) || !OnScreen(engine, WorldXY(share))) return false;
+    shareConsidered_ = true;
+    // One panel in four.
+    if (shareRng_.Range(0, 3) != 0) return false;
+    Schedule(tap_, share, now, shareRng_.Range(kReadMin, kReadMax));
+    ++stats_.shares;
+    return true;
+}
+
 void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     const bool panel = Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
     if (panel || engine.Time().timeScale <= 0 || !shopping_)
@@ -393,12 +432,14 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     const bool panelShown =
         Shown(refs_.gameOverPanel) || Shown(refs_.levelUpPanel) || Shown(refs_.startPanel);
     if (panelShown) TimeAttempt(engine, false, false);
+    if (!Shown(refs_.gameOverPanel) && !Shown(refs_.levelUpPanel)) shareConsidered_ = false;
     if (Shown(refs_.gameOverPanel)) {
         LetGo(now);
         if (gameOverSince_ < 0) gameOverSince_ = now;
         const bool retryStill = Settled(retrySettle_, refs_.retryButton);
         const bool menuStill = Settled(menuSettle_, refs_.menuButton);
         if (now - gameOverSince_ < kGameOverRead || !TapIdle(tap_, now)) return;
+        if (SharesNow(engine, refs_.gameOverShare, now)) return;
         // Retry is offered only with energy left; otherwise back to the menu.
         if (retryStill && Shown(refs_.retryButton) && OnScreen(engine, WorldXY(refs_.retryButton))) {
             Schedule(tap_, refs_.retryButton, now, rng_.Range(kReadMin, kReadMax));
@@ -412,6 +453,9 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     gameOverSince_ = -1;
     if (Shown(refs_.levelUpPanel)) {
         LetGo(now);
+        // SHARE shows a frame after the panel: the bot reads the whole panel first.
+        if (refs_.levelUpShare && !Shown(refs_.levelUpShare) && !shareConsidered_) return;
+        if (TapIdle(tap_, now) && SharesNow(engine, refs_.levelUpShare, now)) return;
         if (TapIdle(tap_, now) && Shown(refs_.continueButton)) {
             Schedule(tap_, refs_.continueButton, now, rng_.Range(kReadMin, kReadMax));
             ++stats_.continues;
@@ -549,7 +593,8 @@ void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallV
 }
 
 void AutoPlayer::PlayResize(engine::Engine& engine, double now, const BallView* views, int count) {
-    if (!TapIdle(ballTap_, now) || ballSeated_) return;
+    // A new player does not know a ball can be bought bigger.
+    if (human_ || !TapIdle(ballTap_, now) || ballSeated_) return;
     const game::SaveData& save = game::SaveData::Instance;
     if (save.Coins < save.SizeCoins || !refs_.hookTarget) return;
     const float headY = WorldXY(refs_.hookTarget).y;

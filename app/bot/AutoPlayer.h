@@ -54,6 +54,7 @@ public:
     struct Stats {
         int starts = 0;
         int continues = 0;
+        int shares = 0;  // SHARE pressed on a panel
         int retries = 0;
         int menus = 0;
         int plays = 0;
@@ -69,11 +70,22 @@ public:
         int awkwardLeaves = 0;    // MENU pressed mid-catch, mid-completion or mid-tool
         int carelessPresses = 0;  // tool presses made without looking whether they can be taken
         int longAttempts = 0;     // attempts that outlasted kAttemptBound
+        int slips = 0;            // the human-like mode's balls let go by
     };
     const Stats& GetStats() const { return stats_; }
     const AutoPlayerHazards& Hazards() const { return hazards_; }
     // Tests that script a tool themselves keep the bot from shopping (and leaving gun mode).
     void SetShopping(bool shopping) { shopping_ = shopping; }
+    // The human-like mode: a new player's hands. Each action comes 250 to 400 ms after the bot
+    // decides, off by up to 150 ms either way besides; now and then a ball is let go by (a
+    // slip); no tools are bought and no ball is resized. For figures of how a person fares.
+    void SetHumanLike(bool human);
+    bool HumanLike() const { return human_; }
+    static constexpr double kHumanReactionMin = 0.25;
+    static constexpr double kHumanReactionMax = 0.40;
+    static constexpr double kHumanTimingError = 0.15;
+    static constexpr double kHumanSlipChance = 0.08;  // of the hook presses it decides on
+    static constexpr double kHumanSlipSeconds = 0.8;  // how long a slip lasts
 
     // Logged each time the bot leaves a visit because a ball stood still out of every control's
     // reach: the game has stalled, and long runs treat the line as a failure.
@@ -127,6 +139,7 @@ private:
         engine::ObjectRef startPanel, startButton;
         engine::ObjectRef levelUpPanel, continueButton;
         engine::ObjectRef gameOverPanel, retryButton, menuButton;
+        engine::ObjectRef levelUpShare, gameOverShare;  // SHARE on each panel
         engine::ObjectRef hookButton, pushButton, homeButton;
         engine::ObjectRef hook, hookTarget, hookHead;
         engine::ObjectRef pushRod, pushTarget, pushHead;
@@ -170,6 +183,7 @@ private:
     double Reaction();
 
     engine::Random rng_;
+    engine::Random shareRng_;  // its own, so sharing leaves the rest of the bot's play as it was
     FrontEndPlayer frontEnd_;
     SceneRefs refs_;
     Finger hook_;
@@ -179,6 +193,10 @@ private:
     Settle retrySettle_;
     Settle menuSettle_;
     double gameOverSince_ = -1;
+    // Whether SHARE was considered on the panel now shown: now and then the bot presses it
+    // before going on, as a player who liked the attempt would.
+    bool shareConsidered_ = false;
+    bool SharesNow(engine::Engine& engine, const engine::ObjectRef& share, double now);
     engine::ObjectRef shovedBall_;  // the ball the push rod went out for
     double shovedAt_ = 0;
     double stillSince_[3] = {-1, -1, -1};  // since when each ball has not moved
@@ -199,6 +217,10 @@ private:
     // The attempt in play: game time spent in it, and whether its warning has been given.
     double attemptTime_ = 0;
     bool attemptWarned_ = false;
+
+    // The human-like mode.
+    bool human_ = false;
+    double slipUntil_ = 0;
 };
 
 }  // namespace host

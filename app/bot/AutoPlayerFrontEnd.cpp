@@ -37,7 +37,8 @@ bool Interactable(const engine::GameObject* object) {
 
 }  // namespace
 
-FrontEndPlayer::FrontEndPlayer(std::uint64_t seed) : rng_(seed * 0xD1B54A32D192ED03ull + 0xF0Eull) {}
+FrontEndPlayer::FrontEndPlayer(std::uint64_t seed)
+    : rng_(seed * 0xD1B54A32D192ED03ull + 0xF0Eull), takesTutorial_(seed % 2 == 1) {}
 
 double FrontEndPlayer::ReadDelay() {
     return rng_.Range(kReadMin, kReadMax);
@@ -127,6 +128,12 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
         soundPresses_ = menuVisits_++ % kSoundVisitEvery == 0 ? 2 : 0;
     }
     if (stage_ != 0) return;
+    // The tutorial offer: one answer or the other, as the seed says.
+    if (engine.Objects().Find("TutorialOfferDialogue")) {
+        if (TapNamed(engine, takesTutorial_ ? "TutorialOfferTakeButton" : "TutorialOfferPlayButton", now))
+            ++(takesTutorial_ ? stats_.tutorialOffersTaken : stats_.tutorialOffersDeclined);
+        return;
+    }
     // A dialogue is open: cancel it.
     for (const char* cancel : {"ExitCancelButton", "ResetCancelButton"})
         if (TapNamed(engine, cancel, now)) {

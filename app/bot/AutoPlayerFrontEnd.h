@@ -19,7 +19,8 @@ namespace host {
 // playing from there) and the menu's dialogues, which it cancels; on its first visit of the menu
 // and every fourth after it, the sound off and on again with the speaker control. Every third
 // press goes by the control's key instead, as in a window. Seeded by the bot's seed, with its
-// own finger, so the same seed plays the same game.
+// own finger, so the same seed plays the same game. A new game's tutorial offer it takes on odd
+// seeds and declines on even ones (by the seed, not a draw: the other choices stay as seeded).
 class FrontEndPlayer {
 public:
     static constexpr int kFinger = 15;
@@ -39,7 +40,11 @@ public:
         int dialoguesCancelled = 0;
         int keyPresses = 0;    // controls pressed by their keys
         int soundPresses = 0;  // the speaker control, pressed twice in a row (off, then on)
+        int tutorialOffersTaken = 0;     // a new game's tutorial offer answered TUTORIAL
+        int tutorialOffersDeclined = 0;  // and answered PLAY
     };
+    // Whether this bot answers the tutorial offer with TUTORIAL (odd seeds) or PLAY (even).
+    bool TakesTutorialOffer() const { return takesTutorial_; }
     const Stats& GetStats() const { return stats_; }
 
 private:
@@ -67,6 +72,7 @@ private:
     int soundPresses_ = 0;  // left to make on this visit
     int shopTarget_ = 0;
     double waitUntil_ = 0;  // after a video is asked for, give it time to open
+    bool takesTutorial_ = false;
     Stats stats_;
 };
 

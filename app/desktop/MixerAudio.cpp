@@ -1,7 +1,11 @@
 #include "app/desktop/MixerAudio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/content/sound/SoundSynth.h"
 #include "engine/platform/Threads.h"
@@ -19,6 +23,41 @@ constexpr int kMixerChannels = 24;
 // The clips' making in a frame, when it is done between frames: a step of it is at most a few
 // milliseconds, so the frame stays well short of a stall.
 constexpr std::int64_t kMakingMicrosPerFrame = 3000;
+// A stopped voice fades out (GainRamp's few milliseconds) and its channel is freed a little
+// later, after at least one whole buffer has been faded.
+constexpr int kStopAfterMillis = 80;
+}  // namespace
+
+namespace {
+
+// Standard error goes to /dev/null while this lives (the main thread's short device open).
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(FailureReport onFailure, Making making) {
@@ -43,6 +82,9 @@ void MixerAudioBackend::OpenDevice() {
     // SDL wants its audio subsystem and the mixer opened on the main thread, the one that pumps
     // its events: here, once. Only the clips, plain arithmetic, are made on the worker.
     Opened& o = opened_;
+    // A machine without a sound device makes the sound libraries print a screenful of their
+    // own attempts; the game says it in one line of its own instead (the failure report).
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         o.error = SDL_GetError();
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -109,6 +151,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     if (!deviceOpen_ && opened_.ok) deviceOpen_ = true;  // opened but never taken over
     if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [id, clip] : clips_)
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
     Mix_CloseAudio();
@@ -134,9 +177,16 @@ void MixerAudioBackend::FinishOpening() {
     channels_ = opened_.channels;
     Mix_AllocateChannels(kMixerChannels);
     channelVoice_.assign(kMixerChannels, 0);
+    fades_.clear();
+    for (int c = 0; c < kMixerChannels; ++c) {
+        fades_.push_back(std::make_unique<ChannelFade>());
+        fades_.back()->ramp.SetRate(rate_);
+        fades_.back()->channels = channels_;
+    }
+    bus_.SetRate(rate_);
+    Mix_SetPostMix(&MixerAudioBackend::AfterMix, this);
     for (auto& [id, samples] : opened_.effects) clips_.emplace(id, MakeClip(samples));
     opened_.effects.clear();
-    if (muted_) Mix_MasterVolume(0);
     for (auto& [id, voice] : voices_) {
         const ClipInfo* info = FindSynthClip(voice.clip);
         if (info && !info->music) {
@@ -148,12 +198,7 @@ void MixerAudioBackend::FinishOpening() {
 
 MixerAudioBackend::Clip MixerAudioBackend::MakeClip(const std::vector<float>& samples) const {
     Clip clip;
-    auto channels = static_cast<std::size_t>(channels_);
-    clip.pcm.resize(samples.size() * channels);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        auto v = static_cast<Sint16>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32000.0f));
-        for (std::size_t c = 0; c < channels; ++c) clip.pcm[i * channels + c] = v;
-    }
+    clip.pcm = ClipPcm(samples, channels_);
     if (!clip.pcm.empty())
         clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
                                        static_cast<Uint32>(clip.pcm.size() * sizeof(Sint16)));
@@ -177,6 +222,10 @@ void MixerAudioBackend::StartVoice(engine::AudioVoice id, Voice& voice) {
     if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return;  // every channel busy
     voice.channel = channel;
     channelVoice_[static_cast<std::size_t>(channel)] = id;
+    ChannelFade& fade = *fades_[static_cast<std::size_t>(channel)];
+    fade.ramp.Start(1.0f);
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, &MixerAudioBackend::FadeChannel, nullptr, &fade);
     Mix_Volume(channel, static_cast<int>(std::lround(voice.volume * MIX_MAX_VOLUME)));
     if (voice.paused || hostPaused_) Mix_Pause(channel);
 }
@@ -203,8 +252,13 @@ void MixerAudioBackend::Stop(engine::AudioVoice id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     if (OnChannel(id, it->second)) {
-        Mix_HaltChannel(it->second.channel);
-        channelVoice_[static_cast<std::size_t>(it->second.channel)] = 0;
+        const auto channel = static_cast<std::size_t>(it->second.channel);
+        fades_[channel]->ramp.SetTarget(0.0f);
+        if (Mix_Paused(it->second.channel))
+            Mix_HaltChannel(it->second.channel);  // held: nothing is heard to fade
+        else
+            Mix_ExpireChannel(it->second.channel, kStopAfterMillis);
+        channelVoice_[channel] = 0;
     }
     voices_.erase(it);
 }
@@ -300,7 +354,19 @@ void MixerAudioBackend::SetHostPaused(bool paused) {
 
 void MixerAudioBackend::SetMuted(bool muted) {
     muted_ = muted;
-    if (state_ == State::Ready) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    bus_.SetMuted(muted);
+}
+
+void MixerAudioBackend::FadeChannel(int /*channel*/, void* stream, int bytes, void* fade) {
+    auto& f = *static_cast<ChannelFade*>(fade);
+    const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / f.channels;
+    f.ramp.Apply(static_cast<std::int16_t*>(stream), frames, f.channels);
+}
+
+void MixerAudioBackend::AfterMix(void* backend, Uint8* stream, int bytes) {
+    auto& b = *static_cast<MixerAudioBackend*>(backend);
+    const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / b.channels_;
+    b.bus_.Process(reinterpret_cast<std::int16_t*>(stream), frames, b.channels_);
 }
 
 }  // namespace desktop

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/content/sound/SoundSynth.h"
+#include "app/desktop/MixBus.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -78,7 +79,7 @@ public:
 private:
     MixerAudioBackend() = default;
     struct Clip {
-        std::vector<Sint16> pcm;  // in the device's format
+        std::vector<std::int16_t> pcm;  // in the device's format
         Mix_Chunk* chunk = nullptr;
     };
     struct Voice {
@@ -107,6 +108,13 @@ private:
     void StartVoice(engine::AudioVoice id, Voice& voice);
     bool OnChannel(engine::AudioVoice id, const Voice& voice) const;
     void LoadMusicIfReady();
+    // Each channel's fade, run on the audio thread over the channel's samples before the mix.
+    struct ChannelFade {
+        GainRamp ramp;
+        int channels = 2;
+    };
+    static void FadeChannel(int channel, void* stream, int bytes, void* fade);
+    static void AfterMix(void* backend, Uint8* stream, int bytes);
 
     State state_ = State::Opening;
     FailureReport onFailure_;
@@ -126,6 +134,8 @@ private:
     std::map<std::string, Clip, std::less<>> clips_;
     std::map<engine::AudioVoice, Voice> voices_;
     std::vector<engine::AudioVoice> channelVoice_;
+    std::vector<std::unique_ptr<ChannelFade>> fades_;  // one per channel
+    MasterBus bus_;
     Mix_Chunk* musicChunk_ = nullptr;
     engine::SilentAudioBackend silent_;
     bool hostPaused_ = false;

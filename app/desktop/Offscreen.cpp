@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <iostream>
+#include <string>
 
 #include "app/desktop/SceneDrawer.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/PrintableLine.h"
+#include "engine/platform/OutputFile.h"
 
 namespace desktop {
 
@@ -29,16 +31,61 @@ Uint32 OffscreenTarget::Pixel(int x, int y) const {
     return value | 0xff000000u;  // the target has no meaningful alpha
 }
 
+namespace {
+
+// An SDL stream that collects what is written into a string.
+size_t CollectBytes(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    auto* bytes = static_cast<std::string*>(stream->hidden.unknown.data1);
+    bytes->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 CollectedSize(SDL_RWops* stream) {
+    return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+
+Sint64 NoSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    // Only "where am I" (the end) is known; the encoder writes straight through.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return CollectedSize(stream);
+    return SDL_SetError("the picture is written in one pass");
+}
+
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+int CloseCollector(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+}  // namespace
+
 bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
     if (!surface) {
         error = "nothing was drawn";
         return false;
     }
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    // Encoded in memory first, then written as every output file is: a symlink followed, a
+    // regular file replaced whole, a FIFO without a reader refused instead of waited on.
+    std::string bytes;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        error = SDL_GetError();
+        return false;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->read = ReadNothing;
+    stream->write = CollectBytes;
+    stream->size = CollectedSize;
+    stream->seek = NoSeek;
+    stream->close = CloseCollector;
+    if (IMG_SavePNG_RW(surface, stream, 1) != 0) {
         error = IMG_GetError();
         return false;
     }
-    return true;
+    return engine::platform::WriteOutputFile(path, bytes, &error);
 }
 
 SDL_Surface* ReadPixels(SDL_Renderer* renderer) {

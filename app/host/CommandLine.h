@@ -20,6 +20,7 @@ struct HostOptions {
     std::string logFile;
     bool autoplay = false;      // a bot presses the controls as a player would
     bool careless = false;      // --careless: the bot plays carelessly (with --autoplay)
+    bool human = false;         // --human: the bot plays as a new player's hands would (with --autoplay)
     std::string recordFile;     // --record: every handled input event, with its frame number
     std::string replayFile;     // --replay: feed a recording's events at their frames
     std::string dumpStateFile;  // --dump-state: scene objects, texts, save record and log at the end

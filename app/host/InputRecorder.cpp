@@ -15,15 +15,14 @@ InputRecorder::~InputRecorder() {
 bool InputRecorder::Start(engine::Engine& engine, const std::string& path, std::uint64_t seed,
                           std::string* error, std::string_view firstScene) {
     Detach();
-    out_.close();
-    out_.clear();
+    out_.Close();
+    writeError_.clear();
     path_ = path;
-    out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    out_ << FormatRecordingHeader(seed, engine.Host().canQuit, firstScene) << '\n';
-    out_.flush();
-    if (!out_) {
-        if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path);
-        out_.close();
+    std::string why;
+    if (!out_.Open(path, engine::platform::OutputFile::Mode::Replace, &why) ||
+        !out_.Write(FormatRecordingHeader(seed, engine.Host().canQuit, firstScene) + "\n", &why)) {
+        if (error) *error = PrintableLine("hookfall: cannot write the recording file " + path + ": " + why);
+        out_.Close();
         return false;
     }
     engine_ = &engine;
@@ -62,24 +61,23 @@ std::int64_t InputRecorder::CurrentFrame() const {
 }
 
 void InputRecorder::Write(const RecordedEvent& event) {
-    out_ << FormatRecordedEvent(event) << '\n';
-    out_.flush();
+    // One write per line, so a run that crashes still leaves the events that led there.
+    if (writeError_.empty()) out_.Write(FormatRecordedEvent(event) + "\n", &writeError_);
 }
 
 bool InputRecorder::Finish(std::int64_t framesRun, std::string* error) {
-    if (!out_.is_open()) {
+    if (!out_.IsOpen()) {
         if (error) *error = "hookfall: the recording was not started";
         return false;
     }
     Detach();
-    out_ << FormatEndLine(framesRun) << '\n';
-    out_.flush();
-    bool written = static_cast<bool>(out_);
-    out_.close();
-    if (out_.fail()) written = false;
-    if (!written && error)
-        *error = PrintableLine("hookfall: could not write the whole recording to " + path_);
-    return written;
+    if (writeError_.empty()) out_.Write(FormatEndLine(framesRun) + "\n", &writeError_);
+    std::string closeError;
+    if (!out_.Close(&closeError) && writeError_.empty()) writeError_ = closeError;
+    if (!writeError_.empty() && error)
+        *error =
+            PrintableLine("hookfall: could not write the whole recording to " + path_ + ": " + writeError_);
+    return writeError_.empty();
 }
 
 void InputRecorder::Detach() {

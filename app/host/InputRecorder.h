@@ -4,10 +4,10 @@
 // app/host/RecordingFormat.h.
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "app/host/RecordingFormat.h"
+#include "engine/platform/OutputFile.h"
 
 namespace engine {
 class Engine;
@@ -15,7 +15,7 @@ class Engine;
 
 namespace host {
 
-// Writes every event the engine's input handles to a file as it happens (flushed line by line,
+// Writes every event the engine's input handles to a file as it happens (one write per line,
 // so a run that crashes still leaves the events that led there). Must not outlive the engine.
 class InputRecorder {
 public:
@@ -40,7 +40,8 @@ private:
 
     engine::Engine* engine_ = nullptr;
     std::string path_;
-    std::ofstream out_;
+    engine::platform::OutputFile out_;
+    std::string writeError_;  // why the first line that failed was not written
 };
 
 }  // namespace host

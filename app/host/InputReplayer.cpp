@@ -10,6 +10,22 @@
 
 namespace host {
 
+namespace {
+
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+
+// FNV-1a over each event as the format writes it: the replaying pass must read the very events
+// the checking pass read.
+std::uint64_t AddToDigest(std::uint64_t digest, const RecordedEvent& event) {
+    for (const char c : FormatRecordedEvent(event) + "\n") {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ull;
+    }
+    return digest;
+}
+
+}  // namespace
+
 InputReplayer::InputReplayer(Recording recording)
     : ahead_(std::make_move_iterator(recording.events.begin()),
              std::make_move_iterator(recording.events.end())),
@@ -26,6 +42,7 @@ InputReplayer::~InputReplayer() = default;
 InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
     OpenResult result;
     InputReplayer replayer;
+    replayer.checkedDigest_ = kDigestStart;
     replayer.stream_ = std::make_unique<RecordingStream>(path);
     RecordingStream& stream = *replayer.stream_;
     if (!stream.Open(result.error)) return result;
@@ -38,9 +55,13 @@ InputReplayer::OpenResult InputReplayer::Open(const std::string& path) {
             return result;
         }
         if (next == RecordingStream::Next::End) break;
+        ++replayer.checkedEvents_;
+        replayer.checkedDigest_ = AddToDigest(replayer.checkedDigest_, stream.Event());
         lastEventFrame = stream.Event().frame;
         if (stream.Event().kind == RecordedKind::Clock) replayer.hasClock_ = true;
     }
+    replayer.checkedEndLine_ = stream.EndFrame().has_value();
+    replayer.readDigest_ = kDigestStart;
     replayer.seed_ = stream.Seed();
     replayer.hostCanQuit_ = stream.HostCanQuit();
     replayer.firstScene_ = stream.FirstScene();
@@ -59,15 +80,40 @@ void InputReplayer::ReadAhead(engine::Engine* engine) {
     RecordingStream& stream = *stream_;
     const RecordingStream::Next next = stream.Read();
     if (next == RecordingStream::Next::Event) {
+        ++readEvents_;
+        readDigest_ = AddToDigest(readDigest_, stream.Event());
         ahead_.push_back(stream.Event());
         return;
     }
     streamFinished_ = true;
-    // Checked when it was opened: a file changed since then feeds nothing more.
-    if (next == RecordingStream::Next::Error && engine)
-        engine->Logger().Warning(PrintableLine("Replay: " + stream.Path() +
-                                               " changed while it was replayed; the rest of it is not fed (" +
-                                               stream.Error() + ")"));
+    // Checked when it was opened: a file changed since then feeds nothing more, and the run
+    // does not count as the recorded one.
+    if (next == RecordingStream::Next::Error) {
+        if (engine)
+            engine->Logger().Warning(PrintableLine(
+                "Replay: " + stream.Path() + " changed while it was replayed; the rest of it is not fed (" +
+                stream.Error() + ")"));
+        // The parser's line names the program and the file already: only where and what.
+        std::string what = stream.Error();
+        if (const std::string named = "hookfall: " + stream.Path() + " "; what.rfind(named, 0) == 0)
+            what.erase(0, named.size());
+        failure_ = PrintableLine("hookfall: the replay file " + stream.Path() + " changed while it played (" +
+                                 what + ")");
+        return;
+    }
+    const bool endLineGone = checkedEndLine_ && !stream.EndFrame();
+    if (readEvents_ < checkedEvents_ ||
+        (endLineGone && readEvents_ == checkedEvents_ && readDigest_ == checkedDigest_)) {
+        failure_ =
+            PrintableLine("hookfall: the replay file " + stream.Path() + " was cut short while it played (" +
+                          std::to_string(readEvents_) + " of its " + std::to_string(checkedEvents_) +
+                          " events read" + (endLineGone ? ", its end line gone" : "") + ")");
+    } else if (readEvents_ != checkedEvents_ || readDigest_ != checkedDigest_ || endLineGone) {
+        failure_ = PrintableLine("hookfall: the replay file " + stream.Path() +
+                                 " changed while it played (its events are not the ones checked)");
+    }
+    if (!failure_.empty() && engine)
+        engine->Logger().Warning(failure_.substr(std::string("hookfall: ").size()));
 }
 
 void InputReplayer::Prepare(engine::Engine& engine) {

@@ -46,6 +46,10 @@ public:
     bool Done() const { return ahead_.empty(); }
     // Events read and not yet fed.
     std::size_t HeldEvents() const { return ahead_.size(); }
+    // Empty while the replay feeds what the file held when it was checked; else one printable
+    // line for standard error: the file was cut short or changed while it played, so the run
+    // did not play what was recorded (the host ends it with a non-zero exit code).
+    const std::string& Failure() const { return failure_; }
 
 private:
     InputReplayer() = default;
@@ -61,6 +65,13 @@ private:
     std::string firstScene_;
     bool hasClock_ = false;
     bool prepared_ = false;
+    // What the checking pass read, to hold the replaying pass to it.
+    std::uint64_t checkedEvents_ = 0;
+    std::uint64_t checkedDigest_ = 0;
+    bool checkedEndLine_ = false;
+    std::uint64_t readEvents_ = 0;
+    std::uint64_t readDigest_ = 0;
+    std::string failure_;
 };
 
 struct InputReplayer::OpenResult {

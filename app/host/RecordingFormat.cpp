@@ -15,6 +15,7 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LineReader.h"
+#include "engine/platform/WallClock.h"
 #include "engine/services/WallClockService.h"
 
 namespace host {
@@ -272,7 +273,11 @@ private:
 
     Outcome ParseClock(const std::vector<std::string_view>& words) {
         auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
-        if (!ticks || *ticks < 0) return Fail("expected 'frame N clock TICKS'");
+        if (!ticks) return Fail("expected 'frame N clock TICKS'");
+        // The clock's own range (the years 1 to 9999): nothing a real clock recorded lies beyond.
+        if (*ticks < 0 || *ticks > engine::kMaxTicks)
+            return Fail("the clock reading " + std::string(words[3]) + " is not in the range 0 to " +
+                        std::to_string(engine::kMaxTicks));
         event_.kind = RecordedKind::Clock;
         event_.ticks = *ticks;
         return Outcome::Event;
@@ -350,9 +355,7 @@ bool OpenRecordingFile(engine::platform::LineReader& reader, const std::string& 
     std::string why;
     if (reader.Open(path, kMaxRecordingBytes, &why, &missing)) return true;
     error = PrintableLine(missing ? "hookfall: " + path + ": no such replay file"
-                                  : "hookfall: " + path +
-                                        ": cannot read the replay file (unreadable, or larger than " +
-                                        std::to_string(kMaxRecordingBytes >> 20) + " MB)");
+                                  : "hookfall: " + path + ": cannot read the replay file (" + why + ")");
     return false;
 }
 

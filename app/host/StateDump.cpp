@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewLayout.h"
+#include "game/run/RunService.h"
 #include "game/state/SaveData.h"
 
 namespace host {
@@ -76,6 +77,14 @@ engine::Json BuildStateDump(engine::Engine& engine) {
     dump["preferences"] = engine.Service<engine::PreferenceService>().Store().Values();
     const auto* audio = engine.FindService<engine::AudioService>();
     dump["muted"] = audio && audio->Muted();
+    // The last run link SHARE made (empty before any), and the run being watched, if one is.
+    const auto* runs = engine.FindService<game::RunService>();
+    dump["runLink"] = runs ? runs->LastLink() : "";
+    if (const game::Run* watched = runs ? runs->Watched() : nullptr)
+        dump["watchedRun"] = {{"player", watched->player},
+                              {"frame", runs->WatchedFrame()},
+                              {"ended", runs->WatchEnded()},
+                              {"diverged", runs->Diverged()}};
 
     engine::Json log = engine::Json::array();
     for (const engine::LogLine& line : engine.Logger().Lines())
@@ -87,7 +96,7 @@ engine::Json BuildStateDump(engine::Engine& engine) {
 
 bool WriteStateDump(engine::Engine& engine, const std::string& path, std::string* error) {
     std::string cause;
-    if (engine::platform::WriteFileAtomically(path, engine::DumpJson(BuildStateDump(engine)) + "\n", &cause))
+    if (engine::platform::WriteOutputFile(path, engine::DumpJson(BuildStateDump(engine)) + "\n", &cause))
         return true;
     if (error) *error = "hookfall: cannot write the state dump " + path + ": " + cause;
     return false;

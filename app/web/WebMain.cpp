@@ -24,11 +24,13 @@
 #include <string>
 #include <utility>
 
+#include "app/bot/AutoPlayer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/StartRun.h"
+#include "app/host/InputRecorder.h"
+#include "app/host/RecordingFormat.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
 #include "app/web/WebStorage.h"
@@ -38,6 +40,9 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/FileSync.h"
 #include "engine/platform/Files.h"
+#include "game/run/RunLink.h"
+#include "game/run/RunService.h"
+#include "scenes/GameSession.h"
 
 namespace web {
 
@@ -61,6 +66,29 @@ EM_JS(char*, PageScene, (), {
     const bytes = lengthBytesUTF8(scene) + 1;
     const text = _malloc(bytes);
     stringToUTF8(scene, text, bytes);
+    return text;
+});
+// The page's address when it carries a shared run (#run=...), else empty.
+EM_JS(char*, PageRunLink, (), {
+    const link = (Module.hookfallOptions && Module.hookfallOptions.run) || "";
+    const bytes = lengthBytesUTF8(link) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(link, text, bytes);
+    return text;
+});
+// Hands a run link to the phone's share sheet where the browser has one, else copies it;
+// 1 when the share sheet took it.
+EM_JS(int, PageShareLink, (const char* link), { return Module.hookfallShare(UTF8ToString(link)); });
+// A shared run that cannot be watched: the page says why over the game.
+EM_JS(void, PageRunNotice, (const char* text), { Module.hookfallRunNotice(UTF8ToString(text)); });
+// The watcher's own game: the page again without the run, at the main menu.
+EM_JS(void, PagePlayYourself, (), { Module.hookfallPlayYourself(); });
+// The page's address without its fragment: where a run link leads.
+EM_JS(char*, PageAddressText, (), {
+    const address = location.href.split("#")[0];
+    const bytes = lengthBytesUTF8(address) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(address, text, bytes);
     return text;
 });
 EM_JS(void, ReportFirstFrame, (), {
@@ -93,17 +121,11 @@ EM_JS(int, PageLayoutChanged, (), {
 class WebGame {
 public:
     bool Start() {
+        seed_ = static_cast<std::uint64_t>(PageSeed());
         char* scene = PageScene();
-        options_.scene = scene;
+        const std::string sceneName = scene;
         std::free(scene);
-        options_.dataDir = kDataFolder;
-        options_.seed = static_cast<std::uint64_t>(PageSeed());
-        options_.seedGiven = true;
-        // ?record=1 steps at a steady 60 frames a second of real time, whatever the display's
-        // rate, and records every input event, as --record does.
         steady_ = PageFlag("record") != 0;
-        if (steady_) options_.recordFile = kRecordingFile;
-        options_.autoplay = PageFlag("autoplay") != 0;
 
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is not a finger
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -115,24 +137,45 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) return Fail("cannot draw with WebGL");
 
-        // The saves live in the browser behind the page's tab lock, and a page has nowhere to
-        // stop: a start that goes wrong is said in the log and the game plays on.
-        setup_.checkDataFolder = false;
-        setup_.carryOn = true;
-        setup_.carryOnName = "Web";
-        setup_.beforeBoot = [this](engine::Engine& engine) {
-            engine::platform::SetFileChangedHook(StoreFile);
-            engine.Host().canQuit = false;  // a page is left, never closed by the game
-            auto& log = engine.Logger();
-            mixer_ = &engine.Service<engine::AudioService>().SetBackend(
-                desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
-                    log.Warning("Audio: no sound device (" + reason + "); playing silently");
-                }));
-            LogStorageLines(log);
-        };
-        run_ = host::StartRun(options_, setup_).run;
-        if (!run_) return false;
-        engine::Engine& engine = run_->Engine();
+        scenes::GameSession::Options sessionOptions{kDataFolder, seed_, true};
+        sessionOptions.watch = watched_ ? &*watched_ : nullptr;
+        session_ = std::make_unique<scenes::GameSession>(sessionOptions);
+        engine::Engine& engine = session_->Engine();
+        // A watched run's store is in memory: nothing of it reaches the page's saves.
+        if (!watched_) engine::platform::SetFileChangedHook(StoreFile);
+        engine.Host().canQuit = false;  // a page is left, never closed by the game
+        auto& log = engine.Logger();
+        mixer_ = &engine.Service<engine::AudioService>().SetBackend(
+            desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
+                log.Warning("Audio: no sound device (" + reason + "); playing silently");
+            }));
+        LogStorageLines();
+        if (!runNotice_.empty()) {
+            log.Warning("Web: " + runNotice_);
+            PageRunNotice(runNotice_.c_str());
+        }
+        game::RunService& runs = session_->Runs();
+        runs.SetLinkBase(PageAddress());
+        runs.SetShareHandler([](const std::string& link) {
+            return std::string(PageShareLink(link.c_str()) != 0 ? "LINK SHARED" : "LINK COPIED");
+        });
+        std::string error;
+        if (!watched_ && !host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "",
+                                           &error, sceneName))
+            log.Warning(error);
+        if (!session_->Boot(sceneName)) {
+            log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
+            session_->Boot();
+        }
+        if (PageFlag("autoplay") != 0 && !watched_) bot_.emplace(seed_);
+        // A steady 60 frames a second of real time, whatever the display's rate: every attempt
+        // is a run that replays the same anywhere (and ?record=1's recording too).
+        driver_ = std::make_unique<host::FrameDriver>(engine, true);
+        driver_->SetBot(bot_ ? &*bot_ : nullptr);
+        if (watched_) {
+            driver_->SetFramePhase(watched_->framePhase);
+            driver_->SetCatchUp([&runs] { return runs.CatchingUp(); });
+        }
         // The first frame paints only the sprites it shows; the rest follow between frames.
         atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
         host_ = std::make_unique<WebHost>(engine, window_, renderer_, atlas_, mixer_);
@@ -145,9 +188,9 @@ public:
     void Back() { backQueued_ = true; }
 
     void Frame() {
-        engine::Engine& engine = run_->Engine();
+        engine::Engine& engine = session_->Engine();
         LogStorageLines();
-        if (!OwnsSaves()) {
+        if (!watched_ && !OwnsSaves()) {
             // Another tab took the saves: this one stops where it is, under the page's notice.
             engine.Logger().Warning("Web: the game goes on in another tab; this one stops");
             host_->Draw();
@@ -167,7 +210,12 @@ public:
             static_cast<std::int64_t>((now - last_) * 1'000'000 / SDL_GetPerformanceFrequency());
         last_ = now;
         const double frameStarted = emscripten_get_now();
-        run_->Driver().Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
+        driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
+        if (watched_ && session_->Runs().PlayYourselfAsked()) {
+            emscripten_cancel_main_loop();
+            PagePlayYourself();
+            return;
+        }
         if (engine.QuitRequested()) {
             // The game asked to end (the main menu's back): a page can only be left, and only
             // by the player's own back; the game plays on if the page stays.
@@ -194,13 +242,13 @@ public:
     }
 
     const char* DumpState() {
-        dump_ = engine::DumpJson(host::BuildStateDump(run_->Engine()));
+        dump_ = engine::DumpJson(host::BuildStateDump(session_->Engine()));
         return dump_.c_str();
     }
 
     const char* PagePoint(const std::string& name) {
         point_.clear();
-        engine::Engine& engine = run_->Engine();
+        engine::Engine& engine = session_->Engine();
         engine::GameObject* object = engine.Objects().Find(name);
         if (!object || !object->ActiveInHierarchy()) return "";
         auto& input = engine.Service<engine::InputService>();
@@ -243,14 +291,37 @@ public:
 
     const char* FinishRecording() {
         std::string error;
-        if (!steady_ || !run_->Recorder().Finish(run_->Driver().FramesRun(), &error)) return "";
+        if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
         // The recorded session ends here: the game stands still, so its dump is the end state
         // a replay of the recording reaches.
         emscripten_pause_main_loop();
         return kRecordingFile;
     }
 
+    // The shared run the page's address carries: watched when it can be, else said why.
+    // Returns whether one is watched (the page's own saves then stay closed).
+    bool TakeRunLink() {
+        char* raw = PageRunLink();
+        const std::string link = raw;
+        std::free(raw);
+        if (link.empty()) return false;
+        game::RunReadResult read = game::ReadRunLink(link);
+        if (!read.run) {
+            runNotice_ = game::RunReadErrorText(read);
+            return false;
+        }
+        watched_ = std::move(read.run);
+        return true;
+    }
+
 private:
+    static std::string PageAddress() {
+        char* raw = PageAddressText();
+        std::string address = raw;
+        std::free(raw);
+        return address;
+    }
+
     float CssPerPixel() const {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -258,8 +329,8 @@ private:
         return pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
     }
 
-    void LogStorageLines() { LogStorageLines(run_->Engine().Logger()); }
-    static void LogStorageLines(engine::Log& log) {
+    void LogStorageLines() {
+        engine::Log& log = session_->Engine().Logger();
         while (std::optional<StorageLine> line = TakeStorageLine()) {
             if (line->warning)
                 log.Warning(line->text);
@@ -285,15 +356,19 @@ private:
         return false;
     }
 
-    host::HostOptions options_;
-    host::RunSetup setup_;
+    std::uint64_t seed_ = 1;
     bool steady_ = false;
+    std::optional<game::Run> watched_;
+    std::string runNotice_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<scenes::GameSession> session_;
     desktop::MixerAudioBackend* mixer_ = nullptr;
-    std::unique_ptr<host::Run> run_;
+    host::InputRecorder recorder_;
+    std::optional<host::AutoPlayer> bot_;
     std::shared_ptr<const desktop::SpriteAtlas> atlas_;
     std::unique_ptr<WebHost> host_;
+    std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
     bool backQueued_ = false;
     bool holdsBackEntry_ = false;
@@ -308,6 +383,15 @@ private:
 
 WebGame* game = nullptr;
 
+WebGame& TheGame() {
+    static WebGame game;
+    return game;
+}
+
+bool TakeRunLink() {
+    return TheGame().TakeRunLink();
+}
+
 void RunFrame() {
     game->Frame();
 }
@@ -319,7 +403,7 @@ void RunFrame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void HookfallWebStart() {
-    static web::WebGame game;
+    web::WebGame& game = web::TheGame();
     if (!game.Start()) return;
     web::game = &game;
     emscripten_set_main_loop(web::RunFrame, 0, 0);
@@ -359,6 +443,12 @@ extern "C" void HookfallWebKeepSdlHelpers();
 
 int main() {
     HookfallWebKeepSdlHelpers();
+    // A watched run needs none of the page's saves: the game starts at once, and another tab
+    // playing keeps its saves.
+    if (web::TakeRunLink()) {
+        HookfallWebStart();
+        return 0;
+    }
     web::LoadDataFolderThenStart();
     return 0;  // the runtime stays alive: the game starts once the saved files are loaded
 }

@@ -19,6 +19,7 @@ void AdService::OnFrameBegin() {
     taps.swap(taps_);
     for (const AdTap& tap : taps) {
         if (tapObserver_) tapObserver_(tap);
+        if (runTapObserver_) runTapObserver_(tap);
         TestAdProvider& provider = Provider();
         switch (tap.kind) {
             case AdTapKind::Close:
@@ -41,7 +42,7 @@ void AdService::OnFrameBegin() {
 }
 
 void AdService::QueueTap(AdTap tap) {
-    taps_.push_back(tap);
+    if (!watching_) taps_.push_back(tap);
 }
 
 void AdService::OnLateFrame() {

@@ -60,6 +60,14 @@ public:
     // Sees every tap as it is applied, in the frame that applies it (recordings). One at a
     // time; an empty function stops observing.
     void SetTapObserver(std::function<void(const AdTap&)> observer) { tapObserver_ = std::move(observer); }
+    // A watched run: the watcher's taps on the ads are not the run's and go nowhere; the run's
+    // own come in through QueueReplayedTap.
+    void SetWatching(bool watching) { watching_ = watching; }
+    void QueueReplayedTap(AdTap tap) { taps_.push_back(tap); }
+    // A second observer beside the recorder's (a session's run of the attempt); empty stops it.
+    void SetRunTapObserver(std::function<void(const AdTap&)> observer) {
+        runTapObserver_ = std::move(observer);
+    }
 
     AdSdk& Sdk();
     // The built-in provider behind Sdk() (its taps, overlays and test records).
@@ -75,6 +83,8 @@ private:
     std::unique_ptr<TestAdProvider> provider_;
     std::vector<AdTap> taps_;
     std::function<void(const AdTap&)> tapObserver_;
+    std::function<void(const AdTap&)> runTapObserver_;
+    bool watching_ = false;
 };
 
 }  // namespace engine

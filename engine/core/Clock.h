@@ -42,6 +42,21 @@ public:
     void StopAfterSteps(int stepsRun);
     void SetInFixedStep(bool in) { inFixedStep_ = in; }
 
+    // The times a frame's outcome depends on (not the frame count): a replay that starts in
+    // mid-run takes them over, so its fixed steps fall where the recorded run's did.
+    struct Times {
+        std::int64_t gameUs = 0;
+        std::int64_t realUs = 0;
+        std::int64_t fixedAccumulatorUs = 0;
+        bool operator==(const Times&) const = default;
+    };
+    Times GetTimes() const { return {gameUs_, realUs_, fixedAccumulatorUs_}; }
+    void SetTimes(const Times& times) {
+        gameUs_ = times.gameUs;
+        realUs_ = times.realUs;
+        fixedAccumulatorUs_ = times.fixedAccumulatorUs;
+    }
+
 private:
     std::int64_t gameUs_ = 0;
     std::int64_t realUs_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +11,16 @@
 
 namespace engine {
 
-// The per-application persistent data folder, with whole-file operations.
+// The per-application persistent data folder, with whole-file operations. Or a folder of its
+// own in memory, which no disk and no other store ever sees (a watched run's progress).
 class DataFolder {
 public:
     static constexpr std::size_t kMaxReadBytes = 1 << 20;  // no real file of ours is larger
+    static constexpr const char* kMemoryPath = "(memory)";
 
     explicit DataFolder(std::string path);
+    static DataFolder InMemory();
+    bool InMemoryOnly() const { return memory_ != nullptr; }
 
     const std::string& Path() const { return path_; }
     std::string Join(const std::string& name) const;
@@ -35,6 +41,8 @@ public:
 
 private:
     std::string path_;
+    // In memory: the files by name (shared, so a copy of the folder is the same folder).
+    std::shared_ptr<std::map<std::string, std::string, std::less<>>> memory_;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ std::string ResolveDataFolder(const EngineOptions& options) {
 Engine::Engine(EngineOptions options)
     : options_(options),
       random_(options.seed),
-      data_(ResolveDataFolder(options)),
+      data_(options.dataInMemory ? DataFolder::InMemory() : DataFolder(ResolveDataFolder(options))),
       sequences_(clock_),
       scenes_(*this),
       world_(std::make_unique<World>(*this)) {

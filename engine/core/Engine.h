@@ -29,6 +29,7 @@ struct EngineOptions {
     // What the built-in ad network pays for a watched rewarded video, named by the game.
     std::string adRewardType = "reward";
     double adRewardAmount = 10.0;
+    bool dataInMemory = false;  // a data folder of its own in memory (dataFolder unused)
 };
 
 // What the host around the game can do, for scenes that offer it to the player. A page cannot

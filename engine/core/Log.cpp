@@ -21,14 +21,14 @@ bool Log::Contains(std::string_view text) const {
     return false;
 }
 
-bool Log::OpenFileSink(const std::string& path) {
-    if (sink_.is_open()) sink_.close();
-    sink_.clear();
+bool Log::OpenFileSink(const std::string& path, std::string* why) {
+    sink_.Close();
     sinkError_.clear();
     sinkPath_ = path;
-    sink_.open(path, std::ios::out | std::ios::app);
-    if (!sink_.is_open()) {
+    std::string error;
+    if (!sink_.Open(path, platform::OutputFile::Mode::Append, &error)) {
         Warning("Cannot open log file --> " + path);
+        if (why) *why = error;
         return false;
     }
     return true;
@@ -44,15 +44,14 @@ bool Log::FileSinkOk(std::string* error) const {
 
 void Log::Write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Warning ? "[warning] " : "[info] ";
-    if (sink_.is_open() && sinkError_.empty()) {
+    if (sink_.IsOpen() && sinkError_.empty()) {
+        // One write per line, so a crash loses none of the lines that led to it.
+        std::string line;
+        line.reserve(std::strlen(prefix) + text.size() + 1);
+        line.append(prefix).append(text).push_back('\n');
         const int callersErrno = errno;  // a caller may log before it reads errno
-        errno = 0;
-        sink_ << prefix << text << '\n';
-        sink_.flush();  // a crash must not lose the lines that led to it
-        if (!sink_ && sinkError_.empty()) {
-            const int err = errno;
-            sinkError_ = err != 0 ? std::strerror(err) : "write failed";
-        }
+        std::string error;
+        if (!sink_.Write(line, &error)) sinkError_ = error.empty() ? "write failed" : error;
         errno = callersErrno;
     }
     if (echo_) {

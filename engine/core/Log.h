@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <deque>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "engine/platform/OutputFile.h"
 
 namespace engine {
 
@@ -30,8 +31,9 @@ public:
     bool Contains(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-    // Appends every later line to the file at path; false (and a warning) if it cannot be opened.
-    bool OpenFileSink(const std::string& path);
+    // Appends every later line to the file at path (see platform::OutputFile for what may be
+    // there); false (and a warning, and why when asked) if it cannot be opened.
+    bool OpenFileSink(const std::string& path, std::string* why = nullptr);
     // False, with error ("APP: cannot write the log file PATH: why"), when a line could not
     // be written to the file sink (a full disk, a device that takes nothing); true without one.
     bool FileSinkOk(std::string* error = nullptr) const;
@@ -44,7 +46,7 @@ private:
     void Write(LogLevel level, std::string_view text);
 
     std::deque<LogLine> lines_;
-    std::ofstream sink_;
+    platform::OutputFile sink_;
     std::string sinkPath_;
     std::string sinkError_;  // why the first line that failed did not reach the file
     bool echo_ = false;

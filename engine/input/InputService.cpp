@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -44,7 +45,52 @@ void InputService::SetScreenSize(Vec2 size) {
 }
 
 void InputService::Queue(const PointerEvent& event) {
+    if (watching_) {
+        watcherPointers_.push_back(event);
+        return;
+    }
     queue_.push_back(event);
+}
+
+void InputService::BackKey() {
+    if (watching_) {
+        watcherBack_ = true;
+        return;
+    }
+    backQueued_ = true;
+}
+
+void InputService::SetWatching(bool watching) {
+    watching_ = watching;
+    watcherPointers_.clear();
+    watcherKeys_.clear();
+    watcherBack_ = false;
+}
+
+void InputService::ClickForWatcher(Button& button) {
+    if (button.forWatcher && button.Receives()) button.onClick.Invoke();
+}
+
+void InputService::HandleWatcher() {
+    std::vector<PointerEvent> pointers;
+    pointers.swap(watcherPointers_);
+    std::vector<Key> keys;
+    keys.swap(watcherKeys_);
+    const bool back = std::exchange(watcherBack_, false);
+    const auto* ui = engine_.FindService<UiService>();
+    if (!ui || covered_) return;
+    for (const PointerEvent& event : pointers) {
+        if (event.phase != PointerPhase::Down) continue;
+        const Vec2 world =
+            event.inWorld
+                ? event.position
+                : MainView().ScreenToWorld({event.position.x, event.position.y, 0}, event.screenSize).XY();
+        if (UiHit hit = ui->HitTest(world); hit.button) ClickForWatcher(*hit.button);
+    }
+    if (back) keys.push_back(Key::Back);
+    for (Key key : keys)
+        if (GameObject* control = ControlBoundTo(key))
+            if (auto* button = control->GetComponent<Button>()) ClickForWatcher(*button);
 }
 
 void InputService::PointerDown(int id, Vec2 screenPosition) {
@@ -88,10 +134,13 @@ bool InputService::IsPointerDown(int id) const {
 }
 
 void InputService::OnInput() {
+    HandleWatcher();
     backPressed_ = backQueued_ && !covered_;
     backQueued_ = false;
     if (backPressed_) {
-        if (observer_.back) observer_.back();
+        ForEachObserver([](const InputObserver& o) {
+            if (o.back) o.back();
+        });
         onBack.Invoke();
     }
 
@@ -120,10 +169,17 @@ GameObject* InputService::ControlBoundTo(Key key) const {
         return std::fabs(at.x - view.position.x) <= view.HalfWidth() &&
                std::fabs(at.y - view.position.y) <= view.HalfHeight();
     };
+    // A key clicks its control at the control's centre, so a control whose centre something
+    // else covers (a dialogue's box or one of its buttons) is not the key's: the click would
+    // press what covers it.
+    auto uncovered = [ui](const GameObject& control, const Button& button) {
+        return ui->HitTest(control.transform().Position().XY()).button == &button;
+    };
     GameObject* found = nullptr;
     ui->ForEachElement([&](UiElement& element) {
         const auto* button = element.Owner().GetComponent<Button>();
-        if (button && button->key == key && inView(element.Owner())) found = &element.Owner();
+        if (button && button->key == key && inView(element.Owner()) && uncovered(element.Owner(), *button))
+            found = &element.Owner();
     });
     return found;
 }
@@ -144,11 +200,15 @@ bool InputService::PressKey(Key key, int pointerId) {
 }
 
 void InputService::KeyDown(Key key) {
-    if (key != Key::None) keyQueue_.push_back({key, true});
+    if (key == Key::None) return;
+    if (watching_)
+        watcherKeys_.push_back(key);
+    else
+        keyQueue_.push_back({key, true});
 }
 
 void InputService::KeyUp(Key key) {
-    if (key != Key::None) keyQueue_.push_back({key, false});
+    if (key != Key::None && !watching_) keyQueue_.push_back({key, false});
 }
 
 void InputService::ReleaseKeys() {
@@ -168,7 +228,9 @@ void InputService::HandleKey(const KeyEvent& event) {
     if (event.down) {
         // A repeated press (its release lost) stays one hold; a covered game takes none.
         if (held || covered_) return;
-        if (observer_.key) observer_.key(event.key, true);
+        ForEachObserver([&event](const InputObserver& o) {
+            if (o.key) o.key(event.key, true);
+        });
         heldKeys_.push_back(event.key);
         pressedKeys_.push_back(event.key);
         // A copy: a listener may add or remove listeners.
@@ -177,7 +239,9 @@ void InputService::HandleKey(const KeyEvent& event) {
         return;
     }
     if (!held) return;
-    if (observer_.key) observer_.key(event.key, false);
+    ForEachObserver([&event](const InputObserver& o) {
+        if (o.key) o.key(event.key, false);
+    });
     heldKeys_.erase(std::find(heldKeys_.begin(), heldKeys_.end(), event.key));
 }
 
@@ -217,7 +281,9 @@ void InputService::Handle(const PointerEvent& event) {
         lastScreen_ = event.position;
         lastWorld_ = MainView().ScreenToWorld({event.position.x, event.position.y, 0}, event.screenSize).XY();
     }
-    if (observer_.pointer) observer_.pointer(event, lastWorld_);
+    ForEachObserver([&](const InputObserver& o) {
+        if (o.pointer) o.pointer(event, lastWorld_);
+    });
     switch (event.phase) {
         case PointerPhase::Down:
             Press(event.id, lastWorld_);
@@ -326,6 +392,16 @@ GameObject* InputService::TopColliderAt(Vec2 world) const {
         }
     }
     return top;
+}
+
+int InputService::AddObserver(InputObserver observer) {
+    const int id = nextObserverId_++;
+    extraObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void InputService::RemoveObserver(int id) {
+    std::erase_if(extraObservers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

@@ -77,7 +77,7 @@ public:
 
     // The back key (Escape, Android's back button): true through the frame whose input phase
     // handled a press; onBack listeners are called then.
-    void BackKey() { backQueued_ = true; }
+    void BackKey();
     bool WasBackPressed() const { return backPressed_; }
     UiEvent onBack;
 
@@ -111,8 +111,25 @@ public:
     // becomes the point. Nothing happens while the game is covered or the target is hidden.
     void PressAimed(GameObject& target, Vec2 worldPosition);
 
-    // One observer at a time; an empty InputObserver stops observing.
+    // A watched run: the game plays another player's recorded input and takes none from the
+    // host. While watching, whatever the host queues (pointers, keys, the back key) goes to the
+    // watcher instead: a press on a control marked forWatcher clicks it at once, so does its
+    // key or, for a control bound to Key::Back, the back key; everything else is dropped. The
+    // run's own input comes in through the Replayed calls and is handled as a host's would be.
+    void SetWatching(bool watching);
+    bool Watching() const { return watching_; }
+    void QueueReplayed(const PointerEvent& event) { queue_.push_back(event); }
+    void ReplayedBackKey() { backQueued_ = true; }
+    void ReplayedKey(Key key, bool down) {
+        if (key != Key::None) keyQueue_.push_back({key, down});
+    }
+
+    // The recorder's observer: one at a time; an empty InputObserver stops observing.
     void SetObserver(InputObserver observer) { observer_ = std::move(observer); }
+    // More observers beside it (the run a session keeps of each attempt), each told after the
+    // recorder's, in the order they were added. The id removes it again.
+    int AddObserver(InputObserver observer);
+    void RemoveObserver(int id);
 
     // A full-screen layer (an ad) covers the game: until it goes, presses, moves and the back
     // key are dropped, and a release only lets go (no click), so a held control is never stuck.
@@ -158,6 +175,13 @@ private:
         bool down = false;
     };
     void HandleKey(const KeyEvent& event);
+    template <class Call>
+    void ForEachObserver(const Call& call) const {
+        call(observer_);
+        for (const auto& entry : extraObservers_) call(entry.second);
+    }
+    void HandleWatcher();
+    void ClickForWatcher(Button& button);
 
     Engine& engine_;
     std::vector<KeyEvent> keyQueue_;
@@ -172,7 +196,13 @@ private:
     bool backPressed_ = false;
     bool cursorVisible_ = true;
     bool covered_ = false;
+    bool watching_ = false;
+    std::vector<PointerEvent> watcherPointers_;
+    std::vector<Key> watcherKeys_;
+    bool watcherBack_ = false;
     InputObserver observer_;
+    std::vector<std::pair<int, InputObserver>> extraObservers_;
+    int nextObserverId_ = 1;
     std::vector<std::pair<ListenerId, std::function<void(Key)>>> keyListeners_;
     ListenerId nextKeyListener_ = 1;
 };

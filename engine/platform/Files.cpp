@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -346,7 +347,11 @@ std::string PathJoin(const std::string& folder, const std::string& name) {
 bool EnsureFolder(const std::string& path) {
     if (path.empty()) return false;
     struct stat info {};
-    if (Stat(path, info) == 0) return S_ISDIR(info.st_mode);
+    if (Stat(path, info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     // Create each missing parent in turn, from the top.
     for (std::size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
         const std::string part = path.substr(0, pos);
@@ -358,7 +363,13 @@ bool EnsureFolder(const std::string& path) {
 
 bool CheckWritableFolder(const std::string& path, std::string* error) {
     if (!EnsureFolder(path)) {
-        SetError(error, "cannot create the folder " + path, errno);
+        const int err = errno;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            if (error) *error = path + " is a file, not a folder";
+        } else {
+            SetError(error, "cannot create the folder " + path, err);
+        }
         return false;
     }
     const std::string probe =
@@ -379,14 +390,28 @@ bool CheckWritableFolder(const std::string& path, std::string* error) {
     return true;
 }
 
+std::string AccountHome() {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return {};
+    return found->pw_dir;
+}
+
 std::string DefaultDataFolder(std::string_view appName) {
     const std::string name(appName.empty() ? "app" : appName);
     // XDG says relative values are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return PathJoin(xdg, name);
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return PathJoin(PathJoin(home, ".local/share"), name);
-    return name + "-data";  // no home at all: next to where the game was started
+    if (home && home[0] == '/') return PathJoin(PathJoin(home, ".local/share"), name);
+    // No usable HOME (a service, a stripped environment): the account's own home. Never a
+    // folder relative to wherever the game was started, where the progress would be lost.
+    if (const std::string account = AccountHome(); !account.empty())
+        return PathJoin(PathJoin(account, ".local/share"), name);
+    return {};
 }
 
 void SleepMilliseconds(int milliseconds) {

@@ -10,19 +10,17 @@
 #include <utility>
 
 #include "engine/platform/FileFaults.h"
-#include "engine/platform/Files.h"
 
 namespace engine::platform {
 
 namespace {
 
-int OpenLockFile(const std::string& path, int flags) {
+int OpenFolder(const std::string& path) {
     if (const int err = detail::InjectedError(FileCall::Open, path); err != 0) {
         errno = err;
         return -1;
     }
-    // Never blocks (a FIFO put in its place) and never follows a link out of the folder.
-    return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
 }
 
 }  // namespace
@@ -46,28 +44,15 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     return *this;
 }
 
-std::string FolderLock::FileName(std::string_view appName) {
-    return std::string(appName.empty() ? "app" : appName) + ".lock";
-}
-
-FolderLock FolderLock::TryAcquire(const std::string& folder, std::string_view appName) {
+FolderLock FolderLock::TryAcquire(const std::string& folder) {
     FolderLock lock;
-    const std::string path = PathJoin(folder, FileName(appName));
-    int fd = OpenLockFile(path, O_RDWR | O_CREAT);
-    // A lock file that is there but read-only still takes a lock.
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = OpenLockFile(path, O_RDONLY);
-    if (fd < 0) {
+    auto fail = [&lock](std::string why) {
         lock.state_ = State::Failed;
-        lock.error_ = "cannot open " + path + ": " + std::strerror(errno);
-        return lock;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        lock.state_ = State::Failed;
-        lock.error_ = path + " is not a plain file";
-        return lock;
-    }
+        lock.error_ = std::move(why);
+        return std::move(lock);
+    };
+    const int fd = OpenFolder(folder);
+    if (fd < 0) return fail("cannot open the folder " + folder + ": " + std::strerror(errno));
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -75,9 +60,19 @@ FolderLock FolderLock::TryAcquire(const std::string& folder, std::string_view ap
     if (result != 0) {
         const int err = errno;
         ::close(fd);
-        lock.state_ = err == EWOULDBLOCK ? State::Busy : State::Failed;
-        if (lock.state_ == State::Failed) lock.error_ = "cannot lock " + path + ": " + std::strerror(err);
-        return lock;
+        if (err == EWOULDBLOCK) {
+            lock.state_ = State::Busy;
+            return lock;
+        }
+        return fail("cannot lock the folder " + folder + ": " + std::strerror(err));
+    }
+    // A folder swapped in at the path between the open and the lock is not the one locked.
+    struct stat held {};
+    struct stat atPath {};
+    if (::fstat(fd, &held) != 0 || ::stat(folder.c_str(), &atPath) != 0 || held.st_dev != atPath.st_dev ||
+        held.st_ino != atPath.st_ino) {
+        ::close(fd);
+        return fail("the folder " + folder + " was replaced while it was being locked");
     }
     lock.fd_ = fd;
     lock.state_ = State::Held;

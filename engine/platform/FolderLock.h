@@ -1,24 +1,22 @@
 #pragma once
 
-// One game owns a data folder at a time: an advisory lock on a lock file in the folder, held
-// while the FolderLock lives. The kernel drops it when the process ends, however it ends, so
-// a crashed game never leaves the folder locked.
+// One game owns a data folder at a time: an advisory lock on the folder itself, held while the
+// FolderLock lives. The kernel drops it when the process ends, however it ends, so a crashed
+// game never leaves the folder locked. Locking the folder rather than a file in it means no
+// name in the folder can be deleted, replaced or turned into a link, FIFO or folder to let a
+// second game in.
 
 #include <string>
-#include <string_view>
 
 namespace engine::platform {
 
 class FolderLock {
 public:
-    // The lock file's name: the application's name (EngineOptions::appName) and ".lock".
-    static std::string FileName(std::string_view appName);
-
     enum class State {
         Unlocked,  // nothing tried, or released
         Held,      // this object holds the lock
-        Busy,      // another open of the lock file holds it (another game)
-        Failed,    // the lock file could not be opened or locked (error says why)
+        Busy,      // another open of the folder holds it (another game)
+        Failed,    // the folder could not be opened or locked (error says why)
     };
 
     FolderLock() = default;
@@ -28,9 +26,8 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Tries once, without waiting, to lock the application's lock file in folder (made if
-    // missing).
-    static FolderLock TryAcquire(const std::string& folder, std::string_view appName);
+    // Tries once, without waiting, to lock folder (which must exist).
+    static FolderLock TryAcquire(const std::string& folder);
 
     State GetState() const { return state_; }
     bool Held() const { return state_ == State::Held; }

@@ -38,13 +38,15 @@ bool LineReader::Open(const std::string& path, std::size_t maxBytes, std::string
     if (fd_ < 0) {
         const int err = errno;
         if (missing) *missing = err == ENOENT || err == ENOTDIR;
-        return fail("cannot open " + path + ": " + std::strerror(err));
+        return fail(std::strerror(err));
     }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) return fail("cannot read " + path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return fail(path + " is not a plain file");
+    if (::fstat(fd_, &info) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return fail("it is a folder");
+    if (S_ISFIFO(info.st_mode)) return fail("it is a FIFO, not a file");
+    if (!S_ISREG(info.st_mode)) return fail("it is not a plain file");
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes)
-        return fail(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return fail("it is larger than " + std::to_string(maxBytes >> 20) + " MB");
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     return true;

@@ -23,8 +23,9 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // False with error set when the path cannot be opened, is not a plain file, or holds more
-    // than maxBytes; missing tells a path with nothing there from one that cannot be read.
+    // False with error set (why, without the path) when the path cannot be opened, is not a
+    // plain file, or holds more than maxBytes; missing tells a path with nothing there from one
+    // that cannot be read.
     bool Open(const std::string& path, std::size_t maxBytes, std::string* error, bool* missing = nullptr);
     Status ReadLine(std::string& line, std::size_t maxLineBytes);
     // Back to the first line (the same open file, even if the path was replaced meanwhile).

@@ -1,7 +1,12 @@
 #include "engine/platform/WallClock.h"
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <random>
 
 namespace engine {
 
@@ -98,6 +103,36 @@ std::int64_t SystemWallClock::UtcOffsetSeconds() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     return localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
+std::optional<BootTime> SystemWallClock::BootNow() const {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The id does not change while the machine runs: read once.
+    static const std::string bootId = [] {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(in, id);
+        return id;
+    }();
+    if (bootId.empty()) return std::nullopt;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return std::nullopt;
+    return BootTime{bootId, static_cast<std::int64_t>(now.tv_sec) * kTicksPerSecond + now.tv_nsec / 100};
+#elif defined(__EMSCRIPTEN__)
+    // A page has no boot-time clock that outlives it: its monotonic clock, under an id of this
+    // load only, so within one load the same rule holds and across loads the wall clock decides.
+    static const std::string loadId = [] {
+        std::random_device random;
+        char id[32];
+        std::snprintf(id, sizeof id, "page-%08x%08x", random(), random());
+        return std::string(id);
+    }();
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return std::nullopt;
+    return BootTime{loadId, static_cast<std::int64_t>(now.tv_sec) * kTicksPerSecond + now.tv_nsec / 100};
+#else
+    return std::nullopt;
+#endif
 }
 
 }  // namespace engine

@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -46,6 +49,16 @@ std::optional<CivilDateTime> CivilFromTicks(std::int64_t ticks);
 std::int64_t TicksFromUnixTime(std::int64_t unixSeconds, std::int64_t nanoseconds,
                                std::int64_t utcOffsetSeconds);
 
+// The machine's boot-time clock: ticks since this boot began, which no one can set, and the
+// boot's identity (a new one at every boot, when the count starts again from zero). Within one
+// boot it tells how much real time has passed, whatever was done to the wall clock.
+struct BootTime {
+    std::string bootId;
+    std::int64_t ticks = 0;
+
+    bool operator==(const BootTime&) const = default;
+};
+
 class WallClock {
 public:
     virtual ~WallClock() = default;
@@ -53,13 +66,17 @@ public:
     virtual std::int64_t NowTicks() const = 0;
     // How far the device's local time is ahead of UTC now (daylight saving included).
     virtual std::int64_t UtcOffsetSeconds() const { return 0; }
+    // The boot-time clock now; nullopt where there is none (or its boot cannot be told).
+    virtual std::optional<BootTime> BootNow() const { return std::nullopt; }
 };
 
-// The device's clock, and its current time zone for the offset.
+// The device's clock, and its current time zone for the offset; on Linux the boot-time clock
+// (CLOCK_BOOTTIME, which counts suspended time too) with the kernel's boot id.
 class SystemWallClock final : public WallClock {
 public:
     std::int64_t NowTicks() const override;
     std::int64_t UtcOffsetSeconds() const override;
+    std::optional<BootTime> BootNow() const override;
 };
 
 // A clock that stands still until told otherwise; for tests and replays. Safe to read from
@@ -79,9 +96,27 @@ public:
     void AdvanceMilliseconds(std::int64_t milliseconds) { AdvanceTicks(milliseconds * kTicksPerMillisecond); }
     void AdvanceSeconds(std::int64_t seconds) { AdvanceTicks(seconds * kTicksPerSecond); }
 
+    // A boot-time clock beside the wall clock (none until set). Real time passing moves both
+    // (PassRealTime); a player setting the wall clock moves only the wall clock.
+    void SetBootTime(BootTime boot) {
+        std::lock_guard<std::mutex> hold(bootMutex_);
+        boot_ = std::move(boot);
+    }
+    void PassRealTime(std::int64_t ticks) {
+        AdvanceTicks(ticks);
+        std::lock_guard<std::mutex> hold(bootMutex_);
+        if (boot_) boot_->ticks += ticks;
+    }
+    std::optional<BootTime> BootNow() const override {
+        std::lock_guard<std::mutex> hold(bootMutex_);
+        return boot_;
+    }
+
 private:
     std::atomic<std::int64_t> ticks_;
     std::atomic<std::int64_t> offset_{0};
+    mutable std::mutex bootMutex_;
+    std::optional<BootTime> boot_;
 };
 
 }  // namespace engine

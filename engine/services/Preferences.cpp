@@ -124,7 +124,7 @@ void Preferences::DeleteKey(const std::string& key) {
         unsaved_ = true;
     }
     if (values_.erase(key) > 0) unsaved_ = true;
-    Save();
+    if (holding_ == 0) Save();
 }
 
 void Preferences::Set(const std::string& key, Json value) {
@@ -137,7 +137,14 @@ void Preferences::Set(const std::string& key, Json value) {
         slot = std::move(value);
         unsaved_ = true;
     }
-    Save();
+    if (holding_ == 0) Save();
+}
+
+bool Preferences::ChangeTogether(const std::function<void()>& change) {
+    ++holding_;
+    change();
+    --holding_;
+    return holding_ > 0 || Save();
 }
 
 bool Preferences::KeepRejectedAside() {

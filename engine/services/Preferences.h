@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -51,6 +52,11 @@ public:
     // Writes any change that has not reached the file yet. False when that write fails.
     bool Save();
 
+    // Runs change (which sets or deletes keys) with the writes held, then writes all of it at
+    // once: a kill leaves the file with none of the change or all of it, never a part. False
+    // when that write fails (the change is kept in memory and tried again, as any change).
+    bool ChangeTogether(const std::function<void()>& change);
+
 private:
     enum class LoadResult { Loaded, Unreadable };
     LoadResult Load();
@@ -63,6 +69,7 @@ private:
     std::string fileName_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool unsaved_ = false;
+    int holding_ = 0;  // ChangeTogether is running: changes wait for its one write
     // The file was read but not wholly taken: it goes aside before its place is written.
     bool rejected_ = false;
     std::optional<std::string> rejectedContent_;  // its bytes, when they were read

@@ -1,5 +1,6 @@
 #include "engine/services/WallClockService.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -20,17 +21,18 @@ std::int64_t WallClockService::SourceTicks() const {
 std::int64_t WallClockService::NowTicks() const {
     if (!steady_) return SourceTicks();
     const std::int64_t elapsedTicks = (engine_.Time().RealMicros() - anchorRealMicros_) * 10;
-    return anchorTicks_ + elapsedTicks;
+    // Anchors lie in 0 to kMaxTicks, so this cannot overflow; the last moment is as far as it goes.
+    return std::min(anchorTicks_ + elapsedTicks, kMaxTicks);
 }
 
 void WallClockService::TakeAnchor(std::int64_t ticks) {
     // Counted from the frame's start, so that an anchor taken before the first frame and one
     // handed back at the first frame's start agree.
-    anchorTicks_ = ticks;
+    anchorTicks_ = std::clamp<std::int64_t>(ticks, 0, kMaxTicks);
     anchorRealMicros_ = engine_.Time().RealMicros() - engine_.Time().FrameRealMicros();
     const auto frames = static_cast<std::int64_t>(engine_.Time().FrameCount());
     // Inside a frame, the frame being run (the recorder's numbering); before any, the first.
-    if (onAnchor_) onAnchor_(frames > 0 ? frames - 1 : 0, ticks);
+    if (onAnchor_) onAnchor_(frames > 0 ? frames - 1 : 0, anchorTicks_);
 }
 
 void WallClockService::StartRecording(std::function<void(std::int64_t, std::int64_t)> onAnchor) {

@@ -38,6 +38,9 @@ public:
     std::int64_t NowTicks() const;
     // The source's local-time offset from UTC now.
     std::int64_t UtcOffsetSeconds() const { return source_->UtcOffsetSeconds(); }
+    // The source's boot-time clock; none while steady (recording or replaying: a replay must
+    // read what was recorded, and the recording holds the wall clock only).
+    std::optional<BootTime> BootNow() const { return steady_ ? std::nullopt : source_->BootNow(); }
 
     // Recording: from now on the clock is steady, and every anchor it takes (this one first)
     // is passed to onAnchor with the number of the frame about to run.

@@ -18,6 +18,9 @@ public:
     bool interactable = true;
     // The keyboard key that presses it in a window (a host with keys maps its own onto these).
     Key key = Key::None;
+    // Pressed by the watcher while a watched run plays, when the game takes no other input
+    // (the run's SKIP): its click comes at the press.
+    bool forWatcher = false;
 
     UiEvent onClick;
     UiEvent onPointerDown;

@@ -15,6 +15,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -51,17 +52,15 @@ void BallWork::Update() {
 void BallWork::OnMouseDown() {
     if (GameManager::Instance().BallCatch) return;
     if (AcurateSize) return;
-    SaveData& save = SaveData::Instance;
-    if (save.Coins < save.SizeCoins) return;
-
-    const int price = save.SizeCoins;
-    save.Coins = AddWithin(save.Coins, -price);
+    // A tap the coins do not cover changes nothing and says nothing.
+    const int price = SaveData::Instance.SizeCoins;
+    if (!wallet::TryPay(price,
+                        [](SaveData& save) { save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep); }))
+        return;
     if (engine::GameObject* coin = Coin.Get())
         if (engine::GameObject* label = coin->Child(0))
             if (auto* text = label->GetComponent<engine::Text>())
                 text->text = std::string(1, '-').append(std::to_string(price));
-    save.SizeCoins = AddWithin(save.SizeCoins, kResizePriceStep);
-    SaveLoad::SaveProgress();
     GrowToCatchableSize();
 }
 
@@ -106,10 +105,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         if (gameObject().tag == "smallball" && !AcurateSize)
             transform().localScale = {kSmallBallScale, kSmallBallScale, kSmallBallScale};
     } else if (touched->tag == "hook" && AcurateSize) {
-        Game_Controllers* controller = Game_Controllers::instance.Get();
-        if (controller ? !controller->TakeHookCatch(gameObject()) : !Game_Controllers::CountCatch())
-            co_return;
-        manager.BallCatch = true;
+        if (!Game_Controllers::HookCatch(gameObject())) co_return;
         Sounds::PlayBallCatchSound(Logger());
         SetSidebarDepthScale();
         SeatOnHook(gameObject(), *touched, ballPosition);
@@ -122,8 +118,7 @@ engine::Sequence BallWork::ContactSequence(engine::ObjectRef other) {
         HangInNet();
         if (Game_Controllers* controller = Game_Controllers::instance.Get())
             controller->NetBalls.push_back(engine::ObjectRef(&gameObject()));
-        SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-        SaveLoad::SaveProgress();
+        wallet::Earn(wallet::kCatchCoins);
         ShowCoins();
     }
 }
@@ -132,14 +127,9 @@ engine::Sequence BallWork::reset(engine::ObjectRef ballObject) {
     co_await engine::WaitSeconds(kReleaseSeconds);
     engine::GameObject* released = ballObject.Get();
     if (released) LetGoFromHook(*released);
-    // The controller pays what the catch still owes (a completion or a leave may have paid it
-    // already); without one the release pays.
-    if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        if (released) controller->ReleaseHookCatch(*released);
-    } else {
-        GameManager::Instance().BallCatch = false;
-        PayCatch();
-    }
+    // The attempt's owner pays what the catch still owes (a completion or a leave may have
+    // paid it already).
+    Game_Controllers::HookRelease(released);
     SetSidebarDepthScale();
 }
 
@@ -155,12 +145,6 @@ engine::GameObject* BallWork::DrawMarker(int drawnFrom) const {
         if (engine::GameObject* marker = OriginalPosition[static_cast<std::size_t>(i)].Get()) return marker;
     Logger().Warning("BallWork on " + Owner().name + ": no spawn marker " + std::to_string(i));
     return nullptr;
-}
-
-void BallWork::PayCatch() {
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-    SaveLoad::SaveProgress();
-    ShowCoins();
 }
 
 void WallReopen::SwitchOffFor(engine::GameObject& wall, double seconds) {

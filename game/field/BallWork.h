@@ -24,7 +24,6 @@ public:
     static constexpr float kSmallBallScale = 0.3f;
     static constexpr float kPushForce = 600.0f;
     static constexpr int kResizePriceStep = 20;
-    static constexpr int kCatchCoins = 10;
     static constexpr int kColourCount = 6;  // the colour counter goes back to 0 here
     static constexpr double kWallOpenSeconds = 0.2;
     static constexpr double kReleaseSeconds = 0.5;
@@ -44,8 +43,6 @@ private:
     engine::Sequence ContactSequence(engine::ObjectRef other);
     engine::Sequence reset(engine::ObjectRef ballObject);
     engine::Sequence resetnet(engine::Ref<Game_Controllers> controller);
-
-    void PayCatch();
 
     bool fellThisStep_ = false;  // a wall contact of this physics step has counted the fall
 };

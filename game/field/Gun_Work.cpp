@@ -10,6 +10,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -30,8 +31,7 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
     if (!Game_Controllers::CountCatch()) return;
     if (special) Logger().Info("collide");
     Sounds::PlayBallCatchSound(Logger());
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     ball->SetActive(false);
     engine::Behaviour* keeper = Game_Controllers::instance.Get();
     if (!keeper) keeper = this;
@@ -40,7 +40,9 @@ void Gun_Work::OnCollisionEnter(const engine::Collision& collision) {
 
 engine::Sequence Gun_Work::delay(engine::ObjectRef ball) {
     // Every ball the gun takes comes back at the ball's parking place.
-    if (engine::GameObject* b = ball.Get()) b->transform().localPosition = parking::kBall;
+    const Game_Controllers* controller = Game_Controllers::instance.Get();
+    if (engine::GameObject* b = ball.Get())
+        b->transform().localPosition = controller ? controller->BallParking : parking::kBall;
     co_await engine::WaitSeconds(kReturnSeconds);
     if (engine::GameObject* b = ball.Get()) b->SetActive(true);
 }

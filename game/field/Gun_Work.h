@@ -11,7 +11,6 @@ namespace game {
 // caught, paid for, and returned to the top of the field five seconds later.
 class Gun_Work : public engine::Cloneable<Gun_Work, engine::Behaviour> {
 public:
-    static constexpr int kCatchCoins = 10;
     static constexpr double kReturnSeconds = 5.0;
 
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -1,4 +1,7 @@
 #include "game/field/Hook_Health.h"
+#include "game/field/FieldMechanics.h"
+#include "game/run/RunService.h"
+#include "game/util/ObjectMoves.h"
 
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
@@ -33,10 +37,6 @@ engine::TweenOptions Slide(const char* ease, std::uint8_t axes = engine::TweenAx
     options.ease = ease;
     options.isLocal = true;
     return options;
-}
-
-void SetLocalPosition(const engine::ObjectRef& ref, engine::Vec3 position) {
-    if (engine::GameObject* object = ref.Get()) object->transform().localPosition = position;
 }
 
 void SetUniformScale(const engine::ObjectRef& ref, float size) {
@@ -121,8 +121,6 @@ void Hook_Health::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (Health <= kBrokenHealth) {
         SetHookSprite(hookDamage[3]);
-        save.Energy = AddWithin(save.Energy, -1, SaveLimits::kMinEnergy);
-        SaveLoad::SaveProgress();
         Logger().Info("Hook Health zero");
         Game_Controllers::LoseAttempt(Game_Controllers::Loss::ByBrokenHook, Logger());
     }
@@ -151,12 +149,10 @@ void Hook_Health::GameOver() {
                 if (auto* text = label->GetComponent<engine::Text>()) text->text = "YOU MISSED THE BALL";
         }
     }
-    // The game over's energy is spent now, before any wait: leaving or closing the game before
-    // the game stops must not make the loss free. Retry is then offered only when a game is
-    // still left to play.
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, -1, SaveLimits::kMinEnergy);
-    SaveLoad::SaveProgress();
-    if (SaveData::Instance.Energy >= 1) {
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Over);
+    // The loss's energy was spent before these steps (its cost is the attempt's to decide):
+    // retry is offered only when a game is still left to play.
+    if (energy::CanPlay()) {
         if (engine::GameObject* again = retry.Get()) tweens.MoveTo(*again, {5, 0, 0}, 0.5f, Slide(kElastic));
     } else {
         if (engine::GameObject* note = OutOfEnergyNote.Get()) note->SetActive(true);
@@ -171,7 +167,7 @@ void Hook_Health::GameOver() {
             if (engine::GameObject* stone = ref.Get()) GetEngine().Objects().Destroy(*stone);
         controller->StonesPool.clear();
     }
-    if (gun) tweens.MoveTo(*gun, {-859, 0, 0}, 0.2f, Slide("linear"));
+    if (gun) tweens.MoveTo(*gun, {field::kGunOutX, 0, 0}, 0.2f, Slide("linear"));
     StartSequence("GameOverDelay");
 }
 
@@ -183,7 +179,7 @@ engine::Sequence Hook_Health::CreateSequence(std::string_view name) {
 engine::Sequence Hook_Health::GameOverDelay() {
     co_await engine::WaitSeconds(kGameOverDelaySeconds);
     if (Game_Controllers* controller = Game_Controllers::instance.Get()) {
-        SetLocalPosition(controller->ball, parking::kBall);
+        SetLocalPosition(controller->ball, controller->BallParking);
         SetLocalPosition(controller->SmallBall, parking::kSmallBallAfterLoss);
         SetLocalPosition(controller->SpecialBall, parking::kSpecialBall);
     }

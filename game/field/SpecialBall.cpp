@@ -17,6 +17,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 #include "game/util/ObjectSwitches.h"
 
 namespace game {
@@ -53,8 +54,7 @@ void SpecialBall::OnCollisionEnter(const engine::Collision& collision) {
 void SpecialBall::CaughtByHook(engine::GameObject& touchedHook) {
     SaveData& save = SaveData::Instance;
     Game_Controllers* controller = Game_Controllers::instance.Get();
-    save.Coins = AddWithin(save.Coins, kCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     if (controller)
         if (engine::Text* coins = controller->coins.Get()) coins->text = std::to_string(save.Coins);
 

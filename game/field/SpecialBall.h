@@ -18,7 +18,6 @@ public:
     std::vector<engine::ObjectRef> OriginalPosition;  // waiting places, at least nine
 
     static constexpr float kPull = 1.0f;
-    static constexpr int kCatchCoins = 10;
     static constexpr double kParkSeconds = 0.5;
 
     void FixedUpdate() override;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/data/FloatChars.h"
+#include "game/state/Energy.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -26,8 +27,7 @@ namespace {
 constexpr std::string_view kGrantSequence = "ThisWillBeExecutedOnTheMainThread";
 
 void GrantOneEnergy() {
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
-    SaveLoad::SaveProgress();
+    energy::Grant(1);
 }
 
 }  // namespace

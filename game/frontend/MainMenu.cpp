@@ -1,4 +1,5 @@
 #include "game/frontend/MainMenu.h"
+#include "game/util/ObjectMoves.h"
 
 #include <string>
 
@@ -11,24 +12,20 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
 #include "game/frontend/Scenes.h"
+#include "game/frontend/TutorialOffer.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
 namespace game {
 
-namespace {
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void MainMenu::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     InitializeUI();
 }
 
@@ -37,8 +34,9 @@ void MainMenu::InitializeGame() {
 }
 
 void MainMenu::InitializeUI() {
-    Show(ExitDialogue, false);
-    Show(ResetDialogue, false);
+    SetActive(ExitDialogue, false);
+    SetActive(ResetDialogue, false);
+    SetActive(TutorialOfferDialogue, false);
     RefreshTexts();
 }
 
@@ -47,11 +45,13 @@ void MainMenu::Update() {
     // dialogue's cancel. A host that cannot quit (a page) is left by its back instead: the menu
     // asks for no quit there and hands the request to the host.
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    GetEngine().Host().backLeaves =
-        !shown(ResetDialogue) && !shown(ExitDialogue) && !GetEngine().Host().canQuit;
+    GetEngine().Host().backLeaves = !shown(ResetDialogue) && !shown(ExitDialogue) &&
+                                    !shown(TutorialOfferDialogue) && !GetEngine().Host().canQuit;
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
-    if (shown(ResetDialogue))
+    if (shown(TutorialOfferDialogue))
+        CloseTutorialOffer();
+    else if (shown(ResetDialogue))
         CancelResetSaveData();
     else if (shown(ExitDialogue))
         CloseExitDialogue();
@@ -62,10 +62,7 @@ void MainMenu::Update() {
 }
 
 void MainMenu::FixedUpdate() {
-    if (SaveData::Instance.Energy < 0) {
-        SaveData::Instance.Energy = 0;
-        SaveLoad::SaveProgress();
-    }
+    energy::ClampAtZero();
     RefreshTexts();
 }
 
@@ -73,6 +70,9 @@ void MainMenu::RefreshTexts() {
     if (engine::Text* text = EnergyTxt.Get())
         text->text = std::to_string(SaveData::Instance.Energy) + "/" + std::to_string(TotalLives);
     if (engine::Text* text = LevelTxt.Get()) text->text = std::to_string(SaveData::Instance.Level);
+    const bool noEnergy = SaveData::Instance.Energy <= 0;
+    if (engine::Text* label = PlayLabel.Get()) label->look.locked = noEnergy;
+    SetActive(PlayReason, noEnergy);
 }
 
 void MainMenu::PlayBtn() {
@@ -80,11 +80,38 @@ void MainMenu::PlayBtn() {
     Logger().Info(std::to_string(energy));
     // Below zero (before the first clamp) is no energy either.
     if (energy <= 0) {
-        Show(EnergyPanel, true);
+        SetActive(EnergyPanel, true);
         StartSequence("delay");
         return;
     }
+    if (TutorialOfferDialogue && tutorial_offer::Due(GetEngine())) {
+        Logger().Info("Tutorial offered");
+        SetActive(TutorialOfferDialogue, true);
+        return;
+    }
+    OpenPlay();
+}
+
+void MainMenu::OpenPlay() {
     GetEngine().Scenes().Load(kPlaySceneIndex);
+}
+
+void MainMenu::TakeTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Taken);
+    Logger().Info("Tutorial offer taken");
+    Tutorial();
+}
+
+void MainMenu::DeclineTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Declined);
+    Logger().Info("Tutorial offer declined");
+    OpenPlay();
+}
+
+void MainMenu::CloseTutorialOffer() {
+    SetActive(TutorialOfferDialogue, false);
 }
 
 engine::Sequence MainMenu::CreateSequence(std::string_view name) {
@@ -94,7 +121,7 @@ engine::Sequence MainMenu::CreateSequence(std::string_view name) {
 
 engine::Sequence MainMenu::delay() {
     co_await engine::WaitSeconds(5);
-    Show(EnergyPanel, false);
+    SetActive(EnergyPanel, false);
 }
 
 void MainMenu::Tutorial() {
@@ -121,23 +148,23 @@ void MainMenu::Exit() {
 
 void MainMenu::ShowExitDialogue() {
     if (!GetEngine().Host().canQuit) return;
-    Show(ExitDialogue, true);
+    SetActive(ExitDialogue, true);
 }
 
 void MainMenu::CloseExitDialogue() {
-    Show(ExitDialogue, false);
+    SetActive(ExitDialogue, false);
 }
 
 void MainMenu::AskResetSaveData() {
-    Show(ResetDialogue, true);
+    SetActive(ResetDialogue, true);
 }
 
 void MainMenu::CancelResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
 }
 
 void MainMenu::ResetSaveData() {
-    Show(ResetDialogue, false);
+    SetActive(ResetDialogue, false);
     SaveData::Instance = SaveData();
     SaveLoad::DeleteProgress();
     SaveData::Instance = SaveData();

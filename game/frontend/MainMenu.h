@@ -18,6 +18,12 @@ public:
     int TotalLives = 5;
     // Asks before the progress is wiped: one mistaken tap must not lose it.
     engine::ObjectRef ResetDialogue;
+    // A new player's first PLAY asks whether to see the tutorial first (once, ever).
+    engine::ObjectRef TutorialOfferDialogue;
+    // PLAY without energy: its caption locked (as a price the coins do not cover) and the
+    // reason shown beside it; a press still answers with the out-of-energy notice.
+    engine::Ref<engine::Text> PlayLabel;
+    engine::ObjectRef PlayReason;
 
     void Start() override;
     void Update() override;
@@ -37,6 +43,10 @@ public:
     void AskResetSaveData();
     void CancelResetSaveData();
     void ResetSaveData();
+    // The tutorial offer's two answers, and its dismissal by the back key (asked again later).
+    void TakeTutorialOffer();
+    void DeclineTutorialOffer();
+    void CloseTutorialOffer();
     void ShowRateUs() {}
     void MoreFunBtn() {}
 
@@ -45,6 +55,7 @@ protected:
 
 private:
     engine::Sequence delay();
+    void OpenPlay();
     void RefreshTexts();
 };
 

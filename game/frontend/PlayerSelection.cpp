@@ -1,4 +1,5 @@
 #include "game/frontend/PlayerSelection.h"
+#include "game/util/ObjectMoves.h"
 
 #include <algorithm>
 #include <string>
@@ -15,14 +16,11 @@
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
 namespace {
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 void Fill(const engine::Ref<engine::Image>& bar, float amount) {
     if (engine::Image* image = bar.Get()) image->SetFillAmount(amount);
@@ -45,9 +43,9 @@ void PlayerSelection::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
     Fill(Selection_UI.FillBar, 0);
-    Show(Selection_UI.LoadingScreen, false);
-    Show(EnergyPanel, false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    SetActive(Selection_UI.LoadingScreen, false);
+    SetActive(EnergyPanel, false);
+    InitializeGameOnce();
     // What was bought on an earlier visit stays bought.
     for (PlayerAttributes& entry : Players)
         if (entry.Locked && Prefs().GetInt(kUnlockKeyPrefix + entry.Name, 0) == 1) entry.Locked = false;
@@ -71,20 +69,21 @@ void PlayerSelection::Update() {
 void PlayerSelection::GetPlayerInfo() {
     const int count = static_cast<int>(Players.size());
     current = count == 0 ? 0 : std::clamp(current, 0, count - 1);
-    for (int i = 0; i < count; ++i) Show(Players[static_cast<std::size_t>(i)].PlayerObject, i == current);
+    for (int i = 0; i < count; ++i)
+        SetActive(Players[static_cast<std::size_t>(i)].PlayerObject, i == current);
     engine::Button* play = Selection_UI.PlayBtn.Get();
     engine::Text* info = Selection_UI.InfoText.Get();
     engine::Transform* infoParent = info ? info->Owner().transform().Parent() : nullptr;
     engine::GameObject* infoBox = infoParent ? &infoParent->Owner() : nullptr;
-    Show(Selection_UI.PrevBtn, count > 0 && current > 0);
-    Show(Selection_UI.NextBtn, count > 0 && current < count - 1);
+    SetActive(Selection_UI.PrevBtn, count > 0 && current > 0);
+    SetActive(Selection_UI.NextBtn, count > 0 && current < count - 1);
     if (count == 0) {
         // Nothing to choose: nothing to buy or play.
         Fill(Selection_UI.Speed_Bar, 0);
         Fill(Selection_UI.Handling_Bar, 0);
         Fill(Selection_UI.Acceleration_Bar, 0);
-        Show(buybutton, false);
-        Show(lockedSprite, false);
+        SetActive(buybutton, false);
+        SetActive(lockedSprite, false);
         if (info) info->text.clear();
         if (infoBox) infoBox->SetActive(false);
         if (play) play->interactable = false;
@@ -95,8 +94,8 @@ void PlayerSelection::GetPlayerInfo() {
     Fill(Selection_UI.Handling_Bar, static_cast<float>(entry.Handling) / 100.0f);
     Fill(Selection_UI.Acceleration_Bar, static_cast<float>(entry.Acceleration) / 100.0f);
     const bool affordable = entry.CoinsRequired >= 0 && SaveData::Instance.Coins >= entry.CoinsRequired;
-    Show(buybutton, entry.Locked && affordable);
-    Show(lockedSprite, entry.Locked);
+    SetActive(buybutton, entry.Locked && affordable);
+    SetActive(lockedSprite, entry.Locked);
     if (info) {
         info->text = entry.Locked ? entry.Info : std::string();
         // Out of reach: the price shows its lock.
@@ -121,10 +120,9 @@ void PlayerSelection::Next() {
 void PlayerSelection::buyButtonPressed() {
     if (!InRange()) return;
     PlayerAttributes& entry = Players[static_cast<std::size_t>(current)];
-    SaveData& save = SaveData::Instance;
     // Only a locked entry, and only for what the player has: the button may still be on screen
     // after the coins have changed.
-    if (!entry.Locked || entry.CoinsRequired < 0 || save.Coins < entry.CoinsRequired) {
+    if (!entry.Locked || entry.CoinsRequired < 0 || !wallet::Covers(entry.CoinsRequired)) {
         Logger().Warning("Selection: " + entry.Name + " cannot be bought now");
         GetPlayerInfo();
         return;
@@ -133,15 +131,14 @@ void PlayerSelection::buyButtonPressed() {
     // The unlock is stored before the coins are taken: a failure between the two may give the
     // entry away, but never takes the coins for nothing.
     Prefs().SetInt(kUnlockKeyPrefix + entry.Name, 1);
-    save.Coins -= entry.CoinsRequired;
-    SaveLoad::SaveProgress();
+    wallet::TryPay(entry.CoinsRequired);
     GetPlayerInfo();
     CelebrateUnlock();
 }
 
 void PlayerSelection::CelebrateUnlock() {
     StopSequences("HideUnlockNotice");
-    Show(UnlockNotice, true);
+    SetActive(UnlockNotice, true);
     StartSequence("HideUnlockNotice");
     if (engine::GameObject* burst = UnlockBurst.Get())
         if (auto* emitter = burst->GetComponent<engine::ParticleEmitter>()) emitter->Play();
@@ -150,21 +147,21 @@ void PlayerSelection::CelebrateUnlock() {
 
 engine::Sequence PlayerSelection::HideUnlockNotice() {
     co_await engine::WaitSeconds(2);
-    Show(UnlockNotice, false);
+    SetActive(UnlockNotice, false);
 }
 
 void PlayerSelection::PlayLevel() {
     if (!InRange() || Players[static_cast<std::size_t>(current)].Locked || loading_) return;
     // The main menu's rule: no game without energy.
     if (SaveData::Instance.Energy <= 0) {
-        Show(EnergyPanel, true);
+        SetActive(EnergyPanel, true);
         StartSequence("HideEnergyPanel");
         return;
     }
     GameManager::Instance().SessionStatus = 1;
     Logger().Info(std::to_string(current));
     GameManager::Instance().CurrentGun = current + 1;
-    Show(Selection_UI.LoadingScreen, true);
+    SetActive(Selection_UI.LoadingScreen, true);
     StartSequence("LevelStart");
 }
 
@@ -187,7 +184,7 @@ engine::Sequence PlayerSelection::LevelStart() {
 
 engine::Sequence PlayerSelection::HideEnergyPanel() {
     co_await engine::WaitSeconds(5);
-    Show(EnergyPanel, false);
+    SetActive(EnergyPanel, false);
 }
 
 void PlayerSelection::BackBtn() {

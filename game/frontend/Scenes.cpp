@@ -3,9 +3,6 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/state/GameManager.h"
-#include "game/state/SaveData.h"
-#include "game/state/SaveLoad.h"
 
 namespace game {
 
@@ -34,16 +31,6 @@ void OpenSceneOrMainMenu(engine::Engine& engine, Scenes scene, std::string_view 
     engine.Logger().Warning(std::string(who) + ": scene \"" + std::string(name) +
                             "\" cannot be opened from here; opening the main menu");
     if (!engine.Scenes().Load(SceneName(Scenes::MainMenu))) engine.Scenes().Load(kMainMenuSceneIndex);
-}
-
-void InitializeGame() {
-    SaveData::Instance = SaveData();
-    SaveLoad::LoadProgress();
-    GameManager::Instance().Initialized = true;
-}
-
-void InitializeGameOnce() {
-    if (!GameManager::Instance().Initialized) InitializeGame();
 }
 
 }  // namespace game

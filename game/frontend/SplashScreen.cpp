@@ -9,7 +9,7 @@ namespace game {
 void SplashScreen::Start() {
     Time().timeScale = 1;
     GetEngine().Service<engine::AudioService>().SetPaused(false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    InitializeGameOnce();
     StartSequence("StartGame");
 }
 

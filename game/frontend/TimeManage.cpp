@@ -1,4 +1,5 @@
 #include "game/frontend/TimeManage.h"
+#include "game/util/ObjectMoves.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,20 +13,18 @@
 #include "engine/core/Log.h"
 #include "engine/services/PreferenceService.h"
 #include "engine/services/WallClockService.h"
-#include "game/frontend/Scenes.h"
+#include "game/state/Energy.h"
+#include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 
 namespace game {
 
 namespace {
 
 constexpr std::uint64_t kTicksPerMs = 10000;
-
-void Show(const engine::ObjectRef& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -41,6 +40,26 @@ std::optional<std::uint64_t> ParseAnchor(const std::string& text) {
     return value;
 }
 
+std::optional<engine::BootTime> ParseBootAnchor(const std::string& text) {
+    const std::size_t space = text.find(' ');
+    if (space == 0 || space == std::string::npos || space > 64) return std::nullopt;
+    const std::string id = text.substr(0, space);
+    for (char c : id)
+        if (c <= ' ' || c > '~') return std::nullopt;
+    const std::string count = text.substr(space + 1);
+    if (count.empty() || count.size() > 19) return std::nullopt;
+    for (char c : count)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::int64_t ticks = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), ticks);
+    if (ec != std::errc() || end != count.data() + count.size()) return std::nullopt;
+    return engine::BootTime{id, ticks};
+}
+
+std::string FormatBootAnchor(const engine::BootTime& boot) {
+    return boot.bootId + " " + std::to_string(boot.ticks);
+}
+
 engine::Preferences& TimeManage::Prefs() const {
     return GetEngine().Service<engine::PreferenceService>().Store();
 }
@@ -49,21 +68,33 @@ std::int64_t TimeManage::NowTicks() const {
     return GetEngine().Service<engine::WallClockService>().NowTicks();
 }
 
+std::optional<engine::BootTime> TimeManage::BootNow() const {
+    return GetEngine().Service<engine::WallClockService>().BootNow();
+}
+
 void TimeManage::SetText(const engine::Ref<engine::Text>& text, std::string value) const {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
 }
 
-bool TimeManage::StoreAnchor(std::uint64_t ticks) {
+bool TimeManage::StoreAnchor(std::uint64_t ticks, const std::optional<engine::BootTime>& boot) {
     engine::Preferences& prefs = Prefs();
-    prefs.SetInt(kRealTimeKey, 1);
-    prefs.SetString(kAnchorKey, std::to_string(ticks));
-    return prefs.Save();
+    // Every key in one write: an older anchor moved to UTC must never be read as UTC while it
+    // still holds local time, nor an anchor beside another anchor's boot-time reading.
+    return prefs.ChangeTogether([&prefs, ticks, &boot] {
+        prefs.SetInt(kRealTimeKey, 1);
+        prefs.SetString(kAnchorKey, std::to_string(ticks));
+        if (boot)
+            prefs.SetString(kBootKey, FormatBootAnchor(*boot));
+        else
+            prefs.DeleteKey(kBootKey);
+    });
 }
 
 void TimeManage::FirstRunSetUp() {
     Prefs().SetInt(kFirstRunKey, 0);
     lastopen = static_cast<std::uint64_t>(std::max<std::int64_t>(NowTicks(), 0));
-    StoreAnchor(lastopen);
+    bootAnchor_ = BootNow();
+    StoreAnchor(lastopen, bootAnchor_);
 }
 
 void TimeManage::Awake() {
@@ -80,6 +111,7 @@ std::optional<std::uint64_t> TimeManage::StoredAnchor(std::int64_t nowTicks) {
                          "\" is not a real time; the wait starts again from now");
         return std::nullopt;
     }
+    bootAnchor_ = ParseBootAnchor(Prefs().GetString(kBootKey, ""));
     bool rewrite = false;
     if (!Prefs().HasKey(kRealTimeKey)) {
         // An older game's anchor, in the local time of its day: read with today's offset.
@@ -98,7 +130,10 @@ std::optional<std::uint64_t> TimeManage::StoredAnchor(std::int64_t nowTicks) {
         anchor = latest;
         rewrite = true;
     }
-    if (rewrite) StoreAnchor(*anchor);
+    if (rewrite) {
+        bootAnchor_.reset();  // a moved anchor has no boot-time reading of its own
+        StoreAnchor(*anchor, bootAnchor_);
+    }
     return anchor;
 }
 
@@ -114,15 +149,21 @@ void TimeManage::Start() {
         isReady();
     } else {
         lastopen = static_cast<std::uint64_t>(std::max<std::int64_t>(now, 0));
-        StoreAnchor(lastopen);
+        bootAnchor_ = BootNow();
+        StoreAnchor(lastopen, bootAnchor_);
     }
     ShowCoinEnergy();
 }
 
-float TimeManage::Remaining(std::uint64_t now) const {
+float TimeManage::Remaining(std::uint64_t now, const std::optional<engine::BootTime>& bootNow) const {
     // Signed: a clock behind the anchor adds what it lacks to the wait.
-    const std::int64_t elapsedMs = (static_cast<std::int64_t>(now) - static_cast<std::int64_t>(lastopen)) /
-                                   static_cast<std::int64_t>(kTicksPerMs);
+    std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(lastopen);
+    // Within one boot, no more than the boot-time clock has counted: a wall clock set forward
+    // does not shorten the wait. (A boot-time clock behind its anchor cannot be: wall alone.)
+    if (bootAnchor_ && bootNow && bootNow->bootId == bootAnchor_->bootId &&
+        bootNow->ticks >= bootAnchor_->ticks)
+        elapsed = std::min(elapsed, bootNow->ticks - bootAnchor_->ticks);
+    const std::int64_t elapsedMs = elapsed / static_cast<std::int64_t>(kTicksPerMs);
     return (msTowait - static_cast<float>(elapsedMs)) / 1000.0f;
 }
 
@@ -138,17 +179,18 @@ bool TimeManage::isReady() {
         aheadLogged_ = true;
         return false;
     }
-    if (!(Remaining(now) < 0)) return false;
+    const std::optional<engine::BootTime> bootNow = BootNow();
+    if (!(Remaining(now, bootNow) < 0)) return false;
     // The anchor is stored before the energy it grants: a kill in between loses this one grant
     // rather than giving it again at every start.
     lastopen = now;
-    if (!StoreAnchor(now)) {
+    bootAnchor_ = bootNow;
+    if (!StoreAnchor(now, bootAnchor_)) {
         Logger().Warning("Energy timer: the new anchor cannot be stored, so no energy is granted this time");
         return false;
     }
     SetText(timerText, "Ready!");
-    SaveData::Instance.Energy = AddWithin(SaveData::Instance.Energy, 1);
-    SaveLoad::SaveProgress();
+    energy::Grant(1);
     Logger().Info("Lives= " + std::to_string(SaveData::Instance.Energy));
     Logger().Info("Last Open= " + std::to_string(lastopen));
     return true;
@@ -156,10 +198,13 @@ bool TimeManage::isReady() {
 
 void TimeManage::Check() {
     // Never backwards: an anchor ahead of the clock stays until the clock has passed it.
-    const std::int64_t now = NowTicks();
-    lastopen = std::max(lastopen, static_cast<std::uint64_t>(now < 0 ? 0 : now));
+    const auto now = static_cast<std::uint64_t>(std::max<std::int64_t>(NowTicks(), 0));
+    if (now >= lastopen) {
+        lastopen = now;
+        bootAnchor_ = BootNow();
+    }
     Logger().Info("Last Open= " + std::to_string(lastopen));
-    StoreAnchor(lastopen);
+    StoreAnchor(lastopen, bootAnchor_);
 }
 
 void TimeManage::ShowCoinEnergy() {
@@ -185,7 +230,7 @@ void TimeManage::Update() {
         return;
     }
     const std::int64_t now = NowTicks();
-    SetText(timerText, CountdownText(Remaining(static_cast<std::uint64_t>(now < 0 ? 0 : now))));
+    SetText(timerText, CountdownText(Remaining(static_cast<std::uint64_t>(now < 0 ? 0 : now), BootNow())));
 }
 
 void TimeManage::EnergyPack(int energy) {
@@ -196,13 +241,12 @@ void TimeManage::EnergyPack(int energy) {
     SaveData& save = SaveData::Instance;
     const std::int64_t cost = std::int64_t{energy} * kCoinsPerEnergy;
     const bool fits = std::int64_t{save.Energy} + energy <= std::numeric_limits<std::int32_t>::max();
-    if (save.Coins < cost || !fits) {
+    if (cost > std::numeric_limits<int>::max() || !fits ||
+        !wallet::TryPay(static_cast<int>(cost),
+                        [energy](SaveData& record) { game::energy::Add(record, energy); })) {
         StartSequence("SaySorry");
         return;
     }
-    save.Coins -= static_cast<int>(cost);
-    save.Energy += energy;
-    SaveLoad::SaveProgress();
     StartSequence("SayCongo");
     ShowCoinEnergy();
 }
@@ -214,15 +258,15 @@ engine::Sequence TimeManage::CreateSequence(std::string_view name) {
 }
 
 engine::Sequence TimeManage::SaySorry() {
-    Show(SorryImg, true);
+    SetActive(SorryImg, true);
     co_await engine::WaitSeconds(2);
-    Show(SorryImg, false);
+    SetActive(SorryImg, false);
 }
 
 engine::Sequence TimeManage::SayCongo() {
-    Show(CongratsImg, true);
+    SetActive(CongratsImg, true);
     co_await engine::WaitSeconds(2);
-    Show(CongratsImg, false);
+    SetActive(CongratsImg, false);
     Check();
     Go = true;
 }

@@ -34,6 +34,10 @@ public:
     static constexpr const char* kAnchorKey = "LastOpen";
     // Present (integer 1) once "LastOpen" holds UTC ticks; without it, they are local ticks.
     static constexpr const char* kRealTimeKey = "LastOpenUtc";
+    // The boot-time clock at the anchor, "BOOTID TICKS": within the same boot only the time both
+    // clocks agree has passed counts, so a wall clock set forward gives nothing. Missing (a
+    // machine without one, an older file, a replay) or from another boot: the wall clock alone.
+    static constexpr const char* kBootKey = "LastOpenBoot";
     // How far ahead of now an anchor is kept: a clock set forward and corrected waits at most
     // this plus the wait.
     static constexpr std::int64_t kMaxAnchorAheadTicks = engine::kTicksPerDay;
@@ -73,17 +77,20 @@ private:
     engine::Sequence SayCongo();
     engine::Preferences& Prefs() const;
     std::int64_t NowTicks() const;
-    // Seconds left until the next refill, from the anchor and now.
-    float Remaining(std::uint64_t now) const;
+    std::optional<engine::BootTime> BootNow() const;
+    // Seconds left until the next refill, from the anchor and now (wall and boot-time clocks).
+    float Remaining(std::uint64_t now, const std::optional<engine::BootTime>& bootNow) const;
     void FirstRunSetUp();
-    // Stores the anchor as UTC ticks; false when the store could not write it.
-    bool StoreAnchor(std::uint64_t ticks);
+    // Stores the anchor as UTC ticks with the boot-time clock at it (none: the key goes), in one
+    // write; false when the store could not write it.
+    bool StoreAnchor(std::uint64_t ticks, const std::optional<engine::BootTime>& boot);
     // Reads the stored anchor as UTC ticks, clamped to kMaxAnchorAheadTicks; nullopt when there
     // is none that can be real.
     std::optional<std::uint64_t> StoredAnchor(std::int64_t nowTicks);
     void SetText(const engine::Ref<engine::Text>& text, std::string value) const;
 
     std::uint64_t lastopen = 0;
+    std::optional<engine::BootTime> bootAnchor_;  // the boot-time clock at lastopen, when known
     bool Go = false;
     bool aheadLogged_ = false;  // the clock behind the anchor was logged in this visit
 };
@@ -94,5 +101,10 @@ inline constexpr std::uint64_t kEarliestAnchorTicks = 630'822'816'000'000'000;
 // The stored anchor: a decimal tick count without sign or separators, from kEarliestAnchorTicks
 // to engine::kMaxTicks; nullopt for anything else (missing, empty, not a number, "1").
 std::optional<std::uint64_t> ParseAnchor(const std::string& text);
+
+// The stored boot-time reading, "BOOTID TICKS" (an id of printable characters without spaces,
+// ticks a decimal count from 0); nullopt for anything else.
+std::optional<engine::BootTime> ParseBootAnchor(const std::string& text);
+std::string FormatBootAnchor(const engine::BootTime& boot);
 
 }  // namespace game

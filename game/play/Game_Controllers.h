@@ -7,15 +7,19 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Color.h"
+#include "game/field/ParkingPlaces.h"
 
 namespace engine {
 class Log;
 class Text;
 class Slider;
 class Image;
+class Button;
 }  // namespace engine
 
 namespace game {
+
+class CountInCue;
 
 // The level controller of the play scene: sets a level up, counts caught and missed balls
 // at every physics step, completes or loses the level, and carries the player's controls.
@@ -23,6 +27,8 @@ namespace game {
 class Game_Controllers : public engine::Cloneable<Game_Controllers, engine::Behaviour> {
 public:
     static engine::Ref<Game_Controllers> instance;
+    // The count-in between the start control and the balls' release, game seconds.
+    static constexpr double kCountInSeconds = 1.2;
 
     // Level numbers shown at the scene start (code).
     int BalltoCatch = 0;
@@ -98,6 +104,15 @@ public:
     // Scene: the other controls that buy or pause (repair, shower, tool pause), taken like the
     // tools only while the level is in play.
     std::vector<engine::ObjectRef> playOnlyControls;
+    // Scene: the hook and push controls, out of use (and drawn so) while the tool pause is up
+    // and in gun mode, when the bars they move are held still or slid away.
+    std::vector<engine::Ref<engine::Button>> HoldControls;
+    // Scene: where the main ball waits out of play (before a level, after a completion, during
+    // a tool pause, taken by the gun). The scene puts it where the player sees it wait; the
+    // default is the place above the field.
+    engine::Vec3 BallParking = parking::kBall;
+    // Scene: what the count-in shows.
+    engine::Ref<CountInCue> CountIn;
     // Scene: shown over the field while the de-acceleration's weak gravity holds.
     engine::ObjectRef SlowMotionShade;
     std::vector<std::string> RandomBg;  // sprite ids of the background pictures
@@ -148,6 +163,9 @@ public:
     bool FreezeRunning() const { return freezeRunning_; }
     bool DeaccelerateRunning() const { return deaccelerateRunning_; }
     bool NetRunning() const { return netRunning_; }
+    // Ends every running timed tool at once, as its own end would: a completion, a loss and
+    // leaving the scene each do so, so the next level opens with every tool ready.
+    void EndRunningTools();
 
     // ---- The attempt at this level (Game_Controllers_Attempt) ------------------------------
     // The one owner of how an attempt is won, lost and left: every catch, miss, completion,
@@ -156,6 +174,8 @@ public:
     enum class Completion { ByCatchCount, BySpecialBall };
     enum class Loss { ByMisses, ByBrokenHook };
 
+    // The scene start opens the visit's attempt: a loss left through the menu is lost no more.
+    void OpenAttempt();
     // Lost: final until a fresh attempt. Works without a controller in the scene.
     static bool AttemptLost();
     // Lost, or completed and waiting for its panel.
@@ -167,12 +187,19 @@ public:
     bool TakeHookCatch(engine::GameObject& caught);
     // The hook lets the ball go: pays what the catch still owes. False when nothing was owed.
     bool ReleaseHookCatch(engine::GameObject& caught);
+    // The same two for a ball's behaviour, with or without a controller in the scene (without
+    // one the catch is counted and paid at its release).
+    static bool HookCatch(engine::GameObject& caught);
+    static void HookRelease(engine::GameObject* caught);
     // One ball's fall onto a wall; false once the attempt is decided.
     static bool CountMiss();
     // The one level-up path: false (nothing done) when the attempt is already decided.
     bool CompleteLevel(Completion how);
-    // The one game-over path: false when the attempt was already decided.
+    // The one game-over path: false when the attempt was already decided. It spends the loss's
+    // energy before the game-over steps.
     static bool LoseAttempt(Loss cause, engine::Log& log);
+    // What a lost game costs in energy: one, two when the hook broke.
+    static int LossCost(Loss cause);
 
     // Raised from a completion until its level-complete panel shows (regular or special-ball
     // level-up): a second level-up in that half second would skip a level.
@@ -180,6 +207,8 @@ public:
 
     // What tells the three hazard waves apart (Game_Controllers_Triggers).
     struct WaveKind;
+    // What a tool's purchase changes (Game_Controllers_Tools).
+    struct ToolPurchase;
 
 protected:
     engine::Sequence CreateSequence(std::string_view name) override;
@@ -193,11 +222,14 @@ private:
     engine::Sequence DeaccelerateDelay();
     engine::Sequence NetEnd();
     engine::Sequence WarningDelay();
+    // The timed tools' ends, run when their time is over or when the attempt ends first.
+    void EndFreeze();
+    void EndDeacceleration();
+    void EndNet();
 
     void ShowHeadsUp();
-    // The shared first steps of a purchase: false (and the coin warning) when the coins do not
-    // cover the price.
-    bool CoinsCover(int price);
+    // The coin warning: "NOT ENOUGH COINS" for two seconds.
+    void ShowCoinWarning();
     // Puts the free balls back at their parking places; balls held by the hook or the net stay.
     void ParkFreeBalls();
     void ShowPurchaseBanner(int counter);
@@ -213,6 +245,7 @@ private:
     bool netRunning_ = false;
     bool outOfPlay_ = false;  // from a completion, or a start, to the end of the next count-in
     bool wasInPlay_ = false;
+    bool holdUsable_ = true;
     // Price labels with the colour the scene gave them; an unaffordable price keeps it and
     // shows its lock (the look's `locked`).
     struct PriceLabel {
@@ -231,18 +264,21 @@ private:
     engine::Sequence WindStart(bool right);
     engine::Sequence HookWarningDelay();
 
-    // Every way of leaving the scene: settles the hook catches and clears what the attempt
-    // leaves behind (all of it after a loss, only this visit's modes otherwise).
-    void LeaveAttempt();
+    // Every way of leaving the scene: settles the hook catches, ends the running tools and
+    // clears what the attempt leaves behind (all of it for a retry or after a loss, only this
+    // visit's modes otherwise).
+    enum class Leave { ToMenu, ToRetry };
+    void LeaveAttempt(Leave how);
     // Pays and lets go of every ball still seated on the hook.
     void SettleHookCatches();
     // Takes the frost off a ball that is no longer held still.
     void DropLooseFrost();
     // Whether the tool at this index (freeze, slow, net, gun) is running now.
     bool ToolRunning(std::size_t index) const;
-    // The shared first steps of a tool purchase: a press that cannot be taken changes nothing
-    // (its control shows why: disabled while its tool runs, a notice when the coins are short).
-    bool TakeToolPress(bool running, int price);
+    // The one purchase path of the four tools, from the table of what each changes: a press
+    // that cannot be taken changes nothing (its control shows why: disabled while its tool
+    // runs, a notice when the coins are short). True when the tool was bought.
+    bool BuyTool(const ToolPurchase& tool, bool running);
 
     // Hook catches whose coins are still owed.
     std::vector<engine::ObjectRef> seatedCatches_;

@@ -10,25 +10,31 @@
 #include "game/field/ParkingPlaces.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
 
-using namespace play;
-
 namespace {
-
-constexpr int kHookCatchCoins = BallWork::kCatchCoins;
 
 void ShowCoins(const engine::Ref<engine::Text>& coins) {
     SetText(coins, std::to_string(SaveData::Instance.Coins));
 }
 
 }  // namespace
+
+void Game_Controllers::OpenAttempt() {
+    // A loss left through the menu stays lost until the play scene opens again.
+    GameManager& gm = GameManager::Instance();
+    gm.Over = false;
+    Logger().Info(std::string("Start Call Hua aur Game over =") + (gm.Over ? "True" : "False"));
+}
 
 bool Game_Controllers::AttemptLost() {
     return GameManager::Instance().Over;
@@ -59,6 +65,23 @@ bool Game_Controllers::TakeHookCatch(engine::GameObject& caught) {
     return true;
 }
 
+bool Game_Controllers::HookCatch(engine::GameObject& caught) {
+    if (Game_Controllers* controller = instance.Get()) return controller->TakeHookCatch(caught);
+    if (!CountCatch()) return false;
+    GameManager::Instance().BallCatch = true;
+    return true;
+}
+
+void Game_Controllers::HookRelease(engine::GameObject* caught) {
+    if (Game_Controllers* controller = instance.Get()) {
+        if (caught) controller->ReleaseHookCatch(*caught);
+        return;
+    }
+    // With no controller nothing owes the catch: the release pays it.
+    GameManager::Instance().BallCatch = false;
+    wallet::Earn(wallet::kCatchCoins);
+}
+
 bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
     const auto owed =
         std::find_if(seatedCatches_.begin(), seatedCatches_.end(),
@@ -66,8 +89,7 @@ bool Game_Controllers::ReleaseHookCatch(engine::GameObject& caught) {
     if (owed == seatedCatches_.end()) return false;
     seatedCatches_.erase(owed);
     if (seatedCatches_.empty()) GameManager::Instance().BallCatch = false;
-    SaveData::Instance.Coins = AddWithin(SaveData::Instance.Coins, kHookCatchCoins);
-    SaveLoad::SaveProgress();
+    wallet::Earn(wallet::kCatchCoins);
     ShowCoins(coins);
     return true;
 }
@@ -115,6 +137,7 @@ bool Game_Controllers::CompleteLevel(Completion how) {
     }
 
     SettleHookCatches();
+    EndRunningTools();
     PlayParticle(Particle);
     StartSequence("LevelDelay");
     if (save.Level == 17) SetActive(SmallBall, true);
@@ -137,7 +160,7 @@ bool Game_Controllers::CompleteLevel(Completion how) {
     gm.LevelUp = false;
     if (bySpecial) Logger().Info("Level Up");
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     return true;
 }
 
@@ -145,13 +168,17 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     if (AttemptDecided()) return false;
     GameManager& gm = GameManager::Instance();
     if (cause == Loss::ByMisses) {
-        const int limit = SaveData::Instance.Level + 1;
+        const int limit = MissLimit(SaveData::Instance.Level);
         log.Info("Level Miss" + std::to_string(limit) + "Ball Missed" + std::to_string(gm.BallMissed));
     }
     // The lost attempt leaves nothing behind for the next one (whichever way it is reached:
     // retry, the menu, a closed game), and it stays lost until then.
     gm.ClearAttempt();
     gm.Over = true;
+    if (Game_Controllers* controller = instance.Get()) controller->EndRunningTools();
+    // Spent now, before any wait: leaving or closing the game before it stops must not make
+    // the loss free.
+    energy::Spend(LossCost(cause));
     if (cause == Loss::ByMisses) log.Info("Level Down");
     // The game-over steps belong to the hook; a scene without one still ends the level quietly.
     if (Hook_Health* hook = Hook_Health::instance.Get())
@@ -161,13 +188,19 @@ bool Game_Controllers::LoseAttempt(Loss cause, engine::Log& log) {
     return true;
 }
 
-void Game_Controllers::LeaveAttempt() {
+int Game_Controllers::LossCost(Loss cause) {
+    return cause == Loss::ByBrokenHook ? 2 : 1;
+}
+
+void Game_Controllers::LeaveAttempt(Leave how) {
     SettleHookCatches();
+    EndRunningTools();
     GameManager& gm = GameManager::Instance();
     gm.ClearVisitModes();
-    // A level left while it is still being played keeps its catches and misses for the next
-    // visit, so a trip through the menu cannot undo a level about to be lost.
-    if (gm.Over) gm.ClearAttempt();
+    // Retry starts a fresh attempt, whatever the last one left. A level left for the menu while
+    // it is still being played keeps its catches and misses for the next visit, so a trip
+    // through the menu cannot undo a level about to be lost.
+    if (how == Leave::ToRetry || gm.Over) gm.ClearAttempt();
 }
 
 }  // namespace game

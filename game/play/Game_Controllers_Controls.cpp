@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/field/FieldMechanics.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
 
-using namespace play;
 using engine::TweenAxis::X;
 using engine::TweenAxis::XY;
 
@@ -50,19 +50,16 @@ void Game_Controllers::PushBarUp() {
 }
 
 void Game_Controllers::UseHook() {
-    MoveLocal(GetEngine(), sidebar, {505, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), pushbar, {-505, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), Gun, {-859, 0, 0}, X, 0.1f);
+    field::SlideOutOfGunMode(GetEngine(), sidebar, pushbar, Gun, 0.1f);
     GameManager::Instance().UseGun = false;
     SetActive(UseHookBtn, false);
 }
 
 engine::Sequence Game_Controllers::BallSlowerWork() {
-    auto& physics = GetEngine().Service<engine::PhysicsWorld>();
-    physics.SetGravity({physics.Gravity().x, -0.5f});
+    field::SetGravityY(GetEngine(), -0.5f);
     co_await engine::WaitSeconds(5);
 
-    physics.SetGravity({physics.Gravity().x, -5.0f});
+    field::SetGravityY(GetEngine(), -5.0f);
     MoveLocal(GetEngine(), BallSlower, {1000, 0, 0}, X, 1.0f, "easeInElastic");
     co_await engine::WaitSeconds(0.5);
 

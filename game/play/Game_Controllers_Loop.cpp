@@ -13,17 +13,17 @@
 #include "game/field/Sounds.h"
 #include "game/frontend/AdManager.h"
 #include "game/play/Game_Controllers.h"
+#include "game/run/RunService.h"
 
 #include <algorithm>
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 namespace {
 
@@ -45,7 +45,7 @@ void Game_Controllers::LevelStep() {
 
     // The level as it stood when the step began, even after a completion raises it.
     const int L = save.Level;
-    const int target = L + 2;
+    const int target = CatchTarget(L);
 
     ShowHeadsUp();
 
@@ -64,7 +64,7 @@ void Game_Controllers::LevelStep() {
     // or above its limit.
     if (gm.BallCounter >= target)
         CompleteLevel(Completion::ByCatchCount);
-    else if (gm.BallMissed >= L + 1)
+    else if (gm.BallMissed >= MissLimit(L))
         LoseAttempt(Loss::ByMisses, Logger());
 
     LevelCounterTriggers();
@@ -80,11 +80,11 @@ void Game_Controllers::ShowPrices() {
 }
 
 void Game_Controllers::ShowHeadsUp() {
-    const int target = SaveData::Instance.Level + 2;
+    const int level = SaveData::Instance.Level;
+    const int target = CatchTarget(level);
     const int caught = GameManager::Instance().BallCounter;
     SetText(BallShowTxt, std::to_string(caught) + "/" + std::to_string(target));
-    // The level is lost at its level number plus one misses.
-    const int missesLeft = std::max(0, SaveData::Instance.Level + 1 - GameManager::Instance().BallMissed);
+    const int missesLeft = std::max(0, MissLimit(level) - GameManager::Instance().BallMissed);
     SetText(MissesLeftTxt, std::to_string(missesLeft));
     if (engine::Slider* s = slider.Get())
         s->SetValue(static_cast<float>(caught) / static_cast<float>(target));
@@ -110,6 +110,15 @@ void Game_Controllers::Update() {
     for (const engine::ObjectRef& control : playOnlyControls)
         if (engine::GameObject* c = control.Get())
             if (auto* button = c->GetComponent<engine::Button>()) button->interactable = inPlay;
+    // The tool pause holds the field and gun mode takes the bars away: hook and push rest.
+    const bool holdUsable = !(paused && paused->ActiveSelf()) && !GameManager::Instance().UseGun;
+    if (holdUsable_ && !holdUsable) {
+        HookCatcherUp();
+        PushBarUp();
+    }
+    holdUsable_ = holdUsable;
+    for (const engine::Ref<engine::Button>& control : HoldControls)
+        if (engine::Button* button = control.Get()) button->interactable = holdUsable;
     DropLooseFrost();
 }
 
@@ -140,9 +149,10 @@ engine::Sequence Game_Controllers::LevelDelay() {
     Sounds::PlayWinSound(Logger());
     SetActive(LevelUp, true);
     SetLocalScale(LevelUp, {1, 1, 1});
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     levelCompletePending_ = false;
     Time().timeScale = 0;
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptEnded(RunOutcome::Complete);
 }
 
 void Game_Controllers::NextLevel() {
@@ -161,13 +171,13 @@ void Game_Controllers::NextLevel() {
     SetText(LevelUpText, std::to_string(level));
 
     const int r = Rng().Range(3, 4);
-    SetText(BallCounterText, std::to_string(level + 2) + " OUT OF " + std::to_string(level + r));
+    SetText(BallCounterText, std::to_string(CatchTarget(level)) + " OUT OF " + std::to_string(level + r));
 
     // A ball still held (net or hook) is let go first: parked while held, it would sit at the
     // parking place in its holder's coordinates.
     SettleHookCatches();
     TakeOutOfNet(ball);
-    SetLocalPosition(ball, parking::kBall);
+    SetLocalPosition(ball, BallParking);
     SetKinematic(ball, true);
     if (level >= 17) {
         TakeOutOfNet(SmallBall);

@@ -8,15 +8,14 @@
 #include "engine/ui/Text.h"
 #include "game/field/Hook_Health.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 namespace {
 
@@ -35,16 +34,19 @@ void Game_Controllers::HookRepair() {
         return;
     }
     SaveData& save = SaveData::Instance;
-    if (!CoinsCover(save.HookRepairCoins)) return;
-    save.Coins -= save.HookRepairCoins;
-    save.HookRepairCoins = AddWithin(save.HookRepairCoins, kRepairPriceStep);
-    save.Size = 0;
-    // The mended hook is what the file keeps, so reopening the game does not bring the paid-for
-    // damage back.
+    const bool paid = wallet::TryPay(
+        save.HookRepairCoins,
+        [](SaveData& record) {
+            record.HookRepairCoins = AddWithin(record.HookRepairCoins, kRepairPriceStep);
+            record.Size = 0;
+            // The mended hook is what the file keeps, so reopening the game does not bring the
+            // paid-for damage back.
+            record.Health = 1;
+            record.Hookhealth = 0;
+        },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return;
     hook->Health = 1;
-    save.Health = 1;
-    save.Hookhealth = 0;
-    SaveLoad::SaveProgress();
     SetText(HookRepairText, std::to_string(save.HookRepairCoins));
 
     GameManager::Instance().repaired = true;
@@ -65,10 +67,11 @@ void Game_Controllers::FireExtinguish() {
     if (!InPlay()) return;
     SaveData& save = SaveData::Instance;
     // A refused shower says why, as the tools do.
-    if (!CoinsCover(save.FireBallCoins)) return;
-    save.Coins -= save.FireBallCoins;
-    save.FireBallCoins = AddWithin(save.FireBallCoins, kShowerPriceStep);
-    SaveLoad::SaveProgress();
+    const bool paid = wallet::TryPay(
+        save.FireBallCoins,
+        [](SaveData& record) { record.FireBallCoins = AddWithin(record.FireBallCoins, kShowerPriceStep); },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return;
     PlayParticle(ShowerParticle);
     SetText(ExtinguisherCoins, std::to_string(save.FireBallCoins));
 }

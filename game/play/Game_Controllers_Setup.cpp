@@ -7,15 +7,16 @@
 #include "engine/data/Format.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/play/CountInCue.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
+#include "game/run/RunService.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelRules.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 engine::Ref<Game_Controllers> Game_Controllers::instance;
 
@@ -37,6 +38,8 @@ void Game_Controllers::Awake() {
     SaveData::Instance = SaveData();
     SaveLoad::LoadProgress();
     SaveLoad::SaveProgress();
+    // The run of this visit starts here, before the first draw, from what the scene read.
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->PlaySceneWoke();
 
     GameManager& gm = GameManager::Instance();
     const int level = SaveData::Instance.Level;
@@ -66,9 +69,7 @@ void Game_Controllers::Awake() {
 void Game_Controllers::Start() {
     if (!instance) instance = this;
 
-    GameManager& gm = GameManager::Instance();
-    gm.Over = false;
-    Logger().Info(std::string("Start Call Hua aur Game over =") + (gm.Over ? "True" : "False"));
+    OpenAttempt();
 
     const SaveData& save = SaveData::Instance;
     SetText(HookRepairText, std::to_string(save.HookRepairCoins));
@@ -92,7 +93,7 @@ void Game_Controllers::Start() {
     SetText(LevelUpText, std::to_string(save.Level));
 
     const int r = Rng().Range(3, 4);
-    BalltoCatch = save.Level + 2;
+    BalltoCatch = CatchTarget(save.Level);
     TotalBalls = save.Level + r;
     BallsToMiss = TotalBalls - BalltoCatch;
 
@@ -107,13 +108,15 @@ void Game_Controllers::Start() {
 void Game_Controllers::BallCounterDelay() {
     // The balls wait parked through the count-in: nothing is bought until they are let go.
     outOfPlay_ = true;
+    if (auto* runs = GetEngine().FindService<RunService>()) runs->AttemptStarted();
     StartSequence("GameStartWait");
     SetActive(StartGame, false);
+    if (CountInCue* cue = CountIn.Get()) cue->Begin(kCountInSeconds);
 }
 
 engine::Sequence Game_Controllers::GameStartWait() {
     Time().timeScale = 1;
-    co_await engine::WaitSeconds(1.2);
+    co_await engine::WaitSeconds(kCountInSeconds);
 
     for (std::size_t i = 0; i < 4 && i < tools.size(); ++i)
         if (engine::GameObject* tool = tools[i].Get())

@@ -11,30 +11,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "game/field/FieldMechanics.h"
 #include "game/field/ParkingPlaces.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
 
-using namespace play;
-using engine::TweenAxis::X;
-using engine::TweenAxis::Y;
-
 namespace {
 
-constexpr int kTimedToolPriceStep = 100;
-constexpr int kGunPriceStep = 200;
-constexpr int kNetCounterStep = 2;
 constexpr float kDurationStep = 5.0f;
 constexpr float kWeakGravityY = -0.2f;
 constexpr float kAfterDeaccelerationGravityY = -6.0f;
-constexpr float kNetInY = -686.0f;
-constexpr float kNetOutY = -1484.0f;
 constexpr double kWarningSeconds = 2.0;
 constexpr int kSmallBallHeldUpTo = 15;  // above this level the pause's end frees it too
 
@@ -73,17 +66,35 @@ void SetFrost(const engine::ObjectRef& object, bool frozen) {
     if (frozen && !Held(object)) animations.push_back(FrostHalo());
 }
 
-void SetGravityY(engine::Engine& engine, float y) {
-    auto& physics = engine.Service<engine::PhysicsWorld>();
-    physics.SetGravity({physics.Gravity().x, y});
-}
+}  // namespace
+
+// What a tool's purchase changes in the record, and the label that shows its next price.
+struct Game_Controllers::ToolPurchase {
+    int SaveData::*price;
+    int priceStep;
+    int SaveData::*counter;
+    int counterStep;
+    engine::Ref<engine::Text> Game_Controllers::*label;
+};
+
+namespace {
+
+const Game_Controllers::ToolPurchase kFreezePurchase{&SaveData::FreezeCoins, 100, &SaveData::FreezeCount, 1,
+                                                     &Game_Controllers::FreezeText};
+const Game_Controllers::ToolPurchase kDeaccelerationPurchase{&SaveData::DeaccelerationCoins, 100,
+                                                             &SaveData::DeaccelerationCount, 1,
+                                                             &Game_Controllers::DeaccelerationText};
+const Game_Controllers::ToolPurchase kNetPurchase{
+    &SaveData::NetCollectorCoins, 100, &SaveData::NetCollectorCount, 2, &Game_Controllers::NetCollectorText};
+const Game_Controllers::ToolPurchase kGunPurchase{&SaveData::GunCoins, 200, &SaveData::GunCount, 1,
+                                                  &Game_Controllers::GunText};
 
 }  // namespace
 
 void Game_Controllers::PauseOnTool() {
     if (!InPlay()) return;
     SetActive(paused, true);
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
     Park(SpecialBall, parking::kSpecialBall);
     Park(SawBall, parking::kSawBall);
@@ -103,12 +114,27 @@ void Game_Controllers::UnPauseOnTool() {
     if (SaveData::Instance.Level > kSmallBallHeldUpTo) SetFreeKinematic(SmallBall, false);
 }
 
-bool Game_Controllers::TakeToolPress(bool running, int price) {
+bool Game_Controllers::BuyTool(const ToolPurchase& tool, bool running) {
     // On a panel, while the game stands still or while the tool already runs the press would
     // be charged for nothing or cut the running one short; the control shows as disabled then.
     if (!InPlay() || running) return false;
-    if (!CoinsCover(price)) return false;
+    SaveData& save = SaveData::Instance;
+    // The banner shows the counter as it stood before the purchase.
+    const int counter = save.*tool.counter;
+    const bool paid = wallet::TryPay(
+        save.*tool.price,
+        [&tool](SaveData& record) {
+            // Saturates, so a counter at its maximum never overflows into a save the store rejects.
+            record.*tool.counter = AddWithin(record.*tool.counter, tool.counterStep, 0);
+            record.*tool.price = AddWithin(record.*tool.price, tool.priceStep);
+        },
+        [this] { ShowCoinWarning(); });
+    if (!paid) return false;
     UnPauseOnTool();
+    ParkFreeBalls();
+    ShowPurchaseBanner(counter);
+    PlayParticle(Particle);
+    SetText(this->*tool.label, std::to_string(save.*tool.price));
     return true;
 }
 
@@ -135,16 +161,14 @@ void Game_Controllers::DropLooseFrost() {
     }
 }
 
-bool Game_Controllers::CoinsCover(int price) {
-    if (SaveData::Instance.Coins >= price) return true;
+void Game_Controllers::ShowCoinWarning() {
     SetActive(Warning, true);
     SetLocalScale(Warning, {1, 1, 1});
     StartSequence("WarningDelay");
-    return false;
 }
 
 void Game_Controllers::ParkFreeBalls() {
-    Park(ball, parking::kBall);
+    Park(ball, BallParking);
     Park(SmallBall, parking::kSmallBall);
 }
 
@@ -156,16 +180,7 @@ void Game_Controllers::ShowPurchaseBanner(int counter) {
 }
 
 void Game_Controllers::FreezeBall() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(freezeRunning_, save.FreezeCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.FreezeCount);
-    PlayParticle(Particle);
-    save.FreezeCount += 1;
-    save.Coins -= save.FreezeCoins;
-    save.FreezeCoins = AddWithin(save.FreezeCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(FreezeText, std::to_string(save.FreezeCoins));
+    if (!BuyTool(kFreezePurchase, freezeRunning_)) return;
     freezeRunning_ = true;
     StartSequence("FreezeDelay");
 }
@@ -177,7 +192,10 @@ engine::Sequence Game_Controllers::FreezeDelay() {
     SetFrost(ball, true);
     SetFrost(SmallBall, true);
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.FreezeTime));
+    EndFreeze();
+}
 
+void Game_Controllers::EndFreeze() {
     SetActive(UpgradePurchase, false);
     SetFreeKinematic(ball, false);
     SetFreeKinematic(SmallBall, false);
@@ -190,26 +208,21 @@ engine::Sequence Game_Controllers::FreezeDelay() {
 }
 
 void Game_Controllers::DeaccelerateBall() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(deaccelerateRunning_, save.DeaccelerationCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.DeaccelerationCount);
-    PlayParticle(Particle);
-    save.DeaccelerationCount += 1;
-    save.Coins -= save.DeaccelerationCoins;
-    save.DeaccelerationCoins = AddWithin(save.DeaccelerationCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(DeaccelerationText, std::to_string(save.DeaccelerationCoins));
+    if (!BuyTool(kDeaccelerationPurchase, deaccelerateRunning_)) return;
     deaccelerateRunning_ = true;
-    SetGravityY(GetEngine(), kWeakGravityY);
+    field::SetGravityY(GetEngine(), kWeakGravityY);
     SetActive(SlowMotionShade, true);
     StartSequence("DeaccelerateDelay");
 }
 
 engine::Sequence Game_Controllers::DeaccelerateDelay() {
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.DeaccelerationTime));
+    EndDeacceleration();
+}
+
+void Game_Controllers::EndDeacceleration() {
     SetActive(UpgradePurchase, false);
-    SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
+    field::SetGravityY(GetEngine(), kAfterDeaccelerationGravityY);
     SetActive(SlowMotionShade, false);
     SaveData::Instance.DeaccelerationTime =
         AddWithin(SaveData::Instance.DeaccelerationTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
@@ -218,27 +231,22 @@ engine::Sequence Game_Controllers::DeaccelerateDelay() {
 }
 
 void Game_Controllers::NetCollector() {
-    SaveData& save = SaveData::Instance;
-    if (!TakeToolPress(netRunning_, save.NetCollectorCoins)) return;
-    ShowPurchaseBanner(save.NetCollectorCount);
-    ParkFreeBalls();
-    PlayParticle(Particle);
-    save.NetCollectorCount += kNetCounterStep;
-    save.Coins -= save.NetCollectorCoins;
-    save.NetCollectorCoins = AddWithin(save.NetCollectorCoins, kTimedToolPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(NetCollectorText, std::to_string(save.NetCollectorCoins));
+    if (!BuyTool(kNetPurchase, netRunning_)) return;
     netRunning_ = true;
     SetColliderEnabled<engine::BoxCollider>(net, true);
-    MoveLocal(GetEngine(), net, {0, kNetInY, 0}, Y, 1.0f);
+    field::SlideNet(GetEngine(), net, true, 1.0f);
     StartSequence("NetEnd");
 }
 
 engine::Sequence Game_Controllers::NetEnd() {
     co_await engine::WaitSeconds(static_cast<double>(SaveData::Instance.NetCollectorTime));
+    EndNet();
+}
+
+void Game_Controllers::EndNet() {
     SetActive(UpgradePurchase, false);
     SetColliderEnabled<engine::BoxCollider>(net, false);
-    MoveLocal(GetEngine(), net, {0, kNetOutY, 0}, Y, 0.2f);
+    field::SlideNet(GetEngine(), net, false, 0.2f);
     GameManager::Instance().net = true;
     SaveData::Instance.NetCollectorTime =
         AddWithin(SaveData::Instance.NetCollectorTime, kDurationStep, 0.0f, SaveLimits::kMaxToolSeconds);
@@ -248,27 +256,34 @@ engine::Sequence Game_Controllers::NetEnd() {
 
 void Game_Controllers::UseGun() {
     GameManager& gm = GameManager::Instance();
-    SaveData& save = SaveData::Instance;
     // Gun mode already showing: nothing to buy.
-    if (!TakeToolPress(gm.UseGun, save.GunCoins)) return;
-    ParkFreeBalls();
-    ShowPurchaseBanner(save.GunCount);
-    PlayParticle(Particle);
-    save.GunCount += 1;
-    save.Coins -= save.GunCoins;
-    save.GunCoins = AddWithin(save.GunCoins, kGunPriceStep);
-    SaveLoad::SaveProgress();
-    SetText(GunText, std::to_string(save.GunCoins));
+    if (!BuyTool(kGunPurchase, gm.UseGun)) return;
 
     SetActive(Gun, true);
     SetColliderEnabled<engine::SphereCollider>(Gun, true);
     SetLocalScale(Gun, {0.5f, 0.5f, 0});
-    MoveLocal(GetEngine(), sidebar, {864, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), pushbar, {-1159, 0, 0}, X, 0.1f);
-    MoveLocal(GetEngine(), Gun, {-1.76f, 0, 0}, X, 0.05f);
+    field::SlideIntoGunMode(GetEngine(), sidebar, pushbar, Gun, 0.1f, 0.05f);
     gm.UseGun = true;
     SetActive(UseHookBtn, true);
     SetActive(UpgradePurchase, false);
+}
+
+void Game_Controllers::EndRunningTools() {
+    // Each ends as it would at the end of its time (released balls, gravity back, the net out
+    // and its balls handed back, +5 s saved): a tool bought for this level must not run on over
+    // the next count-in, nor lose its longer next time when the scene is left.
+    if (freezeRunning_) {
+        StopSequences("FreezeDelay");
+        EndFreeze();
+    }
+    if (deaccelerateRunning_) {
+        StopSequences("DeaccelerateDelay");
+        EndDeacceleration();
+    }
+    if (netRunning_) {
+        StopSequences("NetEnd");
+        EndNet();
+    }
 }
 
 engine::Sequence Game_Controllers::WarningDelay() {

@@ -9,14 +9,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "game/play/Game_Controllers.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
-
-using namespace play;
 
 namespace {
 

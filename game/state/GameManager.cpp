@@ -1,5 +1,8 @@
 #include "game/state/GameManager.h"
 
+#include "game/state/SaveData.h"
+#include "game/state/SaveLoad.h"
+
 namespace game {
 
 std::unique_ptr<GameManager> GameManager::instance;
@@ -28,6 +31,16 @@ void GameManager::ClearVisitModes() {
     repaired = false;
     net = false;
     ClearModes(*this);
+}
+
+void InitializeGame() {
+    SaveData::Instance = SaveData();
+    SaveLoad::LoadProgress();
+    GameManager::Instance().Initialized = true;
+}
+
+void InitializeGameOnce() {
+    if (!GameManager::Instance().Initialized) InitializeGame();
 }
 
 void GameManager::ClearAttempt() {

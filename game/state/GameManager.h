@@ -57,4 +57,11 @@ private:
     static std::unique_ptr<GameManager> instance;
 };
 
+// The once-per-run load of the progress that the front-end scenes share: a fresh default
+// record, the save file read over it, and the game manager's Initialized set.
+void InitializeGame();
+// InitializeGame unless this run has loaded the progress already: what every scene that first
+// sets the game up calls.
+void InitializeGameOnce();
+
 }  // namespace game

@@ -193,7 +193,10 @@ void SaveLoad::DeleteProgress() {
 }
 
 SaveData SaveLoad::SaveObjectCreator() {
-    const SaveData& r = SaveData::Instance;
+    return SaveObjectCreator(SaveData::Instance);
+}
+
+SaveData SaveLoad::SaveObjectCreator(const SaveData& r) {
     return SaveData(r.RemoveAds, r.Level, r.Coins, r.BallCount, r.First, r.SideBarSize, r.LevelCount,
                     r.SlowCounter, r.RightWind, r.LeftWind, r.DeaccelerationCoins, r.InflatorCoins,
                     r.NetCollectorCoins, r.FreezeCoins, r.FreezeTime, r.DeaccelerationTime,
@@ -205,6 +208,24 @@ SaveData SaveLoad::SaveObjectCreator() {
 
 std::string SaveLoad::SaveObjectJSON() {
     return SaveObjectCreator().ToJsonText();
+}
+
+std::string SaveLoad::RecordText(const SaveData& record) {
+    engine::Json json = SaveObjectCreator(record).ToJson();
+    const std::string digest = HashGenerator(engine::DumpJson(json));
+    json["Zone"] = record.Zone;
+    json["hashOfSaveData"] = digest;
+    return json.dump();
+}
+
+bool SaveLoad::ReadRecordText(std::string_view text, SaveData& record) {
+    SaveData read;
+    if (!read.OverwriteFromText(text)) return false;
+    const std::string digest = HashGenerator(SaveObjectCreator(read).ToJsonText());
+    if (digest.empty() || digest != read.hashOfSaveData) return false;
+    if (SaveLimits::FirstFieldOutOfRange(read)) return false;
+    record = read;
+    return true;
 }
 
 std::string SaveLoad::HashGenerator(const std::string& saveContent) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "game/state/SaveData.h"
 
@@ -52,6 +53,12 @@ public:
     static void DeleteProgress();
     // The digest copy of the live record: its values with Zone 1 and no digest.
     static SaveData SaveObjectCreator();
+    static SaveData SaveObjectCreator(const SaveData& record);
+    // A record with its digest as one line of JSON (a run carries the progress it started
+    // from), and back: false, record untouched, unless the text holds a whole record whose
+    // digest and ranges hold as the file's must.
+    static std::string RecordText(const SaveData& record);
+    static bool ReadRecordText(std::string_view text, SaveData& record);
     // The pretty-printed text of a new digest copy: the text that is digested.
     static std::string SaveObjectJSON();
     // Lower-case hexadecimal SHA-256 of the bytes of saveContent.

@@ -103,7 +103,6 @@ private:
     void SetBalls(bool kinematic);
     void Unlock(engine::Ref<engine::Button> Tutorial::*button);
     void SetHoldControls(bool usable);
-    void SetGravityY(float y);
 };
 
 }  // namespace game

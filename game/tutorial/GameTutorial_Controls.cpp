@@ -3,12 +3,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/play/Game_Controllers_Util.h"
 #include "game/tutorial/GameTutorial.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
 
-using namespace play;
 using engine::TweenAxis::XY;
 
 namespace {

@@ -7,14 +7,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/play/Game_Controllers_Util.h"
+#include "game/field/FieldMechanics.h"
 #include "game/state/GameManager.h"
 #include "game/tutorial/GameTutorial.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/util/ObjectMoves.h"
 
 namespace game {
 
-using namespace play;
 using engine::TweenAxis::X;
 using engine::TweenAxis::XY;
 using engine::TweenAxis::Y;
@@ -27,8 +27,6 @@ constexpr double kFreezeLeadIn = 2.0;
 constexpr double kLeadIn = 3.0;
 constexpr double kToolSeconds = 5.0;
 constexpr float kSlide = 1.0f;
-constexpr float kNetIn = -686.0f;
-constexpr float kNetOut = -1484.0f;
 
 void SetInteractable(engine::Ref<engine::Button> Tutorial::*button, bool interactable) {
     Tutorial* guide = Tutorial::instance.Get();
@@ -89,11 +87,6 @@ void GameTutorial::Unlock(engine::Ref<engine::Button> Tutorial::*button) {
     SetInteractable(button, true);
 }
 
-void GameTutorial::SetGravityY(float y) {
-    auto& physics = GetEngine().Service<engine::PhysicsWorld>();
-    physics.SetGravity({physics.Gravity().x, y});
-}
-
 void GameTutorial::FreezeBall() {
     BeginStep(kFreezeBanner, &Tutorial::Freezebtn);
     SetBalls(false);
@@ -123,11 +116,11 @@ engine::Sequence GameTutorial::NetEnd() {
     SetActive(purchased, false);
     MoveDialogueOut(DescriptionDialogue2);
     SetColliderEnabled<engine::BoxCollider>(net, true);
-    MoveLocal(GetEngine(), net, {0, kNetIn, 0}, Y, kSlide);
+    field::SlideNet(GetEngine(), net, true, kSlide);
     SetBalls(false);
     co_await engine::WaitSeconds(kToolSeconds);
     SetColliderEnabled<engine::BoxCollider>(net, false);
-    MoveLocal(GetEngine(), net, {0, kNetOut, 0}, Y, kSlide);
+    field::SlideNet(GetEngine(), net, false, kSlide);
     GameManager& manager = GameManager::Instance();
     manager.net = true;
     manager.DeaAccTutorial = true;
@@ -145,9 +138,9 @@ engine::Sequence GameTutorial::DeaccelerateDelay() {
     SetActive(purchased, false);
     SetBalls(false);
     MoveDialogueOut(DescriptionDialogue1);
-    SetGravityY(-0.2f);
+    field::SetGravityY(GetEngine(), -0.2f);
     co_await engine::WaitSeconds(kToolSeconds);
-    SetGravityY(-5.0f);
+    field::SetGravityY(GetEngine(), -5.0f);
     GameManager::Instance().GunUse = true;
     Unlock(&Tutorial::Gunbtn);
 }
@@ -164,9 +157,7 @@ engine::Sequence GameTutorial::GunDelay() {
     MoveDialogueOut(DescriptionDialogue1);
     SetColliderEnabled<engine::SphereCollider>(Gun, true);
     SetLocalScale(Gun, {0.5f, 0.5f, 0});
-    MoveLocal(GetEngine(), sidebar, {864, 0, 0}, X, kSlide);
-    MoveLocal(GetEngine(), pushbar, {-1159, 0, 0}, X, kSlide);
-    MoveLocal(GetEngine(), Gun, {-1.76f, 0, 0}, X, kSlide);
+    field::SlideIntoGunMode(GetEngine(), sidebar, pushbar, Gun, kSlide, kSlide);
     SetBalls(false);
     GameManager::Instance().UseGun = true;
     GunModeOn = true;
@@ -188,9 +179,7 @@ void GameTutorial::SetHoldControls(bool usable) {
 void GameTutorial::UseHook() {
     BeginStep(kHookBanner, &Tutorial::Hookbtn);
     ShowDialogue(DescriptionDialogue1, kHookText, -189, kSlide);
-    MoveLocal(GetEngine(), sidebar, {505, 0, 0}, X, kSlide);
-    MoveLocal(GetEngine(), pushbar, {-505, 0, 0}, X, kSlide);
-    MoveLocal(GetEngine(), Gun, {-859, 0, 0}, X, kSlide);
+    field::SlideOutOfGunMode(GetEngine(), sidebar, pushbar, Gun, kSlide);
     GameManager& manager = GameManager::Instance();
     manager.UseGun = false;
     GunModeOn = false;
@@ -218,6 +207,7 @@ engine::Sequence GameTutorial::HookDelay() {
         SetInteractable(button, false);
     for (const engine::ObjectRef* dialogue : {&DescriptionDialogue2, &DescriptionDialogue1})
         if (engine::GameObject* d = dialogue->Get()) d->transform().localPosition.y = kDialogueOut;
+    if (Tutorial* guide = Tutorial::instance.Get()) guide->Done();
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/Scenes.h"
+#include "game/frontend/TutorialOffer.h"
+#include "game/state/Energy.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 
@@ -13,10 +16,6 @@ namespace game {
 engine::Ref<Tutorial> Tutorial::instance;
 
 namespace {
-
-// Scene indices of the places the skip control leads to.
-constexpr int kMainMenuSceneIndex = 1;
-constexpr int kPlaySceneIndex = 2;
 
 struct SignalRow {
     bool GameManager::*flag;
@@ -71,7 +70,8 @@ void Tutorial::Update() {
     if (manager.finish) {
         manager.finish = false;
         Finish();
-        ShowCaption(std::size(kRows) + 1);
+        // Once done, the line keeps saying so (and where play is) over the practice catches.
+        if (!done_) ShowCaption(std::size(kRows) + 1);
     }
 }
 
@@ -91,9 +91,25 @@ void Tutorial::Unlock(engine::Button& button, bool interactable) {
 }
 
 void Tutorial::skip() {
+    tutorial_offer::Remember(GetEngine(),
+                             done_ ? tutorial_offer::Answer::Finished : tutorial_offer::Answer::Skipped);
     // Play costs energy to lose; with none, the menu is the place to wait for the refill.
-    const int scene = SaveData::Instance.Energy >= 1 ? kPlaySceneIndex : kMainMenuSceneIndex;
+    const int scene = energy::CanPlay() ? kPlaySceneIndex : kMainMenuSceneIndex;
     GetEngine().Scenes().Load(scene);
+}
+
+void Tutorial::Done() {
+    if (done_) return;
+    done_ = true;
+    // Finished says more than the offer taken that led here.
+    tutorial_offer::Remember(GetEngine(), tutorial_offer::Answer::Finished, true);
+    Logger().Info("Tutorial done");
+    if (balltext) balltext->SetActive(false);
+    if (engine::Text* caption = Caption.Get(); caption && !DoneCaption.empty()) {
+        caption->text = DoneCaption;
+        caption->Owner().SetActive(true);
+    }
+    if (engine::Text* label = SkipLabel.Get()) label->text = kPlayCaption;
 }
 
 void Tutorial::PointAt(engine::Vec3 local, bool resetBalls) {

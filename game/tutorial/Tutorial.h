@@ -41,6 +41,11 @@ public:
     // signals in their order, the finish signal), shown in Caption as the hand moves.
     engine::Ref<engine::Text> Caption;
     std::vector<std::string> StepCaptions;
+    // The end: the skip control's caption, which then reads kPlayCaption, and the line that
+    // says the tutorial is done (in Caption's place).
+    engine::Ref<engine::Text> SkipLabel;
+    std::string DoneCaption;
+    static constexpr const char* kPlayCaption = "PLAY";
 
     static constexpr engine::Vec3 kBallStart{-1.9f, 6.26f, 100.0f};
     static constexpr engine::Vec3 kSmallBallStart{0.5f, 6.25f, 100.0f};
@@ -53,6 +58,9 @@ public:
     void PushTutorial();
     void BallFreezing();
     void skip();
+    // Every step done: says so, and the skip control becomes the way into play.
+    void Done();
+    bool IsDone() const { return done_; }
 
     // Where a ball put at this start place stands: the place as a point of BallLayout.
     engine::Vec3 StartPlace(engine::Vec3 local) const;
@@ -66,6 +74,8 @@ private:
     void ResetBalls();
     void ShowCaption(std::size_t row);
     void Pulse();
+
+    bool done_ = false;
 };
 
 }  // namespace game

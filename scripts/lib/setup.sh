@@ -5,13 +5,13 @@
 HOOKFALL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian 12 packages: compiler and build tools, the libraries the game links (SDL2 and the
-# DejaVu fonts for the window), test tools, and what the install and the Debian package use
-# (the man page, the desktop entry and metadata checks, dpkg-shlibdeps), and clang with its
-# sanitizer and libFuzzer runtimes for scripts/fuzz.
+# DejaVu fonts for the window), test tools (faketime moves the clock a test game sees), and
+# what the install and the Debian package use (the man page, the desktop entry and metadata
+# checks, dpkg-shlibdeps), and clang with its sanitizer and libFuzzer runtimes for scripts/fuzz.
 HOOKFALL_PACKAGES=(
     g++ cmake make pkg-config
-    libbox2d-dev nlohmann-json3-dev libssl-dev libcli11-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libbox2d-dev nlohmann-json3-dev libssl-dev zlib1g-dev libcli11-dev
+    libgtest-dev libgmock-dev libbenchmark-dev faketime
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
     help2man desktop-file-utils appstream dpkg-dev file python3
     clang libclang-rt-14-dev

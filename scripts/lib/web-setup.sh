@@ -1,6 +1,6 @@
 # Shared set-up for the web build (scripts/web, scripts/test): installs Debian's emscripten,
 # Chromium and the browser-test tools, and builds the libraries the page links (SDL2,
-# SDL2_mixer, SDL2_ttf with FreeType, Box2D, mbedTLS) from Debian's source packages into a
+# SDL2_mixer, SDL2_ttf with FreeType, Box2D, mbedTLS, zlib) from Debian's source packages into a
 # prefix cached outside the clone, so later builds reuse it. Nothing is downloaded but
 # Debian packages. Usage (sourced): hookfall_web_prefix (sets HOOKFALL_WEB_PREFIX).
 
@@ -10,7 +10,7 @@ HOOKFALL_WEB_PACKAGES=(
     emscripten dpkg-dev cmake make python3 python3-websocket chromium fonts-dejavu-core fonttools
     nlohmann-json3-dev python3-brotli zopfli
 )
-HOOKFALL_WEB_SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype box2d mbedtls)
+HOOKFALL_WEB_SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype box2d mbedtls zlib)
 
 hookfall_web_sudo() {
     if [ "$(id -u)" -ne 0 ]; then echo sudo; fi
@@ -154,6 +154,21 @@ MODULES
         -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF || return 1
     hookfall_web_cmake_lib "$(dir mbedtls)" "$work/b-mbedtls" -DENABLE_TESTING=OFF \
         -DENABLE_PROGRAMS=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DMBEDTLS_FATAL_WARNINGS=OFF || return 1
+    # zlib's raw DEFLATE for the progress and run links: its compressor and decompressor only
+    # (no gz files), compiled directly, as its CMake build makes a shared and a static libz.a.
+    local zlib
+    zlib="$(dir zlib)"
+    mkdir -p "$work/b-zlib" "$HOOKFALL_WEB_PREFIX/lib" "$HOOKFALL_WEB_PREFIX/include"
+    local part
+    for part in adler32 crc32 deflate inflate inffast inftrees trees zutil; do
+        emcc $HOOKFALL_WEB_CFLAGS -c "$zlib/$part.c" -o "$work/b-zlib/$part.o" >>"$work/b-zlib.log" 2>&1 || {
+            echo "web set-up: building zlib's $part.c failed; the last lines of $work/b-zlib.log:" >&2
+            tail -30 "$work/b-zlib.log" >&2
+            return 1
+        }
+    done
+    emar rcs "$HOOKFALL_WEB_PREFIX/lib/libz.a" "$work"/b-zlib/*.o &&
+        cp "$zlib/zlib.h" "$zlib/zconf.h" "$HOOKFALL_WEB_PREFIX/include/" || return 1
 }
 
 hookfall_web_prefix() {

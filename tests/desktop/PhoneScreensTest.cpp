@@ -47,7 +47,7 @@ public:
     // The game-over panel after a loss, its slides done and the full-screen ad closed.
     void LoseTheGame() {
         StartPlaying();
-        game::Hook_Health::instance.Get()->GameOver();
+        game::Game_Controllers::LoseAttempt(game::Game_Controllers::Loss::ByMisses, Engine().Logger());
         Run(150);
         auto* service = Engine().FindService<engine::AdService>();
         engine::TestAdProvider* ads = service ? service->TestProvider() : nullptr;

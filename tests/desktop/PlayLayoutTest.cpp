@@ -7,6 +7,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/field/ParkingPlaces.h"
 #include "tests/desktop/DrawnLayout.h"
 
 namespace desktoptest {
@@ -55,19 +56,19 @@ protected:
     }
 };
 
-// A ball (or the special ball, or a hazard) hanging at a re-entry, drop or waiting place while
-// the game stands still is hidden: the frame is the same as without it.
+// What waits out of play above the field (the small ball before its levels, the special ball,
+// the hazards' templates) is hidden: the frame is the same as without it. The balls' re-entry
+// and drop places and the main ball's wait are in sight instead, so that a fall is seen whole
+// (tests/play/FieldInSightTest).
 TEST_F(PlayLayoutTest, WhatWaitsAboveTheFieldIsOutOfSight) {
     struct Waiting {
         const char* object;
         std::vector<engine::Vec3> places;
     };
     std::vector<Waiting> cases = {
-        {"Ball", Places("BallSpawn")},       {"Ball", Places("StoneSpawn")},
-        {"Ball", {{1.25f, 5.33f, 100}}},     {"SmallBall", Places("BallSpawn")},
-        {"SmallBall", Places("StoneSpawn")}, {"SpecialBall", Places("SpecialWait")},
-        {"Stone", Places("StoneSpawn")},     {"FireBall", Places("StoneSpawn")},
-        {"SawBall", Places("StoneSpawn")},
+        {"SmallBall", {game::parking::kSmallBall}}, {"SpecialBall", Places("SpecialWait")},
+        {"Stone", {game::parking::kStone}},         {"FireBall", {game::parking::kFireBall}},
+        {"SawBall", {game::parking::kSawBall}},
     };
     for (const char* name : {"Ball", "SmallBall", "SpecialBall", "Stone", "FireBall", "SawBall"})
         AnyObject(name).SetActive(false);

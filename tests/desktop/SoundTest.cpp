@@ -1,6 +1,7 @@
 // The synthesised clips and the mixer backend on SDL's dummy audio driver.
 
 #include <cmath>
+#include <numbers>
 
 #include "app/content/sound/SoundSynth.h"
 #include "app/desktop/MixerAudio.h"
@@ -66,6 +67,48 @@ TEST(SynthTest, ClipsMadeAStepAtATimeAndInterleavedAreTheSameAsMadeWhole) {
     host::ClipSynthesis unknown("no-such-clip", kRate);
     EXPECT_TRUE(unknown.Done());
     EXPECT_TRUE(unknown.Take().empty());
+}
+
+// A two-pole Butterworth section (low or high pass) at the cut-off.
+struct Biquad {
+    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Biquad(bool high, double cutoff, int rate) {
+        const double w = 2 * std::numbers::pi * cutoff / rate, alpha = std::sin(w) / std::sqrt(2.0);
+        const double c = std::cos(w), a0 = 1 + alpha;
+        b0 = (high ? (1 + c) : (1 - c)) / 2 / a0;
+        b1 = (high ? -(1 + c) : (1 - c)) / a0;
+        b2 = b0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        return y;
+    }
+};
+
+// The energy of the samples on one side of the cut-off (two sections: 24 dB an octave).
+double BandEnergy(const std::vector<float>& samples, bool high, double cutoff, int rate) {
+    Biquad first(high, cutoff, rate), second(high, cutoff, rate);
+    double energy = 0;
+    for (float s : samples) {
+        const double y = second(first(s));
+        energy += y * y;
+    }
+    return energy;
+}
+
+// A phone's speaker plays little below a few hundred hertz: the music and the game-over
+// sound carry most of their energy above 300 Hz, so they stay heard there.
+TEST(SynthTest, MusicAndLoseSoundCarryTheirWeightAbove300Hz) {
+    constexpr int kRate = 22050;
+    for (const char* clip : {"music", "lose"}) {
+        const std::vector<float> samples = host::SynthesizeClip(clip, kRate);
+        const double above = BandEnergy(samples, true, 300, kRate);
+        const double below = BandEnergy(samples, false, 300, kRate);
+        EXPECT_GT(above, below) << clip << ": " << above / (above + below) * 100 << "% above 300 Hz";
+    }
 }
 
 TEST(SilentFallbackTest, KnowsEveryClipLength) {

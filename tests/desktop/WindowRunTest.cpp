@@ -1,7 +1,12 @@
 // The whole window loop on SDL's dummy video driver: frames, screenshot, closing, bad input.
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +128,36 @@ TEST_F(WindowRunTest, UnknownSceneOrUnreadableReplayExitsWithTwo) {
     options.scene = "GamePlay";
     options.replayFile = (folder_ / "missing-replay.txt").string();
     EXPECT_EQ(desktop::RunDesktop(options), 2);
+}
+
+// Without a sound device the game plays silently and says so in one line of its own; the
+// sound libraries' own attempts (ALSA prints a screenful) stay off standard error.
+TEST_F(WindowRunTest, WithoutASoundDeviceOneLineOfOurOwnIsPrinted) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hookfall-no-such-device", 1);  // fails on any machine, with ALSA's noise
+    const std::string errorsPath = (folder_ / "stderr.txt").string();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int capture = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(capture, 0);
+    ::dup2(capture, STDERR_FILENO);
+    ::close(capture);
+    host::HostOptions options = Options();
+    options.frames = 5;
+    const int code = desktop::RunDesktop(options);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    unsetenv("AUDIODEV");
+    UseDummyDrivers();
+    EXPECT_EQ(code, 0);
+    std::ifstream in(errorsPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string errors = text.str();
+    EXPECT_EQ(errors.rfind("hookfall: warning: no sound device (", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("); playing silently\n"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -311,7 +311,9 @@ TEST_P(HookHealthGameOver, ShowsThePanelSpendsEnergyAndStopsTheGame) {
     if (c.hookBreaks) {
         Touch("stone");
     } else {
-        health_->GameOver();  // as the level loop does after too many misses
+        // As the level loop does after too many misses: the attempt's owner charges the loss
+        // and runs the game-over steps.
+        game::Game_Controllers::LoseAttempt(game::Game_Controllers::Loss::ByMisses, Engine().Logger());
     }
 
     EXPECT_TRUE(Engine().Logger().Contains("game over"));

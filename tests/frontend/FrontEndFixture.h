@@ -16,6 +16,7 @@
 #include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -59,6 +60,10 @@ protected:
     game::SaveData& Save() { return game::SaveData::Instance; }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     engine::Preferences& Prefs() { return Engine().Service<engine::PreferenceService>().Store(); }
+    // A player who has answered the new game's tutorial offer before: PLAY plays at once.
+    void AnsweredTutorialOffer() {
+        Prefs().SetInt(game::tutorial_offer::kKey, static_cast<int>(game::tutorial_offer::Answer::Declined));
+    }
 
     engine::GameObject* Shown(const std::string& name) { return Engine().Objects().Find(name); }
     bool IsShown(const std::string& name) { return Shown(name) != nullptr; }

@@ -111,6 +111,7 @@ class MainMenuPlayTest : public FrontEndTest, public ::testing::WithParamInterfa
 TEST_P(MainMenuPlayTest, PlaysOnlyWithEnergyAndOtherwiseShowsTheNoticeForFiveSeconds) {
     const PlayCase c = GetParam();
     Boot("MainMenu");
+    AnsweredTutorialOffer();
     // Set between two steps, as a lost game leaves it (before the menu's clamp).
     Save().Energy = c.energy;
     Tap("PlayButton");
@@ -270,6 +271,9 @@ TEST_F(MainMenuTest, TheHostIsToldWhereTheBackKeyWouldLeave) {
     Frame(2);
     EXPECT_TRUE(Engine().Host().backLeaves);
     Tap("PlayButton");
+    Frame();
+    EXPECT_FALSE(Engine().Host().backLeaves) << "a back on the tutorial offer puts it off";
+    Tap("TutorialOfferPlayButton");
     Frame(2);
     ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
     EXPECT_FALSE(Engine().Host().backLeaves) << "in play the back is MENU";
@@ -284,6 +288,7 @@ TEST_F(MainMenuTest, TheRewardedVideoGivesOneEnergyThroughTheMenusOwnAdvertising
     WriteSave([](game::SaveData& save) { save.Energy = 0; });
     Launch();
     Boot("MainMenu");
+    AnsweredTutorialOffer();
     RunSeconds(1);  // the video loads
     Tap("VideoButton");
     Frame();
@@ -325,6 +330,34 @@ TEST_F(MainMenuTest, TheShopControlOpensTheSelectionScreen) {
     Tap("ShopButton");
     Frame();
     EXPECT_EQ(Engine().Scenes().CurrentName(), "PlayerSelection");
+}
+
+}  // namespace
+}  // namespace frontendtest
+
+namespace frontendtest {
+namespace {
+
+TEST_F(MainMenuTest, PlayWithoutEnergyLooksLockedWithTheReasonAndStillAnswersWithTheNotice) {
+    WriteSave([](game::SaveData& save) { save.Energy = 0; });
+    Boot("MainMenu");
+    Frame();
+    const auto label = [&]() -> engine::Text& {
+        return *Shown("PlayButtonLabel")->GetComponent<engine::Text>();
+    };
+    ASSERT_TRUE(IsShown("PlayButtonLabel"));
+    EXPECT_TRUE(label().look.locked);
+    EXPECT_EQ(TextOf("PlayReason"), "NO ENERGY LEFT");
+    EXPECT_TRUE(Interactable("PlayButton"));  // still answers
+    Tap("PlayButton");
+    EXPECT_TRUE(IsShown("EnergyPanel"));
+    EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
+
+    // Energy back (a video, a pack, the timer): PLAY unlocks at the next step.
+    Save().Energy = 1;
+    Frame(2);
+    EXPECT_FALSE(label().look.locked);
+    EXPECT_FALSE(IsShown("PlayReason"));
 }
 
 }  // namespace

@@ -208,6 +208,83 @@ INSTANTIATE_TEST_SUITE_P(
         FarmCase{"RealWaits", {{0, 0}, {kWaitSeconds + 1, 0}, {2 * kWaitSeconds + 2, 0}}, 7}),
     [](const ::testing::TestParamInfo<FarmCase>& param) { return param.param.name; });
 
+// With a boot-time clock beside the wall clock (which no one can set while the machine runs),
+// starts within one boot get only what both clocks agree has passed; after a reboot (a new
+// boot id) the wall clock decides alone, as without one.
+struct BootStart {
+    std::int64_t wallSeconds;  // the wall clock, from noon
+    const char* bootId;
+    std::int64_t bootSeconds;  // the boot-time clock
+};
+
+struct BootCase {
+    const char* name;
+    std::vector<BootStart> starts;
+    int energyAfter;
+};
+
+class TimeManageBootClockTest : public TimeManageTest, public ::testing::WithParamInterface<BootCase> {};
+
+TEST_P(TimeManageBootClockTest, GivesOnlyWhatBothClocksAgreeHasPassed) {
+    for (const BootStart& start : GetParam().starts) {
+        clock_->SetTicks(kNoon + start.wallSeconds * engine::kTicksPerSecond);
+        clock_->SetBootTime({start.bootId, start.bootSeconds * engine::kTicksPerSecond});
+        session_.reset();
+        Boot("MainMenu");
+        Frame();
+    }
+    EXPECT_EQ(Save().Energy, GetParam().energyAfter);
+    EXPECT_EQ(SavedRecord().Energy, GetParam().energyAfter);
+}
+
+std::vector<BootStart> ClockForwardInSteps(int steps) {
+    std::vector<BootStart> starts;
+    for (int i = 0; i <= steps; ++i) starts.push_back({i * (kWaitSeconds + 60), "boot-a", 100 + i});
+    return starts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TimeManageBootClockTest,
+    ::testing::Values(BootCase{"ClockForwardInSteps", ClockForwardInSteps(30), 5},
+                      BootCase{"ClockADayForward", {{0, "boot-a", 100}, {kDay, "boot-a", 101}}, 5},
+                      BootCase{"RealTimePasses",
+                               {{0, "boot-a", 100}, {kWaitSeconds + 1, "boot-a", 100 + kWaitSeconds + 1}},
+                               6},
+                      // The boot-time clock alone does not grant either: the wall clock must agree.
+                      BootCase{"OnlyTheBootClockMoves", {{0, "boot-a", 100}, {1, "boot-a", 100 + kDay}}, 5},
+                      BootCase{"ForwardThenTheRealWait",
+                               {{0, "boot-a", 100},
+                                {kDay, "boot-a", 101},
+                                {kDay + kWaitSeconds, "boot-a", 100 + kWaitSeconds + 1}},
+                               6},
+                      BootCase{"AfterAReboot", {{0, "boot-a", 100}, {kWaitSeconds + 1, "boot-b", 5}}, 6},
+                      // A grant re-anchors both clocks: the next wait counts from there in each.
+                      BootCase{"TwoRealWaits",
+                               {{0, "boot-a", 100},
+                                {kWaitSeconds + 1, "boot-a", 100 + kWaitSeconds + 1},
+                                {kDay, "boot-a", 100 + kWaitSeconds + 2},
+                                {kDay + 1, "boot-a", 100 + 2 * kWaitSeconds + 3}},
+                               7}),
+    [](const ::testing::TestParamInfo<BootCase>& param) { return param.param.name; });
+
+// The running countdown too: a wall clock set forward during a visit does not end the wait;
+// real time passing does.
+TEST_F(TimeManageTest, TheCountdownFollowsRealTimeWhenTheWallClockJumps) {
+    clock_->SetBootTime({"boot-a", 100 * engine::kTicksPerSecond});
+    Boot("MainMenu");
+    EXPECT_NE(Prefs().GetString(TimeManage::kBootKey, ""), "");
+    clock_->AdvanceSeconds(kDay);
+    Frame();
+    EXPECT_EQ(Save().Energy, 5);
+    EXPECT_EQ(TextOf("TimerText"), "10m 00s");
+    clock_->PassRealTime((kWaitSeconds - 60) * engine::kTicksPerSecond);
+    Frame();
+    EXPECT_EQ(TextOf("TimerText"), "01m 00s");
+    clock_->PassRealTime(61 * engine::kTicksPerSecond);
+    Frame();
+    EXPECT_EQ(Save().Energy, 6);
+}
+
 struct FutureCase {
     const char* name;
     std::int64_t aheadSeconds;  // how far ahead of noon the stored anchor is

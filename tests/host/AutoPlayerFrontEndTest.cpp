@@ -67,7 +67,8 @@ class AutoPlayerNoEnergyTest : public AutoPlayerFrontEndTest,
                                public ::testing::WithParamInterface<NoEnergyCase> {};
 
 TEST_P(AutoPlayerNoEnergyTest, GetsEnergyBackInsteadOfWaitingAndPlays) {
-    Boot(0, GetParam().coins, 3);
+    // An even seed: the new game's tutorial offer is answered PLAY, so the energy goes to a level.
+    Boot(0, GetParam().coins, 4);
     RunSeconds(30);
     const FrontEndPlayer::Stats& stats = bot_->FrontEndStats();
     EXPECT_GE(stats.videos + stats.packs, 1);

@@ -24,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "game/play/Game_Controllers.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -273,17 +274,21 @@ INSTANTIATE_TEST_SUITE_P(Coins, AutoPlayerResizeTest,
 // and never drives the coins below zero.
 TEST_F(AutoPlayerTest, TheCarelessBotLosesByMissesAndPressesToolsItCannotTake) {
     careless_ = true;
-    Boot(Folder("careless"), 4, "GamePlay", [](game::SaveData& save) {
-        save.Level = 6;
-        save.Coins = 0;
-        save.Energy = 3;
-    });
-    ASSERT_TRUE(RunUntil([&] { return Engine().Logger().Contains("Level Down"); }, 600))
-        << "ten minutes of careless play and no level lost by misses";
-    const AutoPlayer::Stats& stats = bot_->GetStats();
-    EXPECT_GT(stats.lapses, 0);
-    EXPECT_GT(stats.carelessPresses, 0);
-    EXPECT_GE(game::SaveData::Instance.Coins, 0);
+    // Each of a few seeds: one seed's luck could carry the bot through ten minutes.
+    for (const std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Boot(Folder("careless" + std::to_string(seed)), seed, "GamePlay", [](game::SaveData& save) {
+            save.Level = 6;
+            save.Coins = 0;
+            save.Energy = 3;
+        });
+        ASSERT_TRUE(RunUntil([&] { return Engine().Logger().Contains("Level Down"); }, 600))
+            << "ten minutes of careless play and no level lost by misses";
+        const AutoPlayer::Stats& stats = bot_->GetStats();
+        EXPECT_GT(stats.lapses, 0);
+        EXPECT_GT(stats.carelessPresses, 0);
+        EXPECT_GE(game::SaveData::Instance.Coins, 0);
+    }
 }
 
 // A level that no longer ends (here: its ball taken away) is reported once its attempt has run
@@ -352,21 +357,58 @@ TEST_F(AutoPlayerRunTest, AFewMinutesOfAutoplayFromTheSplashRaiseTheSavedLevelUn
 }
 
 TEST_F(AutoPlayerRunTest, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysItWithoutTheBot) {
-    HostOptions first = Options("first", 21, 40);
+    // An even seed: the bot answers the new game's tutorial offer with PLAY and reaches a level.
+    HostOptions first = Options("first", 22, 40);
     first.recordFile = Folder("bot.txt").string();
     ASSERT_EQ(Run(first), 0) << errors_;
-    ASSERT_EQ(Run(Options("second", 21, 40)), 0) << errors_;
+    ASSERT_EQ(Run(Options("second", 22, 40)), 0) << errors_;
     const std::string played = ReadText(Folder("first") / game::SaveLoad::kFileName);
     ASSERT_FALSE(played.empty());
     EXPECT_GT(SavedRecord(Folder("first")).Level, 1);
     EXPECT_EQ(ReadText(Folder("second") / game::SaveLoad::kFileName), played);
 
     // The bot pressed nothing but pointer events, so its recording alone plays the same game.
-    HostOptions replay = Options("replayed", 21, 40);
+    HostOptions replay = Options("replayed", 22, 40);
     replay.autoplay = false;
     replay.replayFile = first.recordFile;
     ASSERT_EQ(Run(replay), 0) << errors_;
     EXPECT_EQ(ReadText(Folder("replayed") / game::SaveLoad::kFileName), played);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// The human-like bot plays with a person's hands: it still catches, but buys no tool, resizes
+// no ball, and lets a ball go by now and then.
+TEST_F(AutoPlayerTest, TheHumanLikeBotCatchesWithoutToolsAndSlipsNowAndThen) {
+    int caught = 0;
+    int slips = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        Boot(Folder("human" + std::to_string(seed)), seed, "GamePlay", [](game::SaveData& save) {
+            save.Coins = 5000;
+            save.Energy = 100;
+        });
+        bot_->SetHumanLike(true);
+        ASSERT_TRUE(bot_->HumanLike());
+        RunUntil(
+            [&] {
+                return Manager().Over || (game::Game_Controllers::instance &&
+                                          game::Game_Controllers::instance->LevelUp->ActiveSelf());
+            },
+            60);
+        caught += bot_->GetStats().seatedCatches;
+        slips += bot_->GetStats().slips;
+        int bought = 0;
+        for (int p : bot_->GetToolStats().purchases) bought += p;
+        EXPECT_EQ(bought, 0) << "seed " << seed;
+        EXPECT_EQ(bot_->GetToolStats().pauses, 0) << "seed " << seed;
+        EXPECT_EQ(bot_->GetStats().resizeTaps, 0) << "seed " << seed;
+    }
+    EXPECT_GT(caught, 3);
+    EXPECT_GT(slips, 0);
 }
 
 }  // namespace

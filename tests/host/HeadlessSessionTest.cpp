@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/input/InputService.h"
+#include "engine/platform/FileFaults.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ViewLayout.h"
 #include "tests/support/ReadFile.h"
@@ -109,13 +110,21 @@ protected:
 };
 
 TEST_F(HeadlessSessionTest, ReplayOfARecordedSessionEndsInTheSameState) {
-    // From the menu into a level: start it, hold the hook and the push together with two
-    // fingers, press back. The window is smaller than the reference screen.
-    const std::vector<Step> steps = {{5, Step::Down, 0, "PlayButton"},  {6, Step::Move, 0, "PlayButton"},
-                                     {7, Step::Up, 0, "PlayButton"},    {30, Step::Down, 1, "StartButton"},
-                                     {32, Step::Up, 1, "StartButton"},  {60, Step::Down, 0, "HookButton"},
-                                     {70, Step::Down, 2, "PushButton"}, {80, Step::Up, 2, "PushButton"},
-                                     {100, Step::Up, 0, "HookButton"},  {110, Step::Back}};
+    // From the menu into a level (past the tutorial offer): start it, hold the hook and the push together
+    // with two fingers, press back. The window is smaller than the reference screen.
+    const std::vector<Step> steps = {{5, Step::Down, 0, "PlayButton"},
+                                     {6, Step::Move, 0, "PlayButton"},
+                                     {7, Step::Up, 0, "PlayButton"},
+                                     // A new game's first PLAY offers the tutorial: PLAY.
+                                     {12, Step::Down, 0, "TutorialOfferPlayButton"},
+                                     {13, Step::Up, 0, "TutorialOfferPlayButton"},
+                                     {30, Step::Down, 1, "StartButton"},
+                                     {32, Step::Up, 1, "StartButton"},
+                                     {60, Step::Down, 0, "HookButton"},
+                                     {70, Step::Down, 2, "PushButton"},
+                                     {80, Step::Up, 2, "PushButton"},
+                                     {100, Step::Up, 0, "HookButton"},
+                                     {110, Step::Back}};
     HostOptions record = Options();
     record.scene = "MainMenu";
     record.seed = 5;
@@ -194,7 +203,7 @@ TEST_F(HeadlessSessionTest, DumpHoldsTheSceneItsObjectsTheSaveRecordAndTheLog) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frames", "time", "timeScale", "objects", "save",
-                                              "preferences", "muted", "log"}));
+                                              "preferences", "muted", "runLink", "log"}));
     EXPECT_EQ(dump["scene"], engine::Json({{"name", "MainMenu"}, {"index", 1}}));
     EXPECT_EQ(dump["frames"], 3);
     EXPECT_EQ(dump["timeScale"], 1);
@@ -340,21 +349,90 @@ INSTANTIATE_TEST_SUITE_P(
                           "move 0\nframe 4 up 0 0 0\n",
                           " line 6: expected 'frame N down|move|up ID X Y'"},
                       BadReplay{"FramesGoBackwards", "hookfall-input 1 seed 1\nframe 9 back\nframe 8 back\n",
-                                " line 3: frame 8 comes after frame 9: frames must not go backwards"}),
+                                " line 3: frame 8 comes after frame 9: frames must not go backwards"},
+                      BadReplay{"ClockBeyondTheTickRange",
+                                "hookfall-input 1 seed 1\nframe 0 clock 9223372036854775807\nframe 5 end\n",
+                                " line 2: the clock reading 9223372036854775807 is not in the range 0 to "
+                                "3155378975999999999"}),
     [](const ::testing::TestParamInfo<BadReplay>& param) { return std::string(param.param.name); });
+
+// A replay file cut short or changed while it plays: the run did not play what was recorded,
+// so it ends with one line saying so and exit code 2 (the dump still written).
+struct ReplayChange {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& text);
+    const char* says;  // after "hookfall: the replay file <path> "
+};
+
+const ReplayChange kReplayChanges[] = {
+    {"CutShort",
+     [](const std::string& path, const std::string& text) {
+         std::filesystem::resize_file(path, text.find("frame 20 back"));
+     },
+     "was cut short while it played (2 of its 4 events read, its end line gone)"},
+    {"EventChanged",
+     [](const std::string& path, const std::string& text) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(text.find("frame 20 back")));
+         file << "frame 21 back";
+     },
+     "changed while it played (its events are not the ones checked)"},
+    {"LineBroken",
+     [](const std::string& path, const std::string& text) {
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(static_cast<std::streamoff>(text.find("frame 20 back")));
+         file << "frame 20 fish";
+     },
+     "changed while it played (line "},
+};
+
+class HeadlessReplayChange : public HeadlessSessionTest,
+                             public ::testing::WithParamInterface<ReplayChange> {};
+
+TEST_P(HeadlessReplayChange, EndsTheRunWithOneLineAndExitCode2) {
+    const std::string path = PathOf("replay.txt");
+    // Past what one read takes in, so the change is still ahead of the replay when it is made.
+    std::string text = "hookfall-input 1 seed 1\nframe 1 back\nframe 2 back\n";
+    while (text.size() < 300'000) text += "# a comment that pads the file out\n";
+    text += "frame 20 back\nframe 21 back\nframe 30 end\n";
+    std::ofstream(path, std::ios::binary) << text;
+    HostOptions options = Options();
+    options.replayFile = path;
+    options.scene = "MainMenu";
+    options.dumpStateFile = PathOf("dump.json");
+    const int code = Run(options, [&](engine::Engine&, std::int64_t frame) {
+        if (frame == 0) GetParam().change(path, text);
+    });
+    EXPECT_EQ(code, 2);
+    const std::string start = "hookfall: the replay file " + path + " " + GetParam().says;
+    EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(std::filesystem::exists(options.dumpStateFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeadlessReplayChange, ::testing::ValuesIn(kReplayChanges),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HeadlessSessionTest, UnwritableOutputFilesGiveExitCode2) {
     HostOptions record = Options();
     record.recordFile = PathOf("no-folder/r.txt");
     EXPECT_EQ(Run(record), 2);
-    EXPECT_EQ(errors, "hookfall: cannot write the recording file " + record.recordFile + "\n");
+    EXPECT_EQ(errors, "hookfall: cannot write the recording file " + record.recordFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
 
+    // The folder that is missing is named, not a temporary file the player never asked for.
     HostOptions dump = Options();
     dump.frames = 1;
     dump.dumpStateFile = PathOf("no-folder/dump.json");
     EXPECT_EQ(Run(dump), 2);
-    EXPECT_EQ(errors.rfind("hookfall: cannot write the state dump " + dump.dumpStateFile + ": ", 0), 0u)
-        << errors;
+    EXPECT_EQ(errors, "hookfall: cannot write the state dump " + dump.dumpStateFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
+
+    HostOptions log = Options();
+    log.logFile = PathOf("no-folder/log.txt");
+    EXPECT_EQ(Run(log), 2);
+    EXPECT_EQ(errors, "hookfall: cannot write the log file " + log.logFile + ": the folder " +
+                          PathOf("no-folder") + " does not exist\n");
 }
 
 TEST_F(HeadlessSessionTest, ADataDirThatCannotBeUsedStopsTheRunWithOneLine) {
@@ -380,6 +458,9 @@ TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnc
     options.frames = 900;
     options.scene = "MainMenu";
     options.autoplay = true;
+    // A bot that answers the new game's tutorial offer with PLAY, so the play scene saves.
+    options.seed = 2;
+    options.seedGiven = true;
     options.logFile = PathOf("log.txt");
     // The disk mends while the menu is up (space freed, a drive mounted).
     const int code = Run(options, [this](engine::Engine&, std::int64_t frame) {
@@ -406,6 +487,67 @@ TEST_F(HeadlessSessionTest, ADefaultDataFolderThatCannotBeWrittenAtStartSavesOnc
     const std::string file = ReadText(PathOf("plain/hookfall/SavedGame.json"));
     EXPECT_NE(file.find("hashOfSaveData"), std::string::npos)
         << "no save landed once the folder could be written";
+}
+
+// The help names what each file option wants and the scenes to start in; an unknown scene's
+// error lists them too, and a --data-dir that names a file says so.
+TEST_F(HeadlessSessionTest, TheHelpAndTheErrorsNameWhatIsWanted) {
+    const ParseResult help = ParseCommandLine({"--help"});
+    EXPECT_NE(help.output.find("--screenshot FILE.png"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--dump-state FILE.json"), std::string::npos) << help.output;
+    const std::string scenes =
+        "SplashScreen (0), MainMenu (1), GamePlay (2), Tutorial (3), PlayerSelection (4)";
+    EXPECT_NE(help.output.find(scenes), std::string::npos) << help.output;
+
+    HostOptions options = Options();
+    options.scene = "Menu";
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: unknown scene Menu (one of " + scenes + ")\n");
+
+    std::ofstream(PathOf("plain")) << "x";
+    options = Options();
+    options.dataDir = PathOf("plain");
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_EQ(errors, "hookfall: --data-dir " + options.dataDir + " cannot be used (" + options.dataDir +
+                          " is a file, not a folder)\n");
+}
+
+// A folder whose lock cannot be taken (no read permission, a file system without locks) is not
+// played without it: a second game could get in and both would write the save.
+TEST_F(HeadlessSessionTest, ADataFolderThatCannotBeLockedStopsTheStart) {
+    for (const bool defaultFolder : {false, true}) {
+        SCOPED_TRACE(defaultFolder ? "the default folder" : "--data-dir");
+        HostOptions options = Options();
+        options.frames = 3;
+        options.logFile = PathOf("log.txt");
+        std::filesystem::remove(options.logFile);
+        std::filesystem::create_directories(PathOf("data/hookfall"));
+        const char* saved = std::getenv("XDG_DATA_HOME");
+        const std::string savedValue = saved ? saved : "";
+        if (defaultFolder) {
+            setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
+            options.dataDir.clear();
+        }
+        const std::string data = defaultFolder ? PathOf("data/hookfall") : PathOf("data");
+        int code = 0;
+        {
+            engine::platform::FileFaults faults;
+            faults.Add({engine::platform::FileCall::Open, EACCES, data, 0, 1});
+            code = Run(options);
+        }
+        if (defaultFolder) {
+            if (saved)
+                setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(errors, "hookfall: the data folder " + data +
+                              " cannot be locked against a second game (cannot open the folder " + data +
+                              ": Permission denied)\n");
+        EXPECT_FALSE(std::filesystem::exists(options.logFile));
+        EXPECT_FALSE(std::filesystem::exists(data + "/SavedGame.json"));
+    }
 }
 
 // A log file that takes nothing (a full disk) is reported like any other output file.
@@ -459,11 +601,30 @@ INSTANTIATE_TEST_SUITE_P(
             "hookfall: --frames: 99999999999999999999 is not in the range 0 to 10000000000 (see --help)"},
         BadNumber{"FramesNotWhole",
                   {"--frames", "1e3"},
-                  "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"}),
+                  "hookfall: --frames: 1e3 is not a whole number (0 to 10000000000) (see --help)"},
+        BadNumber{"NegativeSeed",
+                  {"--seed", "-1"},
+                  "hookfall: --seed: -1 is not a whole number (0 to 18446744073709551615) (see --help)"},
+        BadNumber{"HexadecimalSeed",
+                  {"--seed", "0x10"},
+                  "hookfall: --seed: 0x10 is not a whole number (0 to 18446744073709551615) (see --help)"},
+        BadNumber{"SeedBeyond64Bits",
+                  {"--seed", "1234567890123456789012345"},
+                  "hookfall: --seed: 1234567890123456789012345 is not in the range 0 to 18446744073709551615 "
+                  "(see --help)"},
+        BadNumber{"EmptyDataDir",
+                  {"--data-dir", ""},
+                  "hookfall: --data-dir needs a folder; leave it out for the default one (see --help)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HostCommandLine, TakesTheEdgesOfTheRanges) {
-    ParseResult parsed = ParseCommandLine({"--frames", "10000000000"});
+    ParseResult parsed = ParseCommandLine({"--seed", "18446744073709551615"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 18446744073709551615u);
+    parsed = ParseCommandLine({"--seed", "0"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->seed, 0u);
+    parsed = ParseCommandLine({"--frames", "10000000000"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->frames, 10000000000);
     parsed = ParseCommandLine({"--seconds", "0"});

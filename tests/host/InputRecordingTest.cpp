@@ -225,7 +225,7 @@ TEST(InputRecordingFile, MissingAndUnreadableFilesAreNamed) {
     std::filesystem::create_directories(folder);
     RecordingReadResult read = ReadRecordingFile(folder);
     EXPECT_FALSE(read.recording);
-    EXPECT_EQ(read.error.rfind("hookfall: " + folder + ": cannot read the replay file", 0), 0u) << read.error;
+    EXPECT_EQ(read.error, "hookfall: " + folder + ": cannot read the replay file (it is a folder)");
 }
 
 // An engine with a camera and the input service, as a scene has them.
@@ -302,7 +302,8 @@ TEST_F(RecorderTest, RefusesAFileThatCannotBeCreated) {
     std::string error;
     const std::string path = TempPath("missing-folder/recorded.txt");
     EXPECT_FALSE(recorder.Start(engine, path, 1, &error));
-    EXPECT_EQ(error, "hookfall: cannot write the recording file " + path);
+    EXPECT_EQ(error, "hookfall: cannot write the recording file " + path + ": the folder " +
+                         TempPath("missing-folder") + " does not exist");
 }
 
 // A tap on a full-screen ad, made between frames as the window does, is recorded with the
@@ -464,6 +465,10 @@ TEST_F(RecorderTest, AReplayFileChangedWhileReplayedStopsFeedingAndSaysSo) {
     for (const engine::LogLine& line : engine.Logger().Lines())
         said = said || line.text.find("changed while it was replayed") != std::string::npos;
     EXPECT_TRUE(said);
+    EXPECT_EQ(
+        open.replayer->Failure().rfind("hookfall: the replay file " + path + " changed while it played (", 0),
+        0u)
+        << open.replayer->Failure();
 }
 
 struct UnusableReplay {
@@ -490,7 +495,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnusableReplayTest,
     ::testing::Values(UnusableReplay{"Fifo",
                                      [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                                     "cannot read the replay file"},
+                                     "cannot read the replay file (it is a FIFO, not a file)"},
+                      UnusableReplay{"TooLarge",
+                                     [](const std::string& p) {
+                                         std::ofstream(p) << FormatRecordingHeader(1) << "\n";
+                                         std::filesystem::resize_file(p, kMaxRecordingBytes + 1);
+                                     },
+                                     "cannot read the replay file (it is larger than 64 MB)"},
                       UnusableReplay{"LongLine",
                                      [](const std::string& p) {
                                          ASSERT_TRUE(engine::platform::WriteFileAtomically(

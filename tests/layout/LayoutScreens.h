@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
+#include "game/run/Run.h"
+#include "game/run/RunLink.h"
+#include "game/run/RunService.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -80,6 +84,24 @@ public:
         }
         Frames(2);
     }
+    // The attempt that just ended, watched as a shared run on a session of its own (the run
+    // goes through its link, as a shared one does); false when no attempt has ended.
+    bool WatchLastRun() {
+        const std::optional<game::Run>& last = session_->Runs().LastRun();
+        if (!last) return false;
+        game::RunReadResult read = game::ReadRunLink(game::MakeRunLink(*last, "http://localhost:8080/"));
+        if (!read.run) return false;
+        watched_ = std::move(read.run);
+        scenes::GameSession::Options options;
+        options.watch = &*watched_;
+        session_.reset();
+        session_ = std::make_unique<scenes::GameSession>(options);
+        if (!session_->Boot()) return false;
+        frame_ = watched_->framePhase;
+        Frames(3);
+        return true;
+    }
+    game::RunService& Runs() { return session_->Runs(); }
     // From now on the tutorial bot plays the tutorial as a new player does.
     void FollowTheGuide() { tutorialBot_ = std::make_unique<host::TutorialPlayer>(seed_); }
     const host::TutorialPlayer* TutorialBot() const { return tutorialBot_.get(); }
@@ -96,6 +118,7 @@ private:
     std::uint64_t seed_;
     std::unique_ptr<scenes::GameSession> session_;
     std::unique_ptr<host::TutorialPlayer> tutorialBot_;
+    std::optional<game::Run> watched_;
     std::int64_t frame_ = 0;
 };
 
@@ -136,6 +159,17 @@ inline Screen TutorialAt(std::string name, int presses, double seconds) {
             }};
 }
 
+// The first level played with no input until it is lost, as the game plays it (a run of it
+// replays the same).
+inline bool LoseUntouched(ScreenRun& run) {
+    if (!StartLevel(run, 0.5)) return false;
+    auto over = [&run] {
+        engine::GameObject* panel = run.Engine().Objects().Find("GameOverPanel");
+        return panel && panel->ActiveInHierarchy();
+    };
+    return run.Until(over, 180);
+}
+
 inline bool LoseTheLevel(ScreenRun& run) {
     if (!StartLevel(run, 2.0)) return false;
     run.Manager().BallMissed = run.Save().Level + 1;  // one miss too many
@@ -153,8 +187,14 @@ inline const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = [] {
         std::vector<Screen> s = {
             {"Menu", "MainMenu", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"MenuExitDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
-            {"MenuResetDialogue", "MainMenu", {}, [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuExitDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ExitButton") && (run.Seconds(1), true); }},
+            {"MenuResetDialogue",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
             {"MenuEnergyAdded", "MainMenu", [](game::SaveData& save) { save.Energy = 2; },
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNotEnoughCoins", "MainMenu",
@@ -165,16 +205,26 @@ inline const std::vector<Screen>& Screens() {
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNoEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Seconds(1), true; }},
+            {"MenuTutorialOffer",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"MenuOutOfEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"Shop", "PlayerSelection", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
-            {"ShopLockedHook", "PlayerSelection", {}, [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
-            {"ShopLoading", "PlayerSelection", {},
+            {"ShopLockedHook",
+             "PlayerSelection",
+             {},
+             [](ScreenRun& run) { return run.Tap("NextButton") && (run.Seconds(1), true); }},
+            {"ShopLoading",
+             "PlayerSelection",
+             {},
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(1), true); }},
             {"ShopOutOfEnergy", "PlayerSelection", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("SelectionPlayButton") && (run.Seconds(0.5), true); }},
             {"PlayLevelStart", "GamePlay", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
             {"PlayCountIn", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 0.4); }},
+            {"PlayCountInGo", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 1.4); }},
             {"InPlay", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 3.0); }},
             detail::Tool("PlayFreeze", "FreezeButton", 1.0),
             detail::Tool("PlaySlow", "DeaccelerateButton", 1.0),
@@ -183,9 +233,13 @@ inline const std::vector<Screen>& Screens() {
             detail::Tool("PlayGun", "GunButton", 1.5),
             detail::Tool("PlayShower", "ExtinguisherButton", 0.5),
             {"PlayNotEnoughCoins", "GamePlay", [](game::SaveData& save) { save.Coins = 0; },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("FreezeButton") && (run.Seconds(0.3), true);
+             }},
             {"PlayToolPause", "GamePlay", RichSave,
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true); }},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("ToolPauseButton") && (run.Seconds(0.5), true);
+             }},
             {"PlayHookDamaged", "GamePlay",
              [](game::SaveData& save) {
                  save.Coins = 500;
@@ -201,8 +255,12 @@ inline const std::vector<Screen>& Screens() {
                  save.Hookhealth = 1;
                  save.Size = 0.6f;
              },
-             [](ScreenRun& run) { return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true); }},
-            {"PlayLevelComplete", "GamePlay", {},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && run.Tap("HookRepairBtn") && (run.Seconds(0.5), true);
+             }},
+            {"PlayLevelComplete",
+             "GamePlay",
+             {},
              [](ScreenRun& run) {
                  if (!StartLevel(run, 2.0)) return false;
                  run.Manager().BallCounter = run.Save().Level + 2;  // the level's last catch
@@ -211,7 +269,17 @@ inline const std::vector<Screen>& Screens() {
                  return true;
              }},
             {"PlayGameOver", "GamePlay", {}, detail::LoseTheLevel},
-            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; }, detail::LoseTheLevel},
+            {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; },
+             detail::LoseTheLevel},
+            {"PlayGameOverShared", "GamePlay", {},
+             [](ScreenRun& run) { return detail::LoseTheLevel(run) && run.Tap("ShareButton") && (run.Seconds(0.5), true); }},
+            {"WatchedRun", "GamePlay", {},
+             [](ScreenRun& run) { return detail::LoseUntouched(run) && run.WatchLastRun() && (run.Seconds(3), true); }},
+            {"WatchedRunEnded", "GamePlay", {},
+             [](ScreenRun& run) {
+                 return detail::LoseUntouched(run) && run.WatchLastRun() &&
+                        run.Until([&run] { return run.Runs().WatchEnded(); }, 180) && (run.Seconds(1), true);
+             }},
             {"TutorialStart", "Tutorial", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
         };
         // Each guide step as its caption shows, and while its tool acts once its note has gone (the

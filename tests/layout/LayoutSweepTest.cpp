@@ -89,6 +89,11 @@ std::string StateOf(engine::Engine& engine, const std::vector<Seen>& seen) {
         if (!s.hidden && !s.behind && (s.isControl || s.veil))  // where it is, so a control sliding in is not yet still
             parts.push_back(s.name + "@" + std::to_string(static_cast<int>(s.rect.left) / 4) + "," +
                             std::to_string(static_cast<int>(s.rect.top) / 4));
+        else if (!s.hidden && !s.behind &&
+                 s.isText)  // a note sliding in or out by its centre (a pulse keeps it)
+            parts.push_back(s.name + "~" +
+                            std::to_string(static_cast<int>((s.rect.left + s.rect.right) / 8)) + "," +
+                            std::to_string(static_cast<int>((s.rect.top + s.rect.bottom) / 8)));
     std::sort(parts.begin(), parts.end());
     std::string key = engine.Scenes().CurrentName();
     for (const std::string& p : parts) key += " " + p;

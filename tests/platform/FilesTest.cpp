@@ -120,7 +120,7 @@ struct EnvCase {
     const char* name;
     const char* xdg;   // nullptr: unset
     const char* home;  // nullptr: unset
-    const char* folder;
+    const char* folder;  // nullptr: under the account's home
 };
 
 void PrintTo(const EnvCase& c, std::ostream* os) {
@@ -158,7 +158,10 @@ protected:
 TEST_P(DefaultDataFolderTest, FollowsTheEnvironment) {
     Set("XDG_DATA_HOME", GetParam().xdg);
     Set("HOME", GetParam().home);
-    EXPECT_EQ(DefaultDataFolder("hookfall"), GetParam().folder);
+    // Without a usable variable, the account's home from the password database.
+    const std::string expected =
+        GetParam().folder ? GetParam().folder : PathJoin(AccountHome(), ".local/share/hookfall");
+    EXPECT_EQ(DefaultDataFolder("hookfall"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"HomeOnly", nullptr, "/home/p", "/home/p/.local/share/hookfall"},
                       EnvCase{"RelativeXdgIgnored", "rel", "/home/p", "/home/p/.local/share/hookfall"},
                       EnvCase{"EmptyXdgIgnored", "", "/home/p", "/home/p/.local/share/hookfall"},
-                      EnvCase{"Neither", nullptr, nullptr, "hookfall-data"}),
+                      EnvCase{"RelativeHomeIgnored", nullptr, "home", nullptr},
+                      EnvCase{"Neither", nullptr, nullptr, nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

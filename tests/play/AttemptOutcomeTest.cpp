@@ -173,7 +173,7 @@ TEST_F(AttemptOutcomeTest, AHookCatchThatCompletesTheLevelIsPaidOnceAndLeavesThe
     ASSERT_TRUE(gc.LevelUp->ActiveSelf());
     Press("ContinueButton");
     EXPECT_EQ(gc.ball->transform().Parent(), nullptr);
-    EXPECT_EQ(gc.ball->transform().localPosition, game::parking::kBall);
+    EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
     EXPECT_TRUE(Kinematic(gc.ball));
     Press("StartButton");
     RunSeconds(1.5);

@@ -109,7 +109,7 @@ TEST_F(PlaySceneTest, ContinuingPutsTheBarsAtTheirPresetsInTurnAndShowsTheNextTa
                     line == std::to_string(level + 2) + " OUT OF " + std::to_string(level + 4))
             << line;
         EXPECT_TRUE(Kinematic(gc.ball));
-        EXPECT_EQ(gc.ball->transform().localPosition, (engine::Vec3{1.25f, 5.33f, 100}));
+        EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
         EXPECT_EQ(Engine().Time().timeScale, 0.0f);
     }
 }

@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/TutorialOffer.h"
 #include "tests/play/PlaySceneFixture.h"
 #include "tests/support/ParamName.h"
 
@@ -49,6 +51,9 @@ TEST_P(FirstFrameStartTest, AStartPressOnTheScenesFirstFrameStartsTheCountIn) {
     ASSERT_TRUE(session_->Boot(throughTheMenu ? "MainMenu" : "GamePlay"));
     if (throughTheMenu) {
         Frame();
+        // A player who has answered the new game's tutorial offer before: PLAY plays at once.
+        Engine().Service<engine::PreferenceService>().Store().SetInt(
+            game::tutorial_offer::kKey, static_cast<int>(game::tutorial_offer::Answer::Declined));
         Press("PlayButton");
         ASSERT_EQ(Engine().Scenes().CurrentName(), "GamePlay");
     }
@@ -70,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstFrameStartTest, ::testing::Bool(),
 TEST_F(PlaySceneTest, OnLevelOneTheBallWaitsAtItsParkingPlace) {
     Boot(1);
     const engine::Vec3 at = Controller()->ball->transform().Position();
+    // The scene's parking place, in sight under the heads-up row, above the first lane.
     EXPECT_FLOAT_EQ(at.x, 1.25f);
-    EXPECT_FLOAT_EQ(at.y, 5.33f);
+    EXPECT_FLOAT_EQ(at.y, Controller()->BallParking.y);
+    EXPECT_LT(at.y + 0.25f, 2.84f);
     EXPECT_TRUE(Controller()->InstantiatedBalls.empty());
 }
 
@@ -127,7 +134,7 @@ TEST_F(PlaySceneTest, TheCountInTakesOnePointTwoSecondsBeforeTheBallFalls) {
 
     RunSeconds(1.16);
     EXPECT_TRUE(Kinematic(gc.ball));
-    EXPECT_FLOAT_EQ(gc.ball->transform().Position().y, 5.33f);
+    EXPECT_FLOAT_EQ(gc.ball->transform().Position().y, gc.BallParking.y);
     EXPECT_EQ(toolsEnabled(), 0);
 
     RunSeconds(0.06);

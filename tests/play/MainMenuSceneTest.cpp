@@ -1,5 +1,7 @@
 // The stand-in main menu: its Play button opens the play scene only with energy left.
 
+#include "engine/services/PreferenceService.h"
+#include "game/frontend/TutorialOffer.h"
 #include "tests/play/PlaySceneFixture.h"
 
 namespace playtest {
@@ -18,6 +20,9 @@ TEST_P(MainMenuSceneTest, PlayOpensThePlaySceneOnlyWithEnergyLeft) {
     ASSERT_TRUE(session_->Boot("MainMenu"));
     Frame();
     Save().Energy = c.energy;
+    // A player who has answered the new game's tutorial offer before.
+    Engine().Service<engine::PreferenceService>().Store().SetInt(
+        game::tutorial_offer::kKey, static_cast<int>(game::tutorial_offer::Answer::Declined));
     Press("PlayButton");
     Frame();
     EXPECT_EQ(Engine().Scenes().CurrentName(), c.sceneAfterPlay);

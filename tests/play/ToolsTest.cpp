@@ -1,5 +1,7 @@
 // The power-up tools and the tool pause, bought through their controls in a level in play.
 
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "game/state/SaveLimits.h"
+#include "game/state/SaveLoad.h"
 #include "tests/play/PlaySceneFixture.h"
 
 namespace playtest {
@@ -149,6 +153,32 @@ TEST_P(ToolPurchaseTest, PricesCountersAndDurationsGrowAndSurviveAReload) {
     EXPECT_EQ(Save().*c.counter, 2 * c.counterStep);
 }
 
+// A loadable save with the counter and the price at the integer's maximum: the purchase keeps
+// them there instead of overflowing into values the store would refuse at the next start (and
+// reset the progress for).
+TEST_P(ToolPurchaseTest, ACounterAndPriceAtTheirMaximumStayThereAndTheNextStartKeepsTheProgress) {
+    const ToolCase& c = GetParam();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Boot(42, 1, [&c](SaveData& save) {
+        save.Coins = kMax;
+        save.*c.price = kMax;
+        save.*c.counter = kMax - c.counterStep + 1;
+    });
+    StartLevel();
+    Press(c.button);
+    EXPECT_EQ(Save().Coins, 0);
+    EXPECT_EQ(Save().*c.price, kMax);
+    EXPECT_EQ(Save().*c.counter, kMax);
+    EXPECT_EQ(game::SaveLimits::FirstFieldOutOfRange(SavedRecord()), std::nullopt);
+
+    session_.reset();
+    StartSession(1);
+    Save() = SaveData();
+    game::SaveLoad::LoadProgress();
+    EXPECT_EQ(Save().Level, 42);
+    EXPECT_EQ(Save().*c.counter, kMax);
+}
+
 TEST_P(ToolPurchaseTest, ASecondPurchaseWhileTheToolRunsChargesNothing) {
     const ToolCase& c = GetParam();
     PlayWith(5000, kPatientLevel);
@@ -176,7 +206,7 @@ TEST_F(ToolsTest, TheFreezeHoldsTheBallsForItsTimeThenLetsThemFall) {
     RunSeconds(0.5);  // the ball is on its way down
     Press("FreezeButton");
     // Back at the parking place at once, and held within half a second.
-    EXPECT_NEAR(gc.ball->transform().Position().y, 5.33f, 0.1f);
+    EXPECT_NEAR(gc.ball->transform().Position().y, gc.BallParking.y, 0.1f);
     RunSeconds(0.5);
     ASSERT_TRUE(Kinematic(gc.ball));
     const engine::Vec3 heldAt = gc.ball->transform().Position();
@@ -225,7 +255,9 @@ TEST_F(ToolsTest, TheNetSweepsInCollectsAPaidBallAndHandsItBackWhenItLeaves) {
     EXPECT_EQ(Manager().BallCounter, 1);
     EXPECT_EQ(Save().Coins, 10);
 
-    RunSeconds(4.0);
+    // The net's five seconds run out (however long the fall into it took), and it slides away.
+    for (int i = 0; i < 300 && box.IsEnabled(); ++i) Frame();
+    RunSeconds(1.05);
     EXPECT_FALSE(box.IsEnabled());
     EXPECT_EQ(gc.ball->transform().Parent(), nullptr);
     EXPECT_FALSE(Kinematic(gc.ball));
@@ -274,10 +306,10 @@ TEST_P(ToolPauseTest, ThePauseHoldsTheBallsAtTheTopUntilResumed) {
     EXPECT_TRUE(gc.UnpauseBtn->ActiveSelf());
     EXPECT_TRUE(Kinematic(gc.ball));
     EXPECT_TRUE(Kinematic(gc.SmallBall));
-    EXPECT_EQ(gc.ball->transform().localPosition, (engine::Vec3{1.25f, 5.33f, 100}));
+    EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
     EXPECT_EQ(Engine().Time().timeScale, 1.0f);  // the field itself goes on
     RunSeconds(1);
-    EXPECT_EQ(gc.ball->transform().localPosition, (engine::Vec3{1.25f, 5.33f, 100}));
+    EXPECT_EQ(gc.ball->transform().localPosition, gc.BallParking);
 
     Press("UnpauseBtn");
     EXPECT_FALSE(gc.paused->ActiveSelf());

@@ -27,6 +27,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/Wallet.h"
 #include "tests/reliability/SaveJournal.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         ASSERT_TRUE(DigestHolds(record)) << "save " << i;
         ASSERT_FALSE(game::SaveLimits::FirstFieldOutOfRange(record)) << "save " << i;
         EXPECT_GE(record.Coins, 0) << "save " << i;
-        EXPECT_LE(record.Coins - previous.Coins, game::BallWork::kCatchCoins) << "save " << i;
+        EXPECT_LE(record.Coins - previous.Coins, game::wallet::kCatchCoins) << "save " << i;
         EXPECT_LE(std::abs(record.Energy - previous.Energy), 1) << "save " << i;
         const bool paid = record.Coins == previous.Coins - game::TimeManage::kCoinsPerEnergy;
         energyGrants += record.Energy > previous.Energy && !paid ? 1 : 0;

@@ -69,9 +69,13 @@ TEST_P(TutorialSkipTest, SkipOpensPlayOnlyWithEnergyElseTheMenu) {
     Boot();
     Press("FreezeBtn");
     RunSeconds(1.0);
+    EXPECT_EQ(Comp<engine::Text>(Obj("SkipButtonLabel")).text, "SKIP");
     Press("SkipButton");
     Frame();
     EXPECT_EQ(Engine().Scenes().CurrentIndex(), GetParam().scene);
+    // Left before its end, the tutorial is not offered again.
+    EXPECT_EQ(Prefs().GetInt(game::tutorial_offer::kKey),
+              static_cast<int>(game::tutorial_offer::Answer::Skipped));
 }
 
 INSTANTIATE_TEST_SUITE_P(Energy, TutorialSkipTest,

@@ -13,8 +13,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/services/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/TutorialOffer.h"
 #include "game/state/GameManager.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
@@ -64,6 +66,7 @@ protected:
     game::GameTutorial* Controller() { return game::GameTutorial::instance.Get(); }
     game::Tutorial* Guide() { return game::Tutorial::instance.Get(); }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
+    engine::Preferences& Prefs() { return Engine().Service<engine::PreferenceService>().Store(); }
 
     engine::GameObject* Object(const std::string& name) { return Engine().Objects().Find(name); }
     // An object by name, shown or not.

@@ -139,6 +139,23 @@ TEST_F(TutorialStepsTest, EveryStepShowsItsBannerAndDialogueThenRunsItsToolAndUn
     // The skip control pulses.
     RunSeconds(0.25);
     EXPECT_GT(Of(Tut().skip).transform().localScale.x, 1.0f);
+
+    // The end says the tutorial is done, over the last step's hint, and the pulsing control now
+    // reads PLAY; a practice catch's tap keeps that line.
+    EXPECT_EQ(Object("balltext"), nullptr);
+    const auto caption = [&] { return Comp<engine::Text>(Obj("GuideCaption")).text; };
+    EXPECT_NE(caption().find("TUTORIAL DONE"), std::string::npos);
+    EXPECT_EQ(Comp<engine::Text>(Obj("SkipButtonLabel")).text, "PLAY");
+    EXPECT_EQ(Prefs().GetInt(game::tutorial_offer::kKey),
+              static_cast<int>(game::tutorial_offer::Answer::Finished));
+    Manager().finish = true;
+    Frame();
+    EXPECT_NE(caption().find("TUTORIAL DONE"), std::string::npos);
+    Press("SkipButton");
+    Frame();
+    EXPECT_EQ(Engine().Scenes().CurrentIndex(), scenes::kPlaySceneIndex);
+    EXPECT_EQ(Prefs().GetInt(game::tutorial_offer::kKey),
+              static_cast<int>(game::tutorial_offer::Answer::Finished));
 }
 
 TEST_F(TutorialStepsTest, AButtonThatIsNotUnlockedYetDoesNothing) {

@@ -114,14 +114,28 @@ class Game:
     def frames(self):
         return self.dump()["frames"]
 
+    def wait_page_frames(self, count):
+        """The browser's own frames: a held game runs no game frame at all (its steps are
+        steady), but the page goes on drawing."""
+        self.page.evaluate("new Promise(function (done) { var left = %d; (function next() {"
+                           " if (left-- <= 0) done(); else requestAnimationFrame(next); })(); })" % count,
+                           await_promise=True)
+
     def wait_frames(self, count):
         start = self.frames()
         self.page.wait_for(f"JSON.parse(UTF8ToString(Module._HookfallWebDumpState())).frames >= {start + count}",
                            what=f"{count} frames")
 
+    def press_play(self):
+        """The menu's PLAY; a new game's tutorial offer that comes first is answered PLAY."""
+        self.tap("PlayButton")
+        self.wait_frames(3)
+        if find(self.dump(), "TutorialOfferDialogue") is not None:
+            self.tap("TutorialOfferPlayButton")
+
     def start_level(self):
         self.wait_scene("MainMenu")
-        self.tap("PlayButton")
+        self.press_play()
         self.wait_scene("GamePlay")
         self.tap("StartButton")
         self.page.wait_for("(function(){var d = JSON.parse(UTF8ToString(Module._HookfallWebDumpState()));"
@@ -220,9 +234,9 @@ def test_a_phone_held_sideways_pauses_under_a_turn_notice_and_resumes_upright(ga
         game.page.send("Emulation.setDeviceMetricsOverride", width=640, height=360, deviceScaleFactor=2, mobile=True,
                        screenOrientation={"type": "landscapePrimary", "angle": 90})
         game.page.wait_for("document.getElementById('turn').classList.contains('shown')", what="the turn notice")
-        game.wait_frames(3)  # the page still draws, but the game holds
+        game.wait_page_frames(3)  # the page still draws, but the game holds
         before = game.dump()["time"]
-        game.wait_frames(20)
+        game.wait_page_frames(20)
         assert game.dump()["time"] == before, "game time ran under the turn notice"
         text = game.page.evaluate("document.getElementById('turn').innerText")
         assert "Turn your phone" in text, text
@@ -301,7 +315,7 @@ def test_the_page_offers_no_exit_and_the_phones_back_is_the_games_back(game, ctx
     assert find(game.dump(), "ExitDialogue") is None, "the page asks whether to quit"
     assert game.page.evaluate("location.pathname.endsWith('index.html')")
     # In play, the back gesture is MENU and the page stays.
-    game.tap("PlayButton")
+    game.press_play()
     game.wait_scene("GamePlay")
     game.page.wait_for("history.state && history.state.hookfall", what="the page's history entry in play")
     game.page.evaluate("history.back()")
@@ -602,7 +616,7 @@ def test_a_hidden_page_stops_game_time(game, ctx):
             "document.dispatchEvent(new Event('visibilitychange'));" % ("true" if hidden else "false",
                                                                       "hidden" if hidden else "visible"))
     set_hidden(True)
-    game.wait_frames(5)  # the page still draws, but the game holds
+    game.wait_page_frames(5)  # the page still draws, but the game holds
     before = game.dump()["time"]
     time.sleep(1.0)
     during = game.dump()["time"]
@@ -902,6 +916,126 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
 
 
+def run_end_state(dump):
+    """What a watched run and the attempt it came from agree on: the record, the scene, and the
+    shown objects with their texts and places (not what only one of them shows: the watched
+    run's banner, SHARE's caption)."""
+    objects = sorted(json.dumps([o["path"], o.get("text"), o.get("position")]) for o in dump["objects"]
+                     if o.get("shown", True) and "WatchedRun" not in o["path"] and "ShareButton" not in o["path"])
+    return {"save": dump["save"], "scene": dump["scene"], "objects": objects}
+
+
+def close_an_ad(game, seconds=15):
+    """A full-screen ad takes all input: a player closes it once its close control shows."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        box = game.page.evaluate("(function(){var s = UTF8ToString(Module._HookfallWebAdClose()); if (!s) return null;"
+                                 " var r = Module.canvas.getBoundingClientRect(); var v = s.split(' ').map(Number);"
+                                 " return [r.left + v[0], r.top + v[1], v[2], v[3]];})()")
+        if box:
+            x, y, w, h = box
+            game.tap_at(x + w / 2, y + h / 2)
+            game.page.wait_for("UTF8ToString(Module._HookfallWebAdClose()) === ''", what="the ad to close")
+            return
+        time.sleep(0.2)
+
+
+def play_and_share_a_run(game):
+    """Level 1 played by one finger on the hook until it is lost, then SHARE: the run link."""
+    game.clear_storage()
+    game.open()
+    game.start_level()
+    try:
+        catch_a_ball(game, timeout=40)
+    except AssertionError:
+        pass  # a caught ball makes the run richer; without one it is still a run
+    game.wait_state("find(d, 'GameOverPanel') !== null", what="the level to be lost", timeout=240)
+    close_an_ad(game)
+    game.wait_frames(90)  # the game-over steps are over: the game stands still
+    game.tap("ShareButton")
+    game.wait_state("d.runLink.indexOf('#run=') > 0", what="SHARE to make a link")
+    dump = game.dump()
+    assert game.page.evaluate("window.hookfallSharedLink") == dump["runLink"], "the page was not handed the link"
+    assert dump["runLink"].startswith(game.base_url + "#run="), dump["runLink"][:80]
+    assert len(dump["runLink"]) < 4096, f"a short attempt made a {len(dump['runLink'])}-character link"
+    return dump
+
+
+def watch(game, link):
+    """Opens the link and waits for its run to end; the dump at the end."""
+    # From another document: a page that differs only in its fragment is not loaded again.
+    game.page.send("Page.navigate", url="about:blank")
+    game.page.wait_for("location.href === 'about:blank'", what="a blank page")
+    game.page.send("Page.navigate", url=link)
+    game.page.wait_for("window.hookfallFirstFrameMs !== undefined && typeof Module._HookfallWebDumpState"
+                       " === 'function'", what="the watched run's first frame")
+    game.wait_state("d.watchedRun && d.watchedRun.ended", what="the watched run to end", timeout=240)
+    game.wait_frames(90)
+    dump = game.dump()
+    assert not dump["watchedRun"]["diverged"], [l["text"] for l in dump["log"] if "Run:" in l["text"]]
+    assert find(dump, "WatchedRunTitle")["text"].endswith("'S RUN"), find(dump, "WatchedRunTitle")
+    return dump
+
+
+def test_a_run_shared_from_the_page_plays_the_same_in_another_profile_and_on_the_desktop(game, ctx):
+    shared = play_and_share_a_run(game)
+    link = shared["runLink"]
+    game.stored()
+    own_save = game.stored_save()
+    # Another browser profile: nothing of the sharer's is there, and the watcher's own store
+    # stays empty.
+    other_browser = Browser()
+    try:
+        other = Game(other_browser.page(), game.base_url)
+        watched = watch(other, link)
+        assert run_end_state(watched) == run_end_state(shared), "the run played differently in another profile"
+        assert other.stored_file("SavedGame.json") is None, "watching wrote a save into the watcher's store"
+    finally:
+        other_browser.stop()
+    # The same profile in a tab of its own: the sharer's progress is what it was.
+    watched_here = watch(game, link)
+    assert run_end_state(watched_here) == run_end_state(shared)
+    assert game.stored_save() == own_save, "watching changed the watcher's stored progress"
+    # The desktop build, headless, from a file holding the link: the same end state, and its
+    # data folder is never written.
+    hookfall = ctx["hookfall"]
+    assert hookfall, "needs --hookfall (the desktop build) to watch the run"
+    work = ctx["work"]
+    link_file = os.path.join(work, "run-link.txt")
+    with open(link_file, "w") as out:
+        out.write(link + "\n")
+    data = tempfile.mkdtemp(dir=work)
+    desktop_dump = os.path.join(work, "run-desktop-dump.json")
+    run = subprocess.run([hookfall, "--headless", "--replay", link_file, "--data-dir", data, "--frames",
+                          str(watched["watchedRun"]["frame"] + 1), "--dump-state", desktop_dump],
+                         capture_output=True, text=True, timeout=180)
+    assert run.returncode == 0, run.stderr
+    with open(desktop_dump) as f:
+        replayed = json.load(f)
+    assert replayed["watchedRun"]["ended"] and not replayed["watchedRun"]["diverged"]
+    assert run_end_state(replayed) == run_end_state(shared), f"the desktop played the run differently (see {work})"
+    assert os.listdir(data) == [], f"the desktop's watched run wrote into its data folder: {os.listdir(data)}"
+
+
+def test_a_bad_run_link_gives_one_notice_and_the_players_own_game(game, ctx):
+    game.clear_storage()
+    game.open()
+    game.wait_scene("MainMenu")
+    game.stored()
+    own_save = game.stored_save()
+    for n, fragment in enumerate(("#run=AAAA", "#run=" + "A" * 90000, "#run=not*base64")):
+        # Each in another query, so each is a page of its own, not the last one's fragment.
+        game.page.send("Page.navigate", url=f"{game.base_url}?n={n}{fragment}")
+        game.page.wait_for("!!document.getElementById('run-notice') &&"
+                           " document.getElementById('run-notice').classList.contains('shown')",
+                           what=f"the notice for {fragment[:20]}")
+        game.wait_scene("MainMenu", timeout=30)
+        dump = game.dump()
+        assert "watchedRun" not in dump, "a bad link was watched"
+        assert sum("run link" in l["text"] or "holds no run" in l["text"] for l in dump["log"]) == 1, dump["log"]
+        assert game.stored_save() == own_save, "a bad link changed the progress"
+
+
 def test_after_the_first_visit_the_game_starts_without_the_server(game, ctx):
     game.open()
     game.page.wait_for("navigator.serviceWorker.controller !== null && navigator.serviceWorker.controller.state"
@@ -1044,6 +1178,8 @@ def decode_png(data):
 
 # In order: each builds on the state the one before left (a level started, coins earned).
 TESTS = [
+    test_a_bad_run_link_gives_one_notice_and_the_players_own_game,
+    test_a_run_shared_from_the_page_plays_the_same_in_another_profile_and_on_the_desktop,
     test_the_server_sends_the_coding_the_browser_accepts,
     test_a_first_visit_sends_each_file_once,
     test_the_page_arrives_compressed,

@@ -31,12 +31,34 @@ if [ -e "$dir" ]; then
 fi
 echo "$src" >>"$HOOKFALL_FAKE_LOG/fetched"
 mkdir -p "$dir/include/freetype/config"
-touch "$dir/include/freetype/config/ftoption.h"
+touch "$dir/include/freetype/config/ftoption.h" "$dir/zlib.h" "$dir/zconf.h"
 touch "$HOOKFALL_FAKE_LOG/unpacking-$src"
 if [ "$src" = "${HOOKFALL_FAKE_STUCK:-}" ]; then sleep 60; else sleep 0.3; fi
 touch "$dir/whole"
 FAKE
 chmod +x "$scratch/bin/apt-get"
+# zlib is compiled file by file: emcc checks that its source is whole, emar counts the library.
+cat >"$scratch/bin/emcc" <<'FAKE'
+#!/usr/bin/env bash
+set -euo pipefail
+src="" out=""
+while [ "$#" -gt 0 ]; do
+    case "$1" in
+        -o) out="$2"; shift ;;
+        *.c) src="$1" ;;
+    esac
+    shift
+done
+[ -f "$(dirname "$src")/whole" ] || { echo "compiling from a half-unpacked source $src" >&2; exit 1; }
+touch "$out"
+FAKE
+cat >"$scratch/bin/emar" <<'FAKE'
+#!/usr/bin/env bash
+set -euo pipefail
+touch "$2"
+echo "$(basename "$(dirname "$(dirname "$2")")")-archive" >>"$HOOKFALL_FAKE_LOG/built"
+FAKE
+chmod +x "$scratch/bin/emcc" "$scratch/bin/emar"
 
 # One set-up as scripts/web and scripts/test run it, with the slow parts stood in for.
 cat >"$scratch/setup.sh" <<SETUP
@@ -59,7 +81,7 @@ expect_one_each() {
     local n
     n="$(sort "$file" | uniq -d | wc -l)"
     [ "$n" -eq 0 ] || fail "$what more than once: $(sort "$file" | uniq -d | tr '\n' ' ')"
-    [ "$(wc -l <"$file")" -eq 6 ] || fail "$what: $(tr '\n' ' ' <"$file") (six libraries expected)"
+    [ "$(wc -l <"$file")" -eq 7 ] || fail "$what: $(tr '\n' ' ' <"$file") (seven libraries expected)"
 }
 
 # Two set-ups at once into an empty cache.

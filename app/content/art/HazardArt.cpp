@@ -163,6 +163,35 @@ void PaintCrosshair(Canvas& c, const SpriteParams& sp) {
     c.FillSolid(strokes, Rgba{1, 1, 1, 1});
 }
 
+// The keys' aim point: four corner brackets round a dot, a viewfinder rather than the gun's
+// ringed crosshair, so the two never read as one thing.
+void PaintAimFrame(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    P2 o = f.Centre();
+    float R = f.Min() * 0.5f;
+    const float a = R * 0.82f, l = R * 0.36f, w = R * 0.07f;
+    auto strokes = [&](P2 p) {
+        float d = SdCircle(p, o, R * 0.1f);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                P2 corner{o.x + sx * a, o.y + sy * a};
+                d = std::min(d, SdSegment(p, corner, {corner.x - sx * l, corner.y}, w));
+                d = std::min(d, SdSegment(p, corner, {corner.x, corner.y - sy * l}, w));
+            }
+        return d;
+    };
+    // A faint square inside the brackets, where the gun would pop up.
+    c.Fill([&](P2 p) { return std::max(std::fabs(p.x - o.x), std::fabs(p.y - o.y)) - a; },
+           [&](P2, float) {
+               return Rgba{1, 1, 1, 0.14f};
+           });
+    c.Fill([&](P2 p) { return strokes(p) - R * 0.04f; },
+           [&](P2, float) {
+               return Rgba{0.05f, 0.03f, 0.0f, 0.6f};
+           });
+    c.FillSolid(strokes, Rgba{1, 1, 1, 1});
+}
+
 void PaintBallSlower(Canvas& c, const SpriteParams& sp) {
     PaintPill(c, sp);
     Frame f = BoxOf(sp);

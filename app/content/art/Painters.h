@@ -20,6 +20,7 @@ void PaintFlame(Canvas& c, const SpriteParams& sp);
 void PaintFlameAlt(Canvas& c, const SpriteParams& sp);
 void PaintSaw(Canvas& c, const SpriteParams& sp);
 void PaintCrosshair(Canvas& c, const SpriteParams& sp);
+void PaintAimFrame(Canvas& c, const SpriteParams& sp);
 void PaintBallSlower(Canvas& c, const SpriteParams& sp);
 
 // HookArt.cpp: The hook with its damage stages and crack, and the steel of the field.

@@ -22,6 +22,7 @@ constexpr SpriteDef kDefs[] = {
     {"flamealt", SpriteKind::Picture, 96, 160, art::PaintFlameAlt, false},
     {"sawball", SpriteKind::Picture, 128, 128, art::PaintSaw, true},
     {"crosshair", SpriteKind::Picture, 128, 128, art::PaintCrosshair, true},
+    {"aimframe", SpriteKind::Picture, 128, 128, art::PaintAimFrame, true},
     {"hook", SpriteKind::Picture, 192, 192, art::PaintHook, true},
     {"hookdamage1", SpriteKind::Picture, 192, 192, art::PaintHookDamage1, true},
     {"hookdamage2", SpriteKind::Picture, 192, 192, art::PaintHookDamage2, true},

@@ -76,7 +76,8 @@ void Kick(Track& t, double start, float gain) {
         float time = static_cast<float>(k) / static_cast<float>(t.rate);
         float f = 48 + 110 * std::exp(-time * 30);
         phase += f / static_cast<float>(t.rate);
-        t.Add(first + k, std::sin(kTwoPi * phase) * std::exp(-time * 16) * gain);
+        const float knock = 0.45f * std::sin(kTwoPi * phase * 5) * std::exp(-time * 45);
+        t.Add(first + k, (std::sin(kTwoPi * phase) * 0.8f + knock) * std::exp(-time * 16) * gain);
     }
 }
 
@@ -108,7 +109,9 @@ void Normalise(std::vector<float>& samples, float peak) {
 constexpr float kBell[] = {1.0f, 0.5f, 0.22f, 0.1f};
 constexpr float kPluck[] = {1.0f, 0.35f, 0.2f, 0.12f, 0.06f};
 constexpr float kBrass[] = {1.0f, 0.7f, 0.5f, 0.35f, 0.22f, 0.12f};
-constexpr float kBass[] = {1.0f, 0.25f, 0.08f};
+// The bass and the low brass lean on their upper harmonics: a phone's speaker plays little
+// below a few hundred hertz, and the ear hears the missing fundamental from them.
+constexpr float kBass[] = {1.0f, 0.55f, 0.5f, 0.45f, 0.38f, 0.3f, 0.22f, 0.15f};
 constexpr float kLead[] = {1.0f, 0.0f, 0.33f, 0.0f, 0.2f};
 
 // A clip's making as a list of steps (a note, a drum hit, the final levelling), run in order
@@ -146,6 +149,9 @@ void Lose(Plan& p) {
         p.Add([i](Track& t) {
             Tone(t, kStarts[i], kLengths[i], Midi(kNotes[i] - 12), 0.4f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
                  i == 3 ? 0.012f : 0.004f, 0.03f);
+            // The same line an octave up, for a phone's speaker.
+            Tone(t, kStarts[i], kLengths[i], Midi(kNotes[i]), 0.3f, i == 3 ? 1.8f : 3.5f, kBrass, 6,
+                 i == 3 ? 0.012f : 0.004f, 0.03f);
         });
     p.Level(0.75f);
 }
@@ -176,7 +182,9 @@ void Eat(Plan& p) {
             for (std::size_t k = 0; k < n; ++k) {
                 float time = static_cast<float>(k) / static_cast<float>(t.rate);
                 phase += (140 - 70 * time / 0.12f) / static_cast<float>(t.rate);
-                t.Add(first + k, std::sin(kTwoPi * phase) * 0.5f * std::exp(-time * 20));
+                float tail = static_cast<float>(n - k) / (0.01f * static_cast<float>(t.rate));  // no click
+                t.Add(first + k,
+                      std::sin(kTwoPi * phase) * 0.5f * std::exp(-time * 20) * std::min(1.0f, tail));
             }
         });
     }
@@ -211,25 +219,25 @@ void Music(Plan& p) {
         // Bass on 1, 3 and the "and" of 4.
         for (double b : {0.0, 2.0, 3.5})
             p.Add([=](Track& t) {
-                Tone(t, barStart + b * beat, beat * 0.9, Midi(root - 12), 0.32f, 3.5f, kBass, 3, 0, 0.006f);
+                Tone(t, barStart + b * beat, beat * 0.9, Midi(root), 0.26f, 3.5f, kBass, 8, 0, 0.006f);
             });
         // Arpeggio in eighths.
         static constexpr int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
         for (int e = 0; e < 8; ++e) {
-            float note = root + 12 + chordTones[chord][pattern[e]];
+            float note = root + 24 + chordTones[chord][pattern[e]];
             p.Add([=](Track& t) {
-                Tone(t, barStart + e * beat * 0.5, beat * 0.5, Midi(note), 0.09f, 9.0f, kPluck, 5);
+                Tone(t, barStart + e * beat * 0.5, beat * 0.5, Midi(note), 0.1f, 9.0f, kPluck, 5);
             });
         }
         for (const Note& n : lead[bar / 4][chord])
             p.Add([=](Track& t) {
-                Tone(t, barStart + n.at * beat, n.length * beat, Midi(n.note), 0.16f, 1.6f, kLead, 5, 0.006f,
+                Tone(t, barStart + n.at * beat, n.length * beat, Midi(n.note), 0.18f, 1.6f, kLead, 5, 0.006f,
                      0.015f);
             });
         // Drums.
         p.Add([=](Track& t) {
-            Kick(t, barStart, 0.5f);
-            Kick(t, barStart + 2 * beat, 0.45f);
+            Kick(t, barStart, 0.4f);
+            Kick(t, barStart + 2 * beat, 0.36f);
             Hiss(t, barStart + beat, 0.14, 0.22f, 22, 0.35f, *noise, 190);
             Hiss(t, barStart + 3 * beat, 0.14, 0.22f, 22, 0.35f, *noise, 190);
             for (int e = 0; e < 8; ++e)

@@ -1,8 +1,8 @@
 #pragma once
 
-// Small helpers shared by the files of Game_Controllers. The scene wires every reference, but
-// a scene edit that drops one must not bring the level down: each helper does nothing when
-// its object or component is missing.
+// Small helpers the behaviours of the play field and the tutorial share. The scene wires every
+// reference, but a scene edit that drops one must not bring the level down: each helper does
+// nothing when its object or component is missing.
 
 #include <string>
 
@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/util/ObjectSwitches.h"
 
-namespace game::play {
+namespace game {
 
 inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->text = std::move(value);
@@ -60,4 +60,4 @@ inline void ScaleX(engine::Engine& engine, const engine::ObjectRef& object, floa
     engine.Service<engine::TweenService>().ScaleTo(*o, {x, 0, 0}, seconds, std::move(options));
 }
 
-}  // namespace game::play
+}  // namespace game
