@@ -59,6 +59,22 @@ game::RunService& GameSession::Runs() {
     return engine_.Service<game::RunService>();
 }
 
+void GameSession::SetShareHandler(std::function<std::string(const std::string& link)> handler) {
+    Runs().SetShareHandler(std::move(handler));
+}
+
+void GameSession::SetRunLinkBase(std::string address) {
+    Runs().SetLinkBase(std::move(address));
+}
+
+bool GameSession::PlayYourselfAsked() {
+    return Runs().PlayYourselfAsked();
+}
+
+bool GameSession::WatchedRunCatchingUp() {
+    return Runs().CatchingUp();
+}
+
 GameSession::~GameSession() {
     engine_.Shutdown();
     game::SaveLoad::Use(nullptr, nullptr);

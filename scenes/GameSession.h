@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,14 @@ public:
 
     // The runs this session keeps and shares, or the run it watches.
     game::RunService& Runs();
+    // The hosts' side of the runs, so a host needs no game header: what SHARE does with a link
+    // (it returns the caption SHARE then shows), the address links start with, whether the
+    // watcher asked to play their own game, and whether a watched run is still catching up
+    // with the frames it owes.
+    void SetShareHandler(std::function<std::string(const std::string& link)> handler);
+    void SetRunLinkBase(std::string address);
+    bool PlayYourselfAsked();
+    bool WatchedRunCatchingUp();
 
 private:
     void PrepareWatch(const game::Run& run);

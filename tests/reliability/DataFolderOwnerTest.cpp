@@ -132,7 +132,7 @@ TEST_F(DataFolderOwnerTest, ASecondGameSaysTheFirstIsRunningAndWritesNothingUnti
     const pid_t holder = fork();
     if (holder == 0) {
         ::close(ready[0]);
-        FolderLock lock = FolderLock::TryAcquire(folder_.string(), "hookfall");
+        FolderLock lock = FolderLock::TryAcquire(folder_.string());
         const char held = lock.Held() ? 'y' : 'n';
         if (::write(ready[1], &held, 1) != 1) _exit(3);
         for (;;) ::pause();
