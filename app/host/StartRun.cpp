@@ -70,7 +70,8 @@ bool Run::Start(int& exitCode) {
                 exitCode = 2;
                 return false;
             }
-            engine.Logger().Warning(setup_.carryOnName + ": unknown scene " + scene + "; starting at the splash");
+            engine.Logger().Warning(setup_.carryOnName + ": unknown scene " + scene +
+                                    "; starting at the splash");
             session_->Boot();
         }
         if (options_.autoplay) {
@@ -102,10 +103,10 @@ int Run::Finish() {
         if (setup_.report) setup_.report(PrintableLine(line));
     };
     engine::Engine& engine = Engine();
-    int exitCode =
-        FinishRun(engine, options_, watched_ ? nullptr : &recorder_, replayer_.get(), driver_->FramesRun(), report)
-            ? 0
-            : 2;
+    int exitCode = FinishRun(engine, options_, watched_ ? nullptr : &recorder_, replayer_.get(),
+                             driver_->FramesRun(), report)
+                       ? 0
+                       : 2;
     if (std::string error; !options_.logFile.empty() && !engine.Logger().FileSinkOk(&error)) {
         report(error);
         exitCode = 2;
@@ -162,7 +163,8 @@ RunStart StartRun(const HostOptions& options, const RunSetup& setup) {
             return start;
         }
     }
-    auto run = std::make_unique<Run>(options, setup, std::move(replayer), seed, std::move(folder), std::move(watched));
+    auto run = std::make_unique<Run>(options, setup, std::move(replayer), seed, std::move(folder),
+                                     std::move(watched));
     if (!run->Start(start.exitCode)) return start;
     start.run = std::move(run);
     return start;

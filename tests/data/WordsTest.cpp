@@ -35,8 +35,10 @@ TEST(WordsTest, TakesOnlyWholeWordsThatFitTheType) {
     EXPECT_EQ(WholeNumber<float>("1.5"), 1.5f);
     EXPECT_EQ(WholeNumber<double>("-0.25"), -0.25);
     for (const char* bad : {"", "12x", "+3", " 3", "3 ", "0x10"}) EXPECT_FALSE(WholeNumber<int>(bad)) << bad;
-    for (const char* bad : {"-1", "18446744073709551616"}) EXPECT_FALSE(WholeNumber<std::uint64_t>(bad)) << bad;
-    for (const char* bad : {"nan", "inf", "-inf", "1e39", "1.5f"}) EXPECT_FALSE(WholeNumber<float>(bad)) << bad;
+    for (const char* bad : {"-1", "18446744073709551616"})
+        EXPECT_FALSE(WholeNumber<std::uint64_t>(bad)) << bad;
+    for (const char* bad : {"nan", "inf", "-inf", "1e39", "1.5f"})
+        EXPECT_FALSE(WholeNumber<float>(bad)) << bad;
     EXPECT_FALSE(WholeNumber<double>("1e400"));
 }
 
