@@ -60,6 +60,21 @@ public:
     // A watching session opens the play scene whatever is asked.
     bool Boot(const std::string& scene = {});
 
+    // Progress that travels, the hosts' side of the menu's progress panel: the live progress
+    // as a progress file and as a link's encoded part; a file or link the player brought (the
+    // panel shows it beside this device's and replaces only on the player's word); whether
+    // the player asked to export or to pick a file; a line for the panel on what the host did.
+    std::string ProgressFileText();
+    std::string ProgressLinkValue();
+    void OfferProgress(std::string content, bool isLink);
+    bool TakeProgressExportRequest();
+    bool TakeProgressImportRequest();
+    void ReportProgress(std::string line);
+    void SetHostPicksFiles(bool picks);
+    // The largest progress file a host needs to read for the panel (larger ones are refused).
+    static std::size_t MaxProgressFileBytes();
+    // The live progress as a link's fragment ("#progress=" and the encoded part).
+    std::string ProgressLinkFragment();
     // The runs this session keeps and shares, or the run it watches.
     game::RunService& Runs();
     // The hosts' side of the runs, so a host needs no game header: what SHARE does with a link

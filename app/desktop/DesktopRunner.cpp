@@ -1,8 +1,8 @@
 #include "app/desktop/DesktopRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -18,6 +18,7 @@
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
+#include "app/desktop/ProgressDrop.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/FrameDriver.h"
 #include "app/host/PrintableLine.h"
@@ -216,6 +217,13 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
             got = SDL_PollEvent(&event) != 0;
         }
         while (got) {
+            if (event.type == SDL_DROPFILE && event.drop.file) {
+                // A progress file dropped on the window goes to the menu's progress panel.
+                OfferDroppedFile(session, event.drop.file);
+                SDL_free(event.drop.file);
+                got = SDL_PollEvent(&event) != 0;
+                continue;
+            }
             HostAction action = host.HandleEvent(event);
             if (RedrawsThePausedPicture(event, action)) pausedPictureShown = false;
             if (action == HostAction::Quit) running = false;
@@ -230,6 +238,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
         const std::int64_t measured = MicrosBetween(last, now);
         last = now;
         host.Advance(driver, measured);
+        ServeProgressRequests(session);
         if (driver.Finished()) running = false;
         // After a watched run the watcher plays their own game: this one ends first.
         if (session.PlayYourselfAsked()) running = false;
@@ -349,7 +358,8 @@ int RunWindow(const host::HostOptions& options, bool& playYourself) {
     // A reason of the player's (another game on the folder, a run that cannot be watched) is
     // said where the player looks, too.
     if (!start.playerMessage.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", start.playerMessage.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", start.playerMessage.c_str(),
+                                 nullptr);
     if (!start.run) return exitCode != 0 ? exitCode : start.exitCode;
     host::Run& run = *start.run;
     engine::Engine& engine = run.Engine();

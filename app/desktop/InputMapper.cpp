@@ -139,30 +139,25 @@ engine::Key ClickKeyFor(SDL_Keycode code) {
 bool InputMapper::PressControl(int id, engine::Key key) {
     if (held_.count(id)) return true;         // already held by this key
     if (ads_ && ads_->overlay) return false;  // a full-screen ad covers the controls
-    engine::GameObject* control = engine_.Service<engine::InputService>().ControlBoundTo(key);
-    if (!control) return false;
-    engine::Vec2 at = control->transform().Position().XY();
-    held_[id] = {at, true};
-    engine_.Service<engine::InputService>().PointerDownWorld(id, at);
+    // The engine's keyboard path, the one a replay's key line takes too.
+    auto& input = engine_.Service<engine::InputService>();
+    input.KeyboardDown(key);
+    const engine::Vec2* at = input.KeyHoldPoint(id);
+    if (!at) return false;
+    held_[id] = {*at, true};
     return true;
 }
 
-void InputMapper::ReleaseControl(int id) {
+void InputMapper::ReleaseControl(int id, engine::Key key) {
     auto it = held_.find(id);
     if (it == held_.end()) return;
-    engine::Vec2 at = it->second.at;
     held_.erase(it);
-    engine_.Service<engine::InputService>().PointerUpWorld(id, at);
-}
-
-bool InputMapper::ClickFirstShown(engine::Key key) {
-    if (ads_ && ads_->overlay) return true;  // a full-screen ad takes every key
-    return engine_.Service<engine::InputService>().ClickKey(key, kEnterKeyPointer);
+    engine_.Service<engine::InputService>().KeyboardUp(key);
 }
 
 void InputMapper::KeyDown(engine::Key key) {
     if (ads_ && ads_->overlay) return;  // a full-screen ad takes every key
-    engine_.Service<engine::InputService>().PressKey(key, kEnterKeyPointer);
+    engine_.Service<engine::InputService>().KeyboardDown(key);
 }
 
 void InputMapper::BackKey() {
@@ -173,15 +168,16 @@ void InputMapper::BackKey() {
         return;
     }
     // A control bound to the back key (the shop's BACK) takes it; else it is the game's.
-    if (!ClickFirstShown(engine::Key::Back)) engine_.Service<engine::InputService>().BackKey();
+    engine_.Service<engine::InputService>().KeyboardDown(engine::Key::Back);
 }
 
 void InputMapper::ReleaseAll() {
     if (replaying_) return;  // nothing live is held, and the replay's own holds are its to lift
     auto& input = engine_.Service<engine::InputService>();
-    for (const auto& [id, held] : held_) input.PointerUpWorld(id, held.at);
+    for (const auto& [id, held] : held_)
+        if (!held.inWorld) input.PointerUpWorld(id, held.at);
     held_.clear();
-    input.ReleaseKeys();
+    input.ReleaseKeyboard();
     fingers_.clear();
     swallowed_.clear();
 }
@@ -263,11 +259,11 @@ HostAction InputMapper::HandlePointer(const SDL_Event& e) {
 
 HostAction InputMapper::HandleKey(const SDL_Event& e) {
     if (e.type == SDL_KEYUP) {
-        if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer);
-        if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer);
+        if (e.key.keysym.sym == SDLK_SPACE) ReleaseControl(kHookKeyPointer, engine::Key::Space);
+        if (e.key.keysym.sym == SDLK_LSHIFT) ReleaseControl(kPushKeyPointer, engine::Key::LeftShift);
         // A release of a key the key-aim surfaces did not hold does nothing.
         if (engine::Key key = ClickKeyFor(e.key.keysym.sym); key != engine::Key::None)
-            engine_.Service<engine::InputService>().KeyUp(key);
+            engine_.Service<engine::InputService>().KeyboardUp(key);
         return HostAction::None;
     }
     if (e.key.repeat) return HostAction::None;

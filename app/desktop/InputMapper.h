@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/InputService.h"
 #include "engine/input/Key.h"
 
 namespace engine {
@@ -32,9 +33,9 @@ enum class HostAction { None, Quit, Resized, FocusChanged, DisplayChanged };
 // Pointer ids: the mouse, fingers from kFirstFinger up, and the keys that hold controls.
 inline constexpr int kMousePointer = 1;
 inline constexpr int kFirstFinger = 100;
-inline constexpr int kHookKeyPointer = 900;
-inline constexpr int kPushKeyPointer = 901;
-inline constexpr int kEnterKeyPointer = 902;
+inline constexpr int kHookKeyPointer = engine::InputService::kSpaceKeyPointer;
+inline constexpr int kPushKeyPointer = engine::InputService::kLeftShiftKeyPointer;
+inline constexpr int kEnterKeyPointer = engine::InputService::kClickKeyPointer;
 
 class InputMapper {
 public:
@@ -74,9 +75,7 @@ private:
     void Move(int id, engine::Vec2 pixel);
     void Up(int id, engine::Vec2 pixel);
     bool PressControl(int id, engine::Key key);
-    void ReleaseControl(int id);
-    // True when the key was taken: a shown control bound to it was clicked, or an ad covers all.
-    bool ClickFirstShown(engine::Key key);
+    void ReleaseControl(int id, engine::Key key);
     // A click key: its control, else the key-aim surfaces.
     void KeyDown(engine::Key key);
     void BackKey();

@@ -159,11 +159,12 @@ void InputReplayer::Feed(engine::Engine& engine, const RecordedEvent& event) {
         case RecordedKind::Back:
             input.BackKey();
             break;
+        // A key line acts as that key does in the window: through the engine's keyboard path.
         case RecordedKind::KeyDown:
-            input.KeyDown(event.key);
+            input.KeyboardDown(event.key);
             break;
         case RecordedKind::KeyUp:
-            input.KeyUp(event.key);
+            input.KeyboardUp(event.key);
             break;
         case RecordedKind::Clock:
             engine.Service<engine::WallClockService>().Anchor(event.ticks);

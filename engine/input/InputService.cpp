@@ -199,6 +199,57 @@ bool InputService::PressKey(Key key, int pointerId) {
     return false;
 }
 
+namespace {
+
+int HoldKeyPointer(Key key) {
+    if (key == Key::Space) return InputService::kSpaceKeyPointer;
+    if (key == Key::LeftShift) return InputService::kLeftShiftKeyPointer;
+    return 0;
+}
+
+}  // namespace
+
+void InputService::KeyboardDown(Key key) {
+    if (const int pointer = HoldKeyPointer(key)) {
+        if (keyHolds_.count(pointer)) return;  // already held by this key
+        GameObject* control = ControlBoundTo(key);
+        if (!control) return;
+        const Vec2 at = control->transform().Position().XY();
+        keyHolds_[pointer] = at;
+        PointerDownWorld(pointer, at);
+        return;
+    }
+    if (key == Key::Back) {
+        // A control bound to the back key (the shop's BACK) takes it; else it is the game's.
+        if (!ClickKey(Key::Back, kClickKeyPointer)) BackKey();
+        return;
+    }
+    PressKey(key, kClickKeyPointer);
+}
+
+void InputService::KeyboardUp(Key key) {
+    if (const int pointer = HoldKeyPointer(key)) {
+        const auto held = keyHolds_.find(pointer);
+        if (held == keyHolds_.end()) return;
+        const Vec2 at = held->second;
+        keyHolds_.erase(held);
+        PointerUpWorld(pointer, at);
+        return;
+    }
+    KeyUp(key);
+}
+
+const Vec2* InputService::KeyHoldPoint(int pointerId) const {
+    const auto held = keyHolds_.find(pointerId);
+    return held == keyHolds_.end() ? nullptr : &held->second;
+}
+
+void InputService::ReleaseKeyboard() {
+    for (const auto& [pointer, at] : keyHolds_) PointerUpWorld(pointer, at);
+    keyHolds_.clear();
+    ReleaseKeys();
+}
+
 void InputService::KeyDown(Key key) {
     if (key == Key::None) return;
     if (watching_)

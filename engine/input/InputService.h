@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,21 @@ public:
     // control took it.
     bool PressKey(Key key, int pointerId);
 
+    // A keyboard's key as the window gives it, and a recording's key line as it replays, so both
+    // act the same: Space and Left Shift hold the control bound to them (each with its own
+    // pointer) until their release; the back key presses a control bound to it, else it is the
+    // back key; any other key is PressKey's with kClickKeyPointer. A release lets go of what
+    // its press holds, else it is KeyUp's.
+    static constexpr int kSpaceKeyPointer = 900;
+    static constexpr int kLeftShiftKeyPointer = 901;
+    static constexpr int kClickKeyPointer = 902;
+    void KeyboardDown(Key key);
+    void KeyboardUp(Key key);
+    // Where the control that a held key holds was pressed (world units), or null.
+    const Vec2* KeyHoldPoint(int pointerId) const;
+    // Lets go of every control a key holds and of every held key (focus lost mid-press).
+    void ReleaseKeyboard();
+
     // Keys that no control takes, for the key-aim surfaces (KeyAim): held from KeyDown to
     // KeyUp, and "pressed" through the frame whose input phase handled the KeyDown. Queued
     // like pointer events and dropped while the game is covered (a release still lets go).
@@ -155,6 +171,7 @@ public:
     float TouchRadius() const;
 
 private:
+    std::map<int, Vec2> keyHolds_;  // pointer id of a held key -> where its control was pressed
     struct Pointer {
         int id = 0;
         Ref<Button> button;  // the pressed control, if it took the press

@@ -84,6 +84,7 @@ void PlayerSelection::GetPlayerInfo() {
         Fill(Selection_UI.Acceleration_Bar, 0);
         SetActive(buybutton, false);
         SetActive(lockedSprite, false);
+        ShowStatus({});
         if (info) info->text.clear();
         if (infoBox) infoBox->SetActive(false);
         if (play) play->interactable = false;
@@ -103,6 +104,21 @@ void PlayerSelection::GetPlayerInfo() {
     }
     if (infoBox) infoBox->SetActive(entry.Locked);
     if (play) play->interactable = !entry.Locked;
+    if (!entry.Locked)
+        ShowStatus("READY TO PLAY");
+    else if (!affordable && entry.CoinsRequired >= 0) {
+        const long long missing = static_cast<long long>(entry.CoinsRequired) - SaveData::Instance.Coins;
+        ShowStatus("COLLECT " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS"));
+    } else
+        ShowStatus({});
+}
+
+void PlayerSelection::ShowStatus(const std::string& line) {
+    engine::Text* status = StatusText.Get();
+    if (!status) return;
+    status->text = line;
+    const bool energyNotice = EnergyPanel && EnergyPanel->ActiveSelf();
+    status->Owner().SetActive(!line.empty() && !energyNotice);
 }
 
 void PlayerSelection::Previous() {
@@ -155,6 +171,7 @@ void PlayerSelection::PlayLevel() {
     // The main menu's rule: no game without energy.
     if (SaveData::Instance.Energy <= 0) {
         SetActive(EnergyPanel, true);
+        if (engine::Text* status = StatusText.Get()) status->Owner().SetActive(false);
         StartSequence("HideEnergyPanel");
         return;
     }
@@ -185,6 +202,7 @@ engine::Sequence PlayerSelection::LevelStart() {
 engine::Sequence PlayerSelection::HideEnergyPanel() {
     co_await engine::WaitSeconds(5);
     SetActive(EnergyPanel, false);
+    GetPlayerInfo();
 }
 
 void PlayerSelection::BackBtn() {

@@ -67,6 +67,9 @@ public:
     engine::ObjectRef UnlockNotice;
     engine::ObjectRef UnlockBurst;
     engine::Ref<engine::AudioSource> UnlockSound;
+    // In BUY's place while BUY is hidden: how far the coins are from a locked entry's price, or
+    // that an unlocked entry is ready to play. Hidden while the out-of-energy notice is up.
+    engine::Ref<engine::Text> StatusText;
 
     void Start() override;
     void Update() override;
@@ -91,6 +94,7 @@ protected:
 private:
     engine::Sequence LevelStart();
     engine::Sequence HideEnergyPanel();
+    void ShowStatus(const std::string& line);
     engine::Sequence HideUnlockNotice();
     void CelebrateUnlock();
     engine::Preferences& Prefs() const;

@@ -106,6 +106,7 @@ struct LockCase {
     const char* name;
     int coins;
     bool buyShown;
+    const char* status;  // the line in BUY's place; "" when BUY stands there
 };
 
 class SelectionLockTest : public PlayerSelectionTest, public ::testing::WithParamInterface<LockCase> {};
@@ -119,11 +120,18 @@ TEST_P(SelectionLockTest, ALockedEntryShowsItsLockAndPriceAndTheBuyControlOnlyWh
     EXPECT_EQ(TextOf("InfoText"), "LOCKED: 500 COINS");
     EXPECT_EQ(IsShown("BuyButton"), GetParam().buyShown);
     EXPECT_FALSE(Interactable("SelectionPlayButton"));
+    const std::string status = GetParam().status;
+    EXPECT_EQ(IsShown("StatusText"), !status.empty());
+    if (!status.empty()) {
+        EXPECT_EQ(TextOf("StatusText"), status);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, SelectionLockTest,
-                         ::testing::Values(LockCase{"OneShort", 499, false}, LockCase{"Exactly", 500, true},
-                                           LockCase{"Plenty", 2000, true}),
+                         ::testing::Values(LockCase{"Empty", 0, false, "COLLECT 500 MORE COINS"},
+                                           LockCase{"OneShort", 499, false, "COLLECT 1 MORE COIN"},
+                                           LockCase{"Exactly", 500, true, ""},
+                                           LockCase{"Plenty", 2000, true, ""}),
                          [](const ::testing::TestParamInfo<LockCase>& param) { return param.param.name; });
 
 TEST_F(PlayerSelectionTest, BuyingUnlocksForGoodAndTakesTheCoinsOnce) {
@@ -210,8 +218,11 @@ TEST_P(SelectionPlayTest, PlayGoesThroughTheLoadingScreenIntoPlayOnlyWithEnergy)
     if (!GetParam().plays) {
         EXPECT_TRUE(IsShown("EnergyPanel"));
         EXPECT_FALSE(IsShown("LoadingScreen"));
+        EXPECT_FALSE(IsShown("StatusText")) << "the notice stands in the status line's place";
         RunSeconds(5.1);
         EXPECT_FALSE(IsShown("EnergyPanel"));
+        EXPECT_TRUE(IsShown("StatusText"));
+        EXPECT_EQ(TextOf("StatusText"), "READY TO PLAY");
         EXPECT_EQ(Engine().Scenes().CurrentName(), "Shop");
         return;
     }

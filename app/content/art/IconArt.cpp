@@ -171,6 +171,46 @@ void PaintLock(Canvas& c, const SpriteParams& sp) {
         Hex(0x1b2030));
 }
 
+// The padlock as a badge on a locked picture: the lock on a dark disc with a gold rim, so it
+// reads on a light or a dark picture alike.
+void PaintLockBadge(Canvas& c, const SpriteParams& sp) {
+    Frame f = BoxOf(sp);
+    P2 o = f.Centre();
+    float R = f.Min() * 0.47f;
+    c.Fill(
+        [&](P2 p) {
+            return SdCircle(p, {o.x, o.y + R * 0.06f}, R);
+        },
+        [&](P2, float) { return Hex(0x05060d, 0.45f); });
+    c.Fill(
+        [&](P2 p) { return SdCircle(p, o, R); },
+        [&](P2 p, float) { return Mix(Hex(0xffe07a), Hex(0xc98a12), Clamp01((p.y - o.y + R) / (2 * R))); });
+    float inner = R * 0.84f;
+    c.Fill([&](P2 p) { return SdCircle(p, o, inner); },
+           [&](P2 p, float) {
+               return Mix(Hex(0x2a3150), Hex(0x11152a), Clamp01((p.y - o.y + inner) / (2 * inner)));
+           });
+    // The lock itself, painted into the disc's middle.
+    float L = inner * 0.78f;
+    P2 body{o.x, o.y + L * 0.28f};
+    P2 half{L * 0.62f, L * 0.48f};
+    P2 shackle{o.x, o.y - L * 0.22f};
+    auto shape = [&](P2 p) {
+        float box = SdRoundBox(p, body, half, L * 0.12f);
+        float ring = p.y < body.y ? SdRing(p, shackle, L * 0.38f, L * 0.1f) : 1e9f;
+        return std::min(box, ring);
+    };
+    c.Fill(shape, [&](P2 p, float) {
+        return Mix(Hex(0xfff3c4), Hex(0xf0b429), Clamp01((p.y - o.y + L) / (2 * L)));
+    });
+    c.FillSolid([&](P2 p) { return SdCircle(p, {body.x, body.y - L * 0.06f}, L * 0.12f); }, Hex(0x3a2604));
+    c.FillSolid(
+        [&](P2 p) {
+            return SdSegment(p, body, {body.x, body.y + L * 0.26f}, L * 0.06f);
+        },
+        Hex(0x3a2604));
+}
+
 void PaintStar(Canvas& c, const SpriteParams& sp) {
     Frame f = BoxOf(sp);
     P2 o = f.Centre();

@@ -47,6 +47,7 @@ void PaintSoundOff(Canvas& c, const SpriteParams& sp);
 void PaintWrench(Canvas& c, const SpriteParams& sp);
 void PaintStar(Canvas& c, const SpriteParams& sp);
 void PaintLock(Canvas& c, const SpriteParams& sp);
+void PaintLockBadge(Canvas& c, const SpriteParams& sp);
 void PaintDot(Canvas& c, const SpriteParams& sp);
 void PaintGlow(Canvas& c, const SpriteParams& sp);
 void PaintSpark(Canvas& c, const SpriteParams& sp);

@@ -36,6 +36,7 @@ constexpr SpriteDef kDefs[] = {
     {"soundoff", SpriteKind::Picture, 96, 96, art::PaintSoundOff, false},
     {"star", SpriteKind::Picture, 96, 96, art::PaintStar, false},
     {"lock", SpriteKind::Picture, 96, 96, art::PaintLock, false},
+    {"lockbadge", SpriteKind::Picture, 128, 128, art::PaintLockBadge, false},
     {"wrench", SpriteKind::Picture, 96, 96, art::PaintWrench, false},
     {"particle", SpriteKind::Picture, 32, 32, art::PaintDot, true},
     {"glow", SpriteKind::Picture, 128, 128, art::PaintGlow, true},
