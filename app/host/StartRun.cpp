@@ -76,7 +76,7 @@ bool Run::Start(int& exitCode) {
         }
         if (options_.autoplay) {
             bot_ = std::make_unique<AutoPlayer>(seed_, options_.careless);
-            bot_->SetHumanLike(options_.human);
+            if (options_.human) bot_->SetHumanLike(true);  // it draws the bot's first reactions
         }
     }
 
