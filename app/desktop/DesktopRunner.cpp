@@ -67,14 +67,6 @@ void DesktopHost::Draw() {
     DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
-    // Turned by the key or the control alike: the chip follows the engine's mute.
-    const bool muted = Muted();
-    if (mutedShown_ && !muted) soundOnAt_ = engine_.Time().RealTime();
-    mutedShown_ = muted;
-    extras.muted = muted;
-    // Muted: the chip stays. Back on: it says so for a moment, then fades.
-    double since = engine_.Time().RealTime() - soundOnAt_;
-    extras.soundChip = muted ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 

@@ -55,6 +55,13 @@ struct BannerOverlay {
     std::string label;
 };
 
+// Where a banner stands on a screen area (x, y, width, height in any unit): 50 dp high, 320 dp
+// wide or the area's whole width, centred, at its top or bottom (a phone is 360 dp wide).
+struct BannerBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+BannerBox PlaceBanner(const BannerOverlay& banner, float x, float y, float width, float height);
+
 struct RecordedAdRequest {
     AdKind kind = AdKind::Banner;
     std::string adUnitId;
