@@ -171,11 +171,15 @@ TutorialField BuildTutorialField(Engine& engine, GameTutorial& gt) {
     SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
     FieldBounds(engine);
 
-    // Both balls hang at their start until the first step lets them fall.
+    // Both balls hang at their start until the first step lets them fall (the guide puts them
+    // there as it starts). A ball's first frame brings a spawn marker to where it was made; the
+    // small ball, made over the title chip's column, is made at the markers' height, so a ball
+    // that comes back at that marker enters under the title row too.
     GameObject& ball = RoundBody(engine, "Ball", "ball", Tutorial::kBallStart, {0.5f, 0.5f, 0.5f},
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
-    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", Tutorial::kSmallBallStart,
-                                      {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
+    GameObject& smallBall =
+        RoundBody(engine, "SmallBall", "smallball", {Tutorial::kSmallBallStart.x, kBallSpawnY, kFieldZ},
+                  {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
     for (GameObject* b : {&ball, &smallBall}) {
         Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
         // Demonstration balls fall slowly, so each tool acts on balls in plain view.

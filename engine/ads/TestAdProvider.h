@@ -32,7 +32,7 @@ struct TestAdState;
 struct TestAdOptions {
     double loadDelaySeconds = 0.5;
     double rewardCountdownSeconds = 5.0;
-    AdReward reward{"coins", 10.0};
+    AdReward reward{"reward", 10.0};  // the engine's options give the game's (EngineOptions)
     std::string label = "Test Ad";
     // Events come from the provider's own thread; false: from WaitUntilIdle on the caller's.
     bool ownThread = platform::kThreadsAvailable;

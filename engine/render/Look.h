@@ -127,6 +127,9 @@ struct Look {
     // lock before it, and the control it captions dimmed, so the state never rests on colour
     // alone (red on a green control is unreadable to a red-green colour-blind player).
     bool locked = false;
+    // UI images: a control's face raised on a lip (the scenes' raised button): the labels on it
+    // ride above the lip, and sink onto it while the control is pressed.
+    bool raisedFace = false;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;

@@ -137,15 +137,6 @@ Box ElementBox(const CameraView& view, const GameObject& object, Vec2 size) {
     return {c, 2 * std::sqrt(ex.x * ex.x + ex.y * ex.y), 2 * std::sqrt(ey.x * ey.x + ey.y * ey.y)};
 }
 
-std::string SpriteKey(std::string_view id) {
-    std::string out;
-    for (char ch : id) {
-        if (ch == ' ' || ch == '_' || ch == '-' || ch == '.') continue;
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-    }
-    return out;
-}
-
 const Button* OwningButton(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         if (const auto* button = t->Owner().GetComponent<Button>()) return button;
@@ -274,9 +265,8 @@ LaidOut LayOutText(const CameraView& view, const Text& text, const ViewRect& fre
         quad.width = ink + 2;
     }
     if (const Button* button = OwningButton(text.Owner())) {
-        // Labels ride on the button's face, which sits above its lip until pressed.
-        if (const auto* face = button->Owner().GetComponent<Image>();
-            face && SpriteKey(face->sprite) == "button") {
+        // Labels ride on the button's face, above its lip.
+        if (const auto* face = button->Owner().GetComponent<Image>(); face && face->look.raisedFace) {
             const float unitPx = kViewHeight / Canvas::kReferenceHeight;
             const float lip =
                 std::min(12 * unitPx, ElementBox(view, button->Owner(), face->size).height * 0.1f);
