@@ -287,6 +287,7 @@ ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, floa
     if (align == TextAlign::Left) x = quad.centre.x - quad.width * 0.5f;
     if (align == TextAlign::Right) x = quad.centre.x + quad.width * 0.5f - w;
     SDL_FRect dst{std::round(x), std::round(quad.centre.y - h * 0.5f), w, h};
+    if (inkless_) return {dst.x, dst.y, dst.w, dst.h};
     SDL_FPoint pivot{quad.centre.x - dst.x, quad.centre.y - dst.y};
     auto copy = [&](const SDL_FRect& r) {
         if (quad.angle == 0)
@@ -345,6 +346,7 @@ bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
 
 void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     engine_ = &engine;
+    inkless_ = extras.inkless;
     if (!collecting_) ++frame_;
     bakedThisFrame_ = 0;
     drawnThings_ = 0;

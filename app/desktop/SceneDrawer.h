@@ -44,6 +44,9 @@ struct DrawExtras {
     // How strongly the sound chip shows (0: not at all): always while muted, for a moment after
     // the sound comes back on.
     float soundChip = 0;
+    // Everything but the ink of texts (their plates, chips and ribbons stay), each text still
+    // laid out and listed in DrawnTexts: what a text stands on, for measuring its contrast.
+    bool inkless = false;
 };
 
 class SceneDrawer {
@@ -79,6 +82,7 @@ public:
         std::string content;
         ScreenRect ink;
         ScreenRect icon;
+        Rgba colour;  // the ink as drawn (a disabled or locked text's own)
     };
     const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
@@ -145,6 +149,8 @@ private:
     void DrawAdScreen();
     void DrawTitleCard();
     void DrawPauseVeil(const DrawExtras& extras);
+    // The colour over the bands beside the field (a veil reaching on past it).
+    void FillBands(Rgba colour);
     void DrawSoundChip(engine::Engine& engine, const DrawExtras& extras);
     void EvictUnused();
 
@@ -182,6 +188,7 @@ private:
         int variant;
     };
     bool collecting_ = false;
+    bool inkless_ = false;
     std::vector<BakeJob> queued_;
     std::unordered_set<std::string> queuedKeys_;
     int lastScene_ = -1;

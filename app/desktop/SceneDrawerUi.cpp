@@ -37,14 +37,16 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     Quad quad = ElementQuad(image.Owner(), image.size);
     DrawDecoration(image, quad);
     ButtonLook look = LookOf(image);
-    Rgba tint = ToRgba(image.color);
+    Rgba tint = ToRgba(image.look.FillColor(image.FillAmount(), image.color));
     std::string id = image.sprite.empty() ? std::string("solid") : image.sprite;
     bool isButton = NormaliseSpriteId(id) == "button";
     int variant = 0;
+    // A control out of use, or one whose price the coins do not cover, goes dark and grey: it
+    // differs from a live one in lightness, not in hue alone, and its captions turn light.
     if (look.disabled) {
-        tint = Darker(Desaturate(tint, 0.8f), 0.3f);
+        tint = Darker(Desaturate(tint, 0.8f), 0.82f);
     } else if (isButton && CaptionsLockedPrice(image.Owner())) {
-        tint = Darker(Desaturate(tint, 0.7f), 0.35f);
+        tint = Darker(Desaturate(tint, 0.7f), 0.7f);
     } else if (look.pressed) {
         if (isButton)
             variant = 1;
@@ -63,6 +65,14 @@ void SceneDrawer::DrawImage(engine::Image& image) {
         DrawSpritePart(id, body, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
     else
         DrawSprite(id, body, tint, variant);
+    // A plain layer over the whole field (a dialogue's dim, the pause's veil, the loading
+    // screen) goes on over a tall or wide screen's bands, so nothing outside it stays bright.
+    if (NormaliseSpriteId(id) == "solid" && std::fabs(body.angle) < 0.01f &&
+        body.centre.x - body.width * 0.5f <= viewport_.x + 1 &&
+        body.centre.x + body.width * 0.5f >= viewport_.x + viewport_.width - 1 &&
+        body.centre.y - body.height * 0.5f <= viewport_.y + 1 &&
+        body.centre.y + body.height * 0.5f >= viewport_.y + viewport_.height - 1)
+        FillBands(tint);
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
@@ -137,7 +147,12 @@ void SceneDrawer::DrawText(engine::Text& text) {
     }
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
-    if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
+    if (look.disabled) {
+        colour = Rgba{0.84f, 0.86f, 0.92f, colour.a};
+    } else if (const engine::Button* button = OwningButton(text.Owner());
+               button && !text.look.locked && DimmedForLockedPrice(button->Owner())) {
+        colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
+    }
     if (text.look.locked) DrawLockPlate(text, quad, pxPerUnit, colour);
     if (const engine::Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, which sits above its lip until pressed.
@@ -155,7 +170,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
     const int legible = ChipWithIcon(text.look.decoration) ? 0 : static_cast<int>(kLegiblePx * unitPx_);
     ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
                                 text.fontSize >= 30, true, minShrink, legible);
-    if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon});
+    if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon, colour});
 }
 
 void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour) {
