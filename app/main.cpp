@@ -7,6 +7,7 @@
 #include "app/host/DesktopModule.h"
 #include "app/host/HeadlessRunner.h"
 #include "app/host/PrintableLine.h"
+#include "app/host/ProgressCommands.h"
 
 namespace {
 bool HasDisplay() {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const host::HostOptions& options = *parsed.options;
+    // Moving progress needs no window and runs no game.
+    if (host::WantsProgressCommand(options)) return host::RunProgressCommand(options, std::cout, std::cerr);
     if (!options.headless && !HasDisplay()) {
         std::cerr << "hookfall: no display found; run with --headless to play without a window\n";
         return 1;

@@ -9,13 +9,14 @@ endif()
 
 add_library(hookfall_fuzz_readers STATIC
   fuzz/FuzzSupport.cpp
-  game/state/SaveData.cpp game/state/SaveLimits.cpp game/state/SaveLoad.cpp game/run/Run.cpp
+  game/state/SaveData.cpp game/state/SaveLimits.cpp game/state/SaveLoad.cpp game/state/ProgressFile.cpp
+  game/run/Run.cpp
   app/host/CommandLine.cpp app/host/RecordingFormat.cpp app/host/PrintableLine.cpp)
 target_compile_options(hookfall_fuzz_readers PRIVATE ${HOOKFALL_WARNINGS})
 target_link_libraries(hookfall_fuzz_readers PUBLIC hookfall_engine CLI11::CLI11)
 
 add_custom_target(hookfall_fuzzers)
-foreach(name SaveFile Preferences AdSettings Recording CommandLine Run)
+foreach(name SaveFile Preferences AdSettings Recording CommandLine LinkText ProgressFile Run)
   add_executable(fuzz_${name} fuzz/Fuzz${name}.cpp)
   target_compile_options(fuzz_${name} PRIVATE ${HOOKFALL_WARNINGS})
   target_link_libraries(fuzz_${name} PRIVATE hookfall_fuzz_readers)

@@ -5,10 +5,12 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/WallClockService.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/frontend/SoundSwitch.h"
 #include "game/run/Run.h"
 #include "game/run/RunService.h"
 #include "game/state/GameManager.h"
+#include "game/state/ProgressFile.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 
@@ -19,6 +21,7 @@ GameSession::GameSession(const Options& options)
     if (options.freshProcessState || options.watch) {
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
+        game::ProgressPanel::ResetExchange();
     }
     // Made before any scene asks for it; its place in a frame is set in engine/core/ServiceOrder.h.
     engine_.Service<engine::WallClockService>();
@@ -73,6 +76,34 @@ bool GameSession::Boot(const std::string& scene) {
         return false;
     }
     return engine_.Scenes().LoadImmediately(*index);
+}
+
+std::string GameSession::ProgressFileText() {
+    return game::ProgressFile::Write(game::ProgressPanel::CurrentProgress(engine_));
+}
+
+std::string GameSession::ProgressLinkValue() {
+    return game::ProgressFile::LinkValue(game::ProgressPanel::CurrentProgress(engine_));
+}
+
+void GameSession::OfferProgress(std::string content, bool isLink) {
+    game::ProgressPanel::Offer(game::ProgressOffer{std::move(content), isLink});
+}
+
+bool GameSession::TakeProgressExportRequest() {
+    return game::ProgressPanel::TakeExportRequest();
+}
+
+bool GameSession::TakeProgressImportRequest() {
+    return game::ProgressPanel::TakeImportRequest();
+}
+
+void GameSession::ReportProgress(std::string line) {
+    game::ProgressPanel::Report(std::move(line));
+}
+
+void GameSession::SetHostPicksFiles(bool picks) {
+    game::ProgressPanel::SetHostPicksFiles(picks);
 }
 
 }  // namespace scenes

@@ -55,6 +55,17 @@ public:
     // A watching session opens the play scene whatever is asked.
     bool Boot(const std::string& scene = {});
 
+    // Progress that travels, the hosts' side of the menu's progress panel: the live progress
+    // as a progress file and as a link's encoded part; a file or link the player brought (the
+    // panel shows it beside this device's and replaces only on the player's word); whether
+    // the player asked to export or to pick a file; a line for the panel on what the host did.
+    std::string ProgressFileText();
+    std::string ProgressLinkValue();
+    void OfferProgress(std::string content, bool isLink);
+    bool TakeProgressExportRequest();
+    bool TakeProgressImportRequest();
+    void ReportProgress(std::string line);
+    void SetHostPicksFiles(bool picks);
     // The runs this session keeps and shares, or the run it watches.
     game::RunService& Runs();
 

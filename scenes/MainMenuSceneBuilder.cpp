@@ -9,6 +9,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/NoticeStack.h"
 #include "game/frontend/PriceTag.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/frontend/TimeManage.h"
 #include "scenes/FrontEndWidgets.h"
 #include "scenes/Looks.h"
@@ -38,6 +39,63 @@ GameObject& Dialogue(engine::Engine& engine, const std::string& name, GameObject
     (*confirmButton)->key = engine::Key::Y;
     dialogue.SetActive(false);
     return dialogue;
+}
+
+// The progress panel: EXPORT and IMPORT (or how to bring a file where the host has no file
+// picker), and, when a file or link arrives, both progresses side by side with REPLACE and KEEP.
+game::ProgressPanel& BuildProgressPanel(engine::Engine& engine, GameObject& canvas) {
+    GameObject& panel = Backdrop(engine, "ProgressPanel", &canvas);
+    // On a node of its own that stays active: it takes the hosts' files while the panel is shut.
+    auto& behaviour = Node(engine, "ProgressExchange", nullptr, {}).AddComponent<game::ProgressPanel>();
+    behaviour.Panel = &panel;
+    GameObject& box = Node(engine, "ProgressPanelBox", &panel, {0, 0, 0});
+    AddImage(box, {1000, 1300}, "panel", kDialogueColor, false);
+    Label(engine, "ProgressTitle", &box, {0, 545, 0}, "YOUR PROGRESS", {900, 110}, 72, kGold);
+    Label(engine, "ProgressLine", &box, {0, 440, 0},
+          "Take it to another phone or computer: no account needed", {900, 110}, 40);
+
+    GameObject& choices = Node(engine, "ProgressChoices", &box, {0, 0, 0});
+    behaviour.Choices = &choices;
+    engine::Button& exportButton =
+        MakeButton(engine, "ProgressExportButton", &choices, {0, 250, 0}, {640, 160}, "EXPORT", kButtonColor);
+    exportButton.key = engine::Key::E;
+    Bind(exportButton, behaviour, [](game::ProgressPanel& p) { p.Export(); });
+    Label(engine, "ProgressExportLine", &choices, {0, 135, 0}, "Saves a file and copies a link", {900, 60},
+          38);
+    engine::Button& importButton =
+        MakeButton(engine, "ProgressImportButton", &choices, {0, -10, 0}, {640, 160}, "IMPORT", kButtonColor);
+    Bind(importButton, behaviour, [](game::ProgressPanel& p) { p.Import(); });
+    behaviour.ImportButton = &importButton.Owner();
+    behaviour.ImportHint = &Label(engine, "ProgressImportHint", &choices, {0, -10, 0},
+                                  "To bring progress here, drop its file on this window", {900, 120}, 40)
+                                .Owner();
+
+    GameObject& compare = Node(engine, "ProgressCompare", &box, {0, 0, 0});
+    behaviour.Compare = &compare;
+    Label(engine, "ProgressHereCaption", &compare, {-235, 320, 0}, "THIS DEVICE", {440, 70}, 44, kGold);
+    behaviour.HereText = &Label(engine, "ProgressHereText", &compare, {-235, 170, 0}, "", {440, 220}, 44);
+    behaviour.IncomingCaption =
+        &Label(engine, "ProgressIncomingCaption", &compare, {235, 320, 0}, "THE FILE", {440, 70}, 44, kGold);
+    behaviour.IncomingText =
+        &Label(engine, "ProgressIncomingText", &compare, {235, 170, 0}, "", {440, 220}, 44);
+    behaviour.LossText = &Label(engine, "ProgressLossText", &compare, {0, -5, 0}, "", {900, 110}, 40);
+    engine::Button& replace = MakeButton(engine, "ProgressReplaceButton", &compare, {-230, -160, 0},
+                                         {400, 160}, "REPLACE", kWarnColor);
+    replace.key = engine::Key::Y;
+    Bind(replace, behaviour, [](game::ProgressPanel& p) { p.ConfirmReplace(); });
+    // Return on the question is the safe answer, as in the other dialogues.
+    engine::Button& keep =
+        MakeButton(engine, "ProgressKeepButton", &compare, {230, -160, 0}, {400, 160}, "KEEP", kButtonColor);
+    keep.key = engine::Key::Return;
+    Bind(keep, behaviour, [](game::ProgressPanel& p) { p.KeepCurrent(); });
+    compare.SetActive(false);
+
+    behaviour.Status = &Label(engine, "ProgressStatus", &box, {0, -330, 0}, "", {900, 130}, 40, kGold);
+    engine::Button& close =
+        MakeButton(engine, "ProgressCloseButton", &box, {0, -520, 0}, {400, 150}, "CLOSE", kQuietColor, 48);
+    Bind(close, behaviour, [](game::ProgressPanel& p) { p.Close(); });
+    panel.SetActive(false);
+    return behaviour;
 }
 
 // The tutorial offer: what the tutorial shows, with the tutorial (the answer a new player most
@@ -150,16 +208,20 @@ void BuildMainMenuScene(engine::Engine& engine) {
     }
     // Reset only asks; its dialogue's ERASE (Y) does it.
     engine::Button& reset =
-        MakeButton(engine, "ResetButton", &canvas, {-300, -872, 0}, {380, 140}, "RESET", kQuietColor, 44);
+        MakeButton(engine, "ResetButton", &canvas, {-395, -872, 0}, {250, 140}, "RESET", kQuietColor, 44);
     reset.key = engine::Key::R;
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
     engine::Button& exit =
-        MakeButton(engine, "ExitButton", &canvas, {300, -872, 0}, {380, 140}, "EXIT", kQuietColor, 44);
+        MakeButton(engine, "ExitButton", &canvas, {395, -872, 0}, {250, 140}, "EXIT", kQuietColor, 44);
     Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
     // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
     if (!engine.Host().canQuit) exit.Owner().SetActive(false);
-    // Between them, in a thumb's reach: the sound on or off (M in a window).
-    kit::SoundControl(engine, &canvas, {0, -872, 0});
+    // Beside them, in a thumb's reach: the sound on or off (M in a window), and the progress
+    // panel (P) that moves the progress to another device.
+    kit::SoundControl(engine, &canvas, {-185, -872, 0});
+    engine::Button& progressButton =
+        MakeButton(engine, "ProgressButton", &canvas, {80, -872, 0}, {320, 140}, "PROGRESS", kQuietColor, 44);
+    progressButton.key = engine::Key::P;
 
     // Notices in the tagline's place; the newest stands alone at once.
     const engine::Vec3 noticeAt{0, 455, 0};
@@ -185,6 +247,10 @@ void BuildMainMenuScene(engine::Engine& engine) {
                                    "ResetConfirmButton", "ERASE", "ResetCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.ResetSaveData(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CancelResetSaveData(); });
+
+    game::ProgressPanel& progress = BuildProgressPanel(engine, canvas);
+    menu.Progress = &progress;
+    Bind(progressButton, progress, [](game::ProgressPanel& p) { p.Open(); });
     menu.TutorialOfferDialogue = &TutorialOffer(engine, canvas, menu);
 }
 

@@ -102,8 +102,12 @@ constexpr float kEntryY = 1.85f;
 constexpr float kBallRadius = 0.25f;
 constexpr float kBounceRise = 0.62f;  // 0.3 of the speed a fall from kEntryY hits the floor with
 static_assert(kEntryY + kBounceRise + kBallRadius < kFieldTopY, "a re-entering ball stays in sight");
-// Drop points of the hazard waves and of the ball's placement at a level's start.
-constexpr float kStoneSpawnX[9] = {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f};
+// Drop points of the hazard waves and of the ball's placement at a level's start: nine lanes
+// across the field. The waves drop from the first six in turn (stones from the first, fire and
+// saw balls from the second), so those sweep over the lowered hook's reach (its head hangs
+// over x = 0.7) and a wave threatens the hook as its banner warns; the last three are the
+// left lanes, which only the ball's placement draws.
+constexpr float kStoneSpawnX[9] = {-0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f, -0.8f, -1.2f, -1.6f};
 constexpr float kStoneSpawnY = kEntryY;
 // Re-entry places of the balls: three lanes for the push bar, the rest within the hook's reach.
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};

@@ -239,6 +239,8 @@ void AutoPlayer::Scan(engine::Engine& engine) {
     wasSeated_ = false;
     mood_ = Mood::Attentive;
     moodUntil_ = 0;
+    hazardSeen_ = false;
+    intoHazard_ = false;
 
     refs_ = SceneRefs{};
     refs_.sceneIndex = engine.Scenes().CurrentIndex();
@@ -524,19 +526,24 @@ void AutoPlayer::PlayField(engine::Engine& engine, double now) {
     PlayResize(engine, now, views, count);
 }
 
-void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count) {
+bool AutoPlayer::LoweredHead(Vec2& at, float& radius) const {
     GameObject* hook = refs_.hook.Get();
     GameObject* head = refs_.hookHead.Get();
     GameObject* target = refs_.hookTarget.Get();
     engine::SphereCollider* headSphere = refs_.headSphere.Get();
-    if (!hook || !head || !target || !headSphere) return;
+    if (!hook || !head || !target || !headSphere) return false;
+    at = (target->transform().Position() + head->transform().Position() - hook->transform().Position()).XY();
+    radius = headSphere->WorldRadius();
+    return true;
+}
+
+void AutoPlayer::PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count) {
+    // Where the head is once the hook is down.
+    Vec2 lowered{};
+    float headRadius = 0;
+    if (!LoweredHead(lowered, headRadius)) return;
     const auto* physics = engine.FindService<engine::PhysicsWorld>();
     const Vec2 g = physics ? physics->Gravity() : Vec2{0, -5};
-
-    // Where the head is once the hook is down.
-    const Vec2 lowered =
-        (target->transform().Position() + head->transform().Position() - hook->transform().Position()).XY();
-    const float headRadius = headSphere->WorldRadius();
 
     double soonest = kNever;
     double meets[3] = {kNever, kNever, kNever};

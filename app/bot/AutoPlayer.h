@@ -37,10 +37,11 @@ namespace host {
 //
 // The careless mode (`--careless`) is the same bot on a bad day, for long runs that must see
 // levels lost and left: now and then it looks away for a while (the balls fall past), holds the
-// hook down whatever falls (into the hazard waves too), leaves through the heads-up MENU at
-// awkward moments (a catch on the hook, a completion waiting for its panel, a running tool),
-// and presses tools whether they run already or the coins cover them or not. Its moods and
-// presses are drawn from its own generator like everything else.
+// hook down whatever falls (into the hazard waves too), lowers the hook under a stone or saw
+// ball it sees coming (so the long runs see hook damage, breaks and repairs), leaves through
+// the heads-up MENU at awkward moments (a catch on the hook, a completion waiting for its
+// panel, a running tool), and presses tools whether they run already or the coins cover them
+// or not. Its moods and presses are drawn from its own generator like everything else.
 //
 // Hosts make one per run and call BeforeFrame(engine) once per frame, right before
 // engine.RunFrame: the headless runner does so under --autoplay, and a window loop does the same.
@@ -69,6 +70,7 @@ public:
         int recklessSpells = 0;   // spells of holding the hook down whatever falls
         int awkwardLeaves = 0;    // MENU pressed mid-catch, mid-completion or mid-tool
         int carelessPresses = 0;  // tool presses made without looking whether they can be taken
+        int hookedWaves = 0;      // stones or saw balls seen coming and met with the hook down
         int longAttempts = 0;     // attempts that outlasted kAttemptBound
         int slips = 0;            // the human-like mode's balls let go by
     };
@@ -169,6 +171,8 @@ private:
     void PlayHookAndPush(engine::Engine& engine, double now, const BallView* views, int count);
     void PlayResize(engine::Engine& engine, double now, const BallView* views, int count);
     void LetGo(double now);
+    // Where the hook's head is once the hook is down, and its radius; false without a hook.
+    bool LoweredHead(engine::Vec2& at, float& radius) const;
     // The careless mode's turn; true when it has taken the hook and the push this frame.
     bool PlayCarelessly(engine::Engine& engine, double now, bool seated);
     // Keeps the game time the attempt in play has lasted (time with the field held still or
@@ -213,6 +217,8 @@ private:
     Mood mood_ = Mood::Attentive;
     double moodUntil_ = 0;
     double nextCarelessPress_ = 0;
+    bool hazardSeen_ = false;  // a stone or saw ball was on its way to the lowered head
+    bool intoHazard_ = false;  // and the hook goes down to meet it
     bool wasSeated_ = false;
     // The attempt in play: game time spent in it, and whether its warning has been given.
     double attemptTime_ = 0;

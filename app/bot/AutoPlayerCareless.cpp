@@ -26,6 +26,9 @@ constexpr float kLeaveMidCatchChance = 0.1f;
 constexpr float kLeaveMidCompletionChance = 0.05f;  // per frame of the half-second wait
 constexpr float kLeaveMidToolChance = 0.05f;        // per careless press
 constexpr float kLeaveDelay = 0.05f;
+// Of the stones and saw balls seen coming onto the lowered head, the share the hook goes down
+// to meet (a player who has not read the banner, or has forgotten the hook's health).
+constexpr float kIntoHazardChance = 0.6f;
 
 bool Shown(const ObjectRef& ref) {
     GameObject* object = ref.Get();
@@ -76,6 +79,24 @@ bool AutoPlayer::PlayCarelessly(engine::Engine& engine, double now, bool seated)
         if (mood_ == Mood::Away) ++stats_.lapses;
         if (mood_ == Mood::Reckless) ++stats_.recklessSpells;
     }
+    // A stone or saw ball on its way to the lowered head: one look decides, for as long as the
+    // danger lasts, whether the hook goes down to meet it (up again only for a caught ball,
+    // whose head no longer takes anything).
+    engine::Vec2 lowered{};
+    float headRadius = 0;
+    const bool hazardComing = mood_ != Mood::Away && LoweredHead(lowered, headRadius) &&
+                              hazards_.HookInWay(engine, lowered, headRadius);
+    if (hazardComing && !hazardSeen_) {
+        intoHazard_ = rng_.Range(0.0f, 1.0f) < kIntoHazardChance;
+        if (intoHazard_) ++stats_.hookedWaves;
+    }
+    hazardSeen_ = hazardComing;
+    if (hazardComing && intoHazard_) {
+        Want(hook_, !seated, now);
+        Want(push_, false, now);
+        return true;
+    }
+
     switch (mood_) {
         case Mood::Away:
             LetGo(now);  // the balls fall past

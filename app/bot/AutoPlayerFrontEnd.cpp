@@ -27,6 +27,8 @@ constexpr int kRichCoins = 500;
 constexpr float kPokeChance = 0.1f;
 // The speaker control is tried on every this many visits of the menu.
 constexpr int kSoundVisitEvery = 4;
+// The progress panel: a look on the third visit and every fifth after it.
+constexpr int kProgressVisitEvery = 5;
 // How long a video asked for is given to open before the bot looks again.
 constexpr double kVideoPatience = 3.0;
 
@@ -125,6 +127,7 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
         poke_ = rng_.Range(0.0f, 1.0f) < kPokeChance;
         waitUntil_ = 0;
         // Counted, not drawn: the seeded choices of every other visit stay as they were.
+        progressSteps_ = menuVisits_ % kProgressVisitEvery == 2 ? 3 : 0;
         soundPresses_ = menuVisits_++ % kSoundVisitEvery == 0 ? 2 : 0;
     }
     if (stage_ != 0) return;
@@ -141,6 +144,23 @@ void FrontEndPlayer::PlayMenu(engine::Engine& engine, double now) {
             return;
         }
     if (engine.Objects().Find("ExitDialogue") || engine.Objects().Find("ResetDialogue")) return;
+    // The progress panel: open it, export, close it; anything it offers is kept, not taken.
+    if (TapNamed(engine, "ProgressKeepButton", now)) return;
+    if (engine.Objects().Find("ProgressPanel")) {
+        if (progressSteps_ == 2 && TapNamed(engine, "ProgressExportButton", now)) {
+            --progressSteps_;
+            return;
+        }
+        if (TapNamed(engine, "ProgressCloseButton", now)) {
+            if (progressSteps_ > 0) ++stats_.progressLooks;
+            progressSteps_ = 0;
+        }
+        return;
+    }
+    if (progressSteps_ == 3 && TapNamed(engine, "ProgressButton", now)) {
+        --progressSteps_;
+        return;
+    }
     if (soundPresses_ > 0 && TapNamed(engine, "SoundButton", now)) {
         --soundPresses_;
         ++stats_.soundPresses;

@@ -38,8 +38,9 @@ public:
         int shopVisits = 0;
         int buys = 0;
         int dialoguesCancelled = 0;
-        int keyPresses = 0;    // controls pressed by their keys
-        int soundPresses = 0;  // the speaker control, pressed twice in a row (off, then on)
+        int keyPresses = 0;              // controls pressed by their keys
+        int soundPresses = 0;            // the speaker control, pressed twice in a row (off, then on)
+        int progressLooks = 0;           // the progress panel opened, EXPORT pressed, the panel closed
         int tutorialOffersTaken = 0;     // a new game's tutorial offer answered TUTORIAL
         int tutorialOffersDeclined = 0;  // and answered PLAY
     };
@@ -69,7 +70,8 @@ private:
     bool toShop_ = false;
     bool poke_ = false;  // opens a dialogue to cancel it
     int menuVisits_ = 0;
-    int soundPresses_ = 0;  // left to make on this visit
+    int soundPresses_ = 0;   // left to make on this visit
+    int progressSteps_ = 0;  // of the progress panel's look on this visit: open, export, close
     int shopTarget_ = 0;
     double waitUntil_ = 0;  // after a video is asked for, give it time to open
     bool takesTutorial_ = false;

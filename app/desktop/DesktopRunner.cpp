@@ -19,6 +19,7 @@
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
+#include "app/desktop/ProgressDrop.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/host/DataFolderCheck.h"
 #include "app/host/FrameDriver.h"
@@ -189,8 +190,8 @@ void FitToWindow(DesktopHost& host, const Window& window) {
 // saved as the screenshot when one was asked for.
 template <class Fail>
 void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window, FramePacer& pacer,
-             engine::Engine& engine, MixerAudioBackend& mixer, const host::HostOptions& options,
-             Clock::time_point started, Fail& fail) {
+             scenes::GameSession& session, engine::Engine& engine, MixerAudioBackend& mixer,
+             const host::HostOptions& options, Clock::time_point started, Fail& fail) {
     auto& log = engine.Logger();
     Clock::time_point last = Clock::now();
     bool running = !driver.Finished();
@@ -223,6 +224,13 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
             got = SDL_PollEvent(&event) != 0;
         }
         while (got) {
+            if (event.type == SDL_DROPFILE && event.drop.file) {
+                // A progress file dropped on the window goes to the menu's progress panel.
+                OfferDroppedFile(session, event.drop.file);
+                SDL_free(event.drop.file);
+                got = SDL_PollEvent(&event) != 0;
+                continue;
+            }
             HostAction action = host.HandleEvent(event);
             if (RedrawsThePausedPicture(event, action)) pausedPictureShown = false;
             if (action == HostAction::Quit) running = false;
@@ -237,6 +245,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
         const std::int64_t measured = MicrosBetween(last, now);
         last = now;
         host.Advance(driver, measured);
+        ServeProgressRequests(session);
         if (driver.Finished()) running = false;
         // After a watched run the watcher plays their own game: this one ends first.
         if (const auto* runs = engine.FindService<game::RunService>(); runs && runs->PlayYourselfAsked())
@@ -406,7 +415,7 @@ int RunWindow(const host::HostOptions& options, bool& playYourself) {
         }
         driver.SetReplayer(replayer);
         driver.SetBot(bot ? &*bot : nullptr);
-        RunLoop(host, driver, window, pacer, engine, *mixer, options, started, fail);
+        RunLoop(host, driver, window, pacer, session, engine, *mixer, options, started, fail);
         host::FinishRun(engine, options, watched ? nullptr : &recorder, replayer, driver.FramesRun(), fail);
         playYourself = runs.PlayYourselfAsked();
     }

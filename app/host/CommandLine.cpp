@@ -112,6 +112,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--dump-state", o.dumpStateFile,
                    "At the end, write the scene objects, texts, save record and log to FILE.json")
         ->type_name("FILE.json");
+    auto* exportProgress = app.add_option("--export-progress", o.exportProgressFile,
+                                          "Write the progress (save and bought hooks) to FILE, print it as a "
+                                          "link too, and exit");
+    auto* importProgress =
+        app.add_option("--import-progress", o.importProgress,
+                       "Replace the progress with a progress FILE or LINK and exit (refused "
+                       "when it would lower the level or the coins or lose a hook)");
+    exportProgress->excludes(importProgress);
+    app.add_flag("--force", o.force, "With --import-progress: replace even what the import would lose")
+        ->needs(importProgress);
 
     ParseResult result;
     std::vector<std::string> reversed(args.rbegin(), args.rend());

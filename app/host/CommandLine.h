@@ -18,12 +18,15 @@ struct HostOptions {
     bool seedGiven = false;  // --seed was on the command line; a replay otherwise takes the recorded seed
     std::string scene;       // name or index; empty: the splash
     std::string logFile;
-    bool autoplay = false;      // a bot presses the controls as a player would
-    bool careless = false;      // --careless: the bot plays carelessly (with --autoplay)
-    bool human = false;         // --human: the bot plays as a new player's hands would (with --autoplay)
-    std::string recordFile;     // --record: every handled input event, with its frame number
-    std::string replayFile;     // --replay: feed a recording's events at their frames
-    std::string dumpStateFile;  // --dump-state: scene objects, texts, save record and log at the end
+    bool autoplay = false;           // a bot presses the controls as a player would
+    bool careless = false;           // --careless: the bot plays carelessly (with --autoplay)
+    bool human = false;              // --human: the bot plays as a new player's hands would (with --autoplay)
+    std::string recordFile;          // --record: every handled input event, with its frame number
+    std::string replayFile;          // --replay: feed a recording's events at their frames
+    std::string dumpStateFile;       // --dump-state: scene objects, texts, save record and log at the end
+    std::string exportProgressFile;  // --export-progress: write the progress file and exit
+    std::string importProgress;      // --import-progress: a progress file or link to take, then exit
+    bool force = false;              // --force: import even when it lowers level or coins, or loses a hook
 };
 
 struct ParseResult {

@@ -10,7 +10,8 @@
 // finger), HookfallWebFrameMillis (the median work of the last frames), HookfallWebFinishRecording (ends
 // the recording; the page then reads its file), HookfallWebAdClose (where the full-screen ad's
 // close control is, in CSS pixels) and HookfallWebMissingGlyphs (the characters of the page's
-// glyph list that its fonts lack).
+// glyph list that its fonts lack). HookfallWebOfferProgress and HookfallWebProgressReport are
+// the page's side of the progress panel (a picked file, what an export did).
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -40,6 +41,7 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/FileSync.h"
 #include "engine/platform/Files.h"
+#include "game/state/ProgressFile.h"
 #include "game/run/RunLink.h"
 #include "game/run/RunService.h"
 #include "scenes/GameSession.h"
@@ -116,6 +118,76 @@ EM_JS(int, PageLayoutChanged, (), {
     Module.hookfallLayoutChanged = false;
     return changed ? 1 : 0;
 });
+// Progress that travels. A link opened on the page hands its address to the game (which shows
+// it beside this device's progress), and the fragment leaves the address at once, so a reload
+// or a bookmark does not offer it again. An export downloads the file (or hands it to the
+// phone's share sheet where the browser offers one) and copies the link; the page tells the
+// game what it did. IMPORT opens the page's file picker; the chosen file goes to the game.
+EM_JS(char*, TakeProgressLink, (), {
+    const hash = location.hash || "";
+    if (!hash.startsWith("#progress=")) return 0;
+    const link = location.href;
+    history.replaceState(history.state, "", location.pathname + location.search);
+    const bytes = lengthBytesUTF8(link) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(link, text, bytes);
+    return text;
+});
+EM_JS(void, ExportProgress, (const char* fileText, const char* linkValue), {
+    const text = UTF8ToString(fileText);
+    const link = location.origin + location.pathname + "#progress=" + UTF8ToString(linkValue);
+    const name = "hookfall-progress.txt";
+    Module.hookfallExport = {text : text, link : link, name : name};
+    const report = function(line) { Module.ccall("HookfallWebProgressReport", null, ["string"], [line]); };
+    const copied = navigator.clipboard && navigator.clipboard.writeText
+                       ? navigator.clipboard.writeText(link).then(function() { return true; }, function() { return false; })
+                       : Promise.resolve(false);
+    const file = new File([text], name, {type : "text/plain"});
+    let shared = Promise.resolve(false);
+    if (navigator.canShare && navigator.share && navigator.canShare({files : [file]})) {
+        shared = navigator.share({files : [file], title : "Hookfall progress"}).then(function() { return true; }, function() { return false; });
+    }
+    shared.then(function(wasShared) {
+        if (!wasShared) {
+            const a = document.createElement("a");
+            a.href = URL.createObjectURL(file);
+            a.download = name;
+            document.body.appendChild(a);
+            a.click();
+            a.remove();
+            setTimeout(function() { URL.revokeObjectURL(a.href); }, 10000);
+        }
+        return copied.then(function(wasCopied) {
+            Module.hookfallExport.copied = wasCopied;
+            report((wasShared ? "Shared " : "Saved ") + name + (wasCopied ? ". Link copied." : ". The link could not be copied."));
+        });
+    });
+});
+EM_JS(void, PickProgressFile, (int maxBytes), {
+    let input = document.getElementById("hookfall-progress-file");
+    if (!input) {
+        input = document.createElement("input");
+        input.type = "file";
+        input.id = "hookfall-progress-file";
+        input.accept = ".txt,text/plain";
+        input.style.display = "none";
+        document.body.appendChild(input);
+        input.addEventListener("change", function() {
+            const file = input.files && input.files[0];
+            input.value = "";
+            if (!file) return;
+            // Only what the game could read: a larger file is refused by its size alone.
+            file.slice(0, maxBytes + 1).arrayBuffer().then(function(buffer) {
+                const bytes = new Uint8Array(buffer);
+                const at = _malloc(bytes.length + 1);
+                HEAPU8.set(bytes, at);
+                Module._HookfallWebOfferProgress(at, bytes.length, 0);
+                _free(at);
+            }, function() { Module.ccall("HookfallWebProgressReport", null, ["string"], ["That file could not be read. Nothing changed."]); });
+        });
+    }
+    input.click();
+});
 // clang-format on
 
 class WebGame {
@@ -166,6 +238,12 @@ public:
         if (!session_->Boot(sceneName)) {
             log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
             session_->Boot();
+        }
+        session_->SetHostPicksFiles(true);
+        if (char* link = TakeProgressLink()) {
+            // A watched run's page takes no progress: it plays on a store of its own.
+            if (!watched_) session_->OfferProgress(link, true);
+            std::free(link);
         }
         if (PageFlag("autoplay") != 0 && !watched_) bot_.emplace(seed_);
         // A steady 60 frames a second of real time, whatever the display's rate: every attempt
@@ -226,6 +304,9 @@ public:
             if (back || hold != holdsBackEntry_) HoldBackEntry(hold ? 1 : 0);
             holdsBackEntry_ = hold;
         }
+        if (session_->TakeProgressExportRequest())
+            ExportProgress(session_->ProgressFileText().c_str(), session_->ProgressLinkValue().c_str());
+        if (session_->TakeProgressImportRequest()) PickProgressFile(static_cast<int>(game::ProgressFile::kMaxBytes));
         host_->Draw();
         frameMillis_[frameSlot_++ % frameMillis_.size()] = emscripten_get_now() - frameStarted;
         if (!firstFrameShown_) {
@@ -288,6 +369,9 @@ public:
         for (std::uint32_t code : fonts.MissingGlyphs(*list)) point_ += std::to_string(code) + " ";
         return point_.c_str();
     }
+
+    void OfferProgress(std::string content, bool isLink) { session_->OfferProgress(std::move(content), isLink); }
+    void ReportProgress(std::string line) { session_->ReportProgress(std::move(line)); }
 
     const char* FinishRecording() {
         std::string error;
@@ -431,6 +515,15 @@ EMSCRIPTEN_KEEPALIVE const char* HookfallWebAdClose() {
 
 EMSCRIPTEN_KEEPALIVE const char* HookfallWebMissingGlyphs() {
     return web::game ? web::game->MissingGlyphs() : "no game";
+}
+
+// A progress file's bytes from the page's file picker (or a link's text, isLink 1).
+EMSCRIPTEN_KEEPALIVE void HookfallWebOfferProgress(const char* bytes, int size, int isLink) {
+    if (web::game && bytes && size >= 0) web::game->OfferProgress(std::string(bytes, static_cast<std::size_t>(size)), isLink != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void HookfallWebProgressReport(const char* line) {
+    if (web::game && line) web::game->ReportProgress(line);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* HookfallWebFinishRecording() {

@@ -11,6 +11,7 @@
 #include "engine/services/PreferenceService.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/PlayerSelection.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/frontend/Scenes.h"
 #include "game/frontend/TutorialOffer.h"
 #include "game/state/Energy.h"
@@ -45,11 +46,15 @@ void MainMenu::Update() {
     // dialogue's cancel. A host that cannot quit (a page) is left by its back instead: the menu
     // asks for no quit there and hands the request to the host.
     const auto shown = [](const engine::ObjectRef& o) { return o && o->ActiveSelf(); };
-    GetEngine().Host().backLeaves = !shown(ResetDialogue) && !shown(ExitDialogue) &&
+    ProgressPanel* panel = Progress.Get();
+    const bool panelOpen = panel && panel->IsOpen();
+    GetEngine().Host().backLeaves = !panelOpen && !shown(ResetDialogue) && !shown(ExitDialogue) &&
                                     !shown(TutorialOfferDialogue) && !GetEngine().Host().canQuit;
     auto* input = GetEngine().FindService<engine::InputService>();
     if (!input || !input->WasBackPressed()) return;
-    if (shown(TutorialOfferDialogue))
+    if (panelOpen)
+        panel->Close();
+    else if (shown(TutorialOfferDialogue))
         CloseTutorialOffer();
     else if (shown(ResetDialogue))
         CancelResetSaveData();

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class ProgressPanel;
+
 // The main menu: shows the energy and the level, starts play (only with energy left) or the
 // tutorial, offers a rewarded video for one energy, opens the shop, quits, and wipes the
 // progress after the player confirms it.
@@ -18,6 +20,8 @@ public:
     int TotalLives = 5;
     // Asks before the progress is wiped: one mistaken tap must not lose it.
     engine::ObjectRef ResetDialogue;
+    // Moving the progress to and from another device (its back key closes it).
+    engine::Ref<ProgressPanel> Progress;
     // A new player's first PLAY asks whether to see the tutorial first (once, ever).
     engine::ObjectRef TutorialOfferDialogue;
     // PLAY without energy: its caption locked (as a price the coins do not cover) and the

@@ -206,6 +206,17 @@ SaveData SaveLoad::SaveObjectCreator(const SaveData& r) {
                     r.Fire, r.SpecialCount, r.Health);
 }
 
+std::optional<SaveData> SaveLoad::RecordFromText(std::string_view text) {
+    SaveData record;
+    if (!ReadRecordText(text, record)) return std::nullopt;
+    return record;
+}
+
+bool SaveLoad::TrySaveProgress() {
+    if (!Bound("TrySaveProgress")) return false;
+    return Save();
+}
+
 std::string SaveLoad::SaveObjectJSON() {
     return SaveObjectCreator().ToJsonText();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ public:
     // run already had, if any. When the last save failed, that save is tried again instead of
     // reading the older file over the newer progress.
     static void LoadProgress();
+    // The record a save file's text holds, when the store would accept it (its form, its
+    // digest and the game's ranges); nullopt otherwise. Reads nothing else, changes nothing.
+    static std::optional<SaveData> RecordFromText(std::string_view text);
+    // Digests the live record and writes the file, as SaveProgress does, telling whether the
+    // file now holds the live record (false: logged, and kept to be written again).
+    static bool TrySaveProgress();
     // Deletes the file if there is one.
     static void DeleteProgress();
     // The digest copy of the live record: its values with Zone 1 and no digest.

@@ -291,6 +291,35 @@ TEST_F(AutoPlayerTest, TheCarelessBotLosesByMissesAndPressesToolsItCannotTake) {
     }
 }
 
+// The careless bot lowers the hook under the stones and saw balls it sees coming: the hook is
+// struck, repaired, and breaks (the game is lost at once).
+TEST_F(AutoPlayerTest, TheCarelessBotMeetsTheWavesWithTheHookWhichBreaksAndIsRepaired) {
+    careless_ = true;
+    Boot(Folder("waves"), 1, "GamePlay", [](game::SaveData& save) {
+        save.Level = 7;
+        save.Coins = 60;        // one repair
+        save.SawFishCount = 3;  // a saw-ball wave and a stone wave at the first count-in
+        save.LevelCount = 5;
+    });
+    const int firstPrice = game::SaveData::Instance.HookRepairCoins;
+    float health = game::SaveData::Instance.Health;
+    int hits = 0;
+    auto broke = [&] { return Engine().Logger().Contains("Hook Health zero"); };
+    auto repaired = [&] { return game::SaveData::Instance.HookRepairCoins > firstPrice; };
+    RunUntil(
+        [&] {
+            // Each hit saves the lowered health at once.
+            if (game::SaveData::Instance.Health < health) ++hits;
+            health = game::SaveData::Instance.Health;
+            return hits > 0 && broke() && repaired();
+        },
+        120);
+    EXPECT_GT(bot_->GetStats().hookedWaves, 0) << "no hazard seen coming was met with the hook";
+    EXPECT_GT(hits, 0) << "the hook was never struck";
+    EXPECT_TRUE(repaired()) << "the struck hook was never repaired";
+    EXPECT_TRUE(broke()) << "the hook never broke";
+}
+
 // A level that no longer ends (here: its ball taken away) is reported once its attempt has run
 // past the bound: the soak fails on that line.
 TEST_F(AutoPlayerTest, AnAttemptThatOutlastsEveryFallIsReportedOnce) {

@@ -20,10 +20,12 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
+#include "game/frontend/ProgressPanel.h"
 #include "game/run/Run.h"
 #include "game/run/RunLink.h"
 #include "game/run/RunService.h"
 #include "game/state/GameManager.h"
+#include "game/state/ProgressFile.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
@@ -53,6 +55,7 @@ public:
     }
 
     engine::Engine& Engine() { return session_->Engine(); }
+    scenes::GameSession& Session() { return *session_; }
     game::GameManager& Manager() { return game::GameManager::Instance(); }
     game::SaveData& Save() { return game::SaveData::Instance; }
 
@@ -195,6 +198,34 @@ inline const std::vector<Screen>& Screens() {
              "MainMenu",
              {},
              [](ScreenRun& run) { return run.Tap("ResetButton") && (run.Seconds(1), true); }},
+            {"MenuProgressPanel",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) { return run.Tap("ProgressButton") && (run.Seconds(0.5), true); }},
+            {"MenuProgressExported",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) {
+                 if (!run.Tap("ProgressButton") || !run.Tap("ProgressExportButton")) return false;
+                 run.Session().ReportProgress("Saved hookfall-progress.txt. Link copied.");
+                 return run.Seconds(0.5), true;
+             }},
+            {"MenuProgressCompare", "MainMenu", [](game::SaveData& save) { save.Level = 30; },
+             [](ScreenRun& run) {
+                 game::Progress incoming = game::ProgressPanel::CurrentProgress(run.Engine());
+                 incoming.record.Level = 12;
+                 incoming.record.Coins = 40;
+                 incoming.hooks = {"SteelHook"};
+                 run.Session().OfferProgress(game::ProgressFile::Write(incoming), false);
+                 return run.Seconds(0.5), true;
+             }},
+            {"MenuProgressRefused",
+             "MainMenu",
+             {},
+             [](ScreenRun& run) {
+                 run.Session().OfferProgress("https://example.org/#progress=AQUA-v9oZWxs", true);
+                 return run.Seconds(0.5), true;
+             }},
             {"MenuEnergyAdded", "MainMenu", [](game::SaveData& save) { save.Energy = 2; },
              [](ScreenRun& run) { return run.Tap("Pack1Button") && (run.Seconds(0.5), true); }},
             {"MenuNotEnoughCoins", "MainMenu",
@@ -291,7 +322,8 @@ inline const std::vector<Screen>& Screens() {
             // The bot taps up to a second after it decides and the note slides in over one more:
             // the caption is looked at once the note has come to rest.
             s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Caption", step, 2.2));
-            s.push_back(detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
+            s.push_back(
+                detail::TutorialAt("TutorialStep" + std::to_string(step) + "Acting", step, acting[step - 1]));
         }
         s.push_back(detail::TutorialAt("TutorialGuideDone", 5, 4.2));  // done, before the bot skips
         return s;

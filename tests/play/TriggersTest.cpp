@@ -3,6 +3,7 @@
 // the special ball's arming and the backgrounds.
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ namespace {
 using game::Game_Controllers;
 using game::SaveData;
 
-// Drop points of the waves, as the play scene places them.
-float DropX(int point) {
-    return -1.6f + 0.4f * static_cast<float>(point);
+// Where the scene's drop point of this index stands.
+float DropX(const Game_Controllers& gc, int point) {
+    return gc.StoneSpawn.at(static_cast<std::size_t>(point))->transform().Position().x;
 }
 
 bool Shown(const engine::ObjectRef& object) {
@@ -83,7 +84,8 @@ TEST_P(WaveTest, DropsItsHazardsAtItsDropPointsUnderItsBannerAndResetsItsCounter
             EXPECT_FALSE(Kinematic(pool[i])) << i;
             EXPECT_TRUE(testsupport::MustHave<engine::SphereCollider>(pool[i], "pooled copy's SphereCollider")
                             .IsEnabled());
-            EXPECT_NEAR(pool[i]->transform().Position().x, DropX(c.firstPoint + static_cast<int>(i)), 0.05f);
+            EXPECT_NEAR(pool[i]->transform().Position().x, DropX(gc, c.firstPoint + static_cast<int>(i)),
+                        0.05f);
             EXPECT_EQ(pool[i]->transform().Parent(), nullptr);
         }
         // The banner goes 2 s after the last copy; the template stays shown.

@@ -1,15 +1,16 @@
 // Soak: the bot plays the real game from the splash for hours of game time per seed, a good
 // player and a careless one (--careless: misses, hooks lowered into waves, leaves mid-catch,
-// tools pressed while they run or cannot be paid) under
-// the sanitizers of the test build (headless runs go thousands of times faster than real
-// time). The run must end cleanly with no sanitizer report, the level must have risen, and
-// every save it made (journaled by KillAtCall.cpp, which kills nothing here) must pass its
-// digest and follow the rules from the one before: coins rise by at most one catch per save
-// and never go below zero, energy moves by at most one per save, and energy that is not paid
-// for (an energy pack takes its coins in the same save) is granted no more often than the log
-// shows rewarded videos and refills of the energy timer. No attempt at a level may outlast the bot's
-// bound (every catch or miss comes within a bound of game time, so a level that goes on has
-// stopped counting), and the careless player must have lost levels too.
+// tools pressed while they run or cannot be paid) under the sanitizers of the test build
+// (headless runs go thousands of times faster than real time). The run must end cleanly with
+// no sanitizer report, the level must have risen, and every save it made (journaled by
+// KillAtCall.cpp, which kills nothing here) must pass its digest and follow the rules from the
+// one before: coins rise by at most one catch per save and never go below zero, energy moves
+// by at most one per save (a hook break takes two at once), and energy that is not paid for
+// (an energy pack takes its coins in the same save) is granted no more often than the log
+// shows rewarded videos and refills of the energy timer. No attempt at a level may outlast the
+// bot's bound (every catch or miss comes within a bound of game time, so a level that goes on
+// has stopped counting), and the careless player must have lost levels too, and had its hook
+// struck, broken and repaired.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,7 +24,9 @@
 
 #include "app/bot/AutoPlayer.h"
 #include "game/field/BallWork.h"
+#include "game/field/Hook_Health.h"
 #include "game/frontend/TimeManage.h"
+#include "game/play/Game_Controllers.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -35,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::SaveData;
 using game::SaveLoad;
+using Loss = game::Game_Controllers::Loss;
 
 constexpr const char* kGameSeconds = "7200";  // two hours of play per seed
 
@@ -103,6 +107,7 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
     ASSERT_GT(saves.size(), 10u);
     SaveData previous;
     int energyGrants = 0;
+    int hookHits = 0, repairs = 0;
     for (std::size_t i = 0; i < saves.size(); ++i) {
         SaveData record;
         ASSERT_TRUE(record.OverwriteFromText(saves[i])) << "save " << i;
@@ -110,9 +115,19 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
         ASSERT_FALSE(game::SaveLimits::FirstFieldOutOfRange(record)) << "save " << i;
         EXPECT_GE(record.Coins, 0) << "save " << i;
         EXPECT_LE(record.Coins - previous.Coins, game::wallet::kCatchCoins) << "save " << i;
-        EXPECT_LE(std::abs(record.Energy - previous.Energy), 1) << "save " << i;
+        // A lost game costs one energy, two in the save of a hook break (the record shows it
+        // broken); anything else moves it by one at most.
+        const bool broken = record.Health <= game::Hook_Health::kBrokenHealth;
+        const Loss worst = broken ? Loss::ByBrokenHook : Loss::ByMisses;
+        EXPECT_LE(previous.Energy - record.Energy, game::Game_Controllers::LossCost(worst)) << "save " << i;
+        EXPECT_LE(record.Energy - previous.Energy, 1) << "save " << i;
         const bool paid = record.Coins == previous.Coins - game::TimeManage::kCoinsPerEnergy;
-        energyGrants += record.Energy > previous.Energy && !paid ? 1 : 0;
+        // The menu reads a count below zero (a break with one energy left) as none: no grant.
+        const bool clamped = previous.Energy < 0 && record.Energy == 0;
+        energyGrants += record.Energy > previous.Energy && !paid && !clamped ? 1 : 0;
+        // A hit saves the lowered health at once; a repair raises the next repair's price.
+        hookHits += record.Health < previous.Health ? 1 : 0;
+        repairs += record.HookRepairCoins > previous.HookRepairCoins ? 1 : 0;
         previous = record;
     }
     EXPECT_LE(energyGrants,
@@ -124,6 +139,10 @@ TEST_P(SoakTest, TheBotPlaysForHoursWithinTheRules) {
     EXPECT_EQ(CountLines(log, host::AutoPlayer::kLongAttemptWarning), 0) << "a level stopped ending";
     if (run.careless) {
         EXPECT_GT(CountLines(log, "Level Down"), 0) << "a careless player never lost a level";
+        // The hook lowered into the waves: it takes damage, breaks and is repaired.
+        EXPECT_GT(hookHits, 0) << "no hazard ever struck the hook";
+        EXPECT_GT(CountLines(log, "Hook Health zero"), 0) << "the hook never broke";
+        EXPECT_GT(repairs, 0) << "the hook was never repaired";
     }
     fs::remove_all(folder);
     for (const fs::path& file : {journal, logFile, errors}) fs::remove(file);

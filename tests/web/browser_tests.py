@@ -916,6 +916,160 @@ def test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop(game, ct
         assert replayed[key] == web_dump[key], f"'{key}' differs (see {work}/web-dump.json and desktop-dump.json)"
 
 
+def desktop_progress(hookfall, *args):
+    """The desktop build's progress command: (exit code, stdout, stderr)."""
+    run = subprocess.run([hookfall, *args], capture_output=True, text=True, timeout=60)
+    return run.returncode, run.stdout, run.stderr
+
+
+def desktop_save(folder):
+    with open(os.path.join(folder, "SavedGame.json")) as f:
+        return json.load(f)
+
+
+def leave_page(game):
+    """Away from the page, so the next address (the same with another fragment) loads anew."""
+    game.page.send("Page.navigate", url="about:blank")
+    game.page.wait_for("location.href === 'about:blank' && document.readyState === 'complete'",
+                       what="the blank page")
+
+
+def open_fresh(game, fragment=""):
+    """A new game on the page (storage cleared), opened at the page's address plus fragment."""
+    leave_page(game)
+    game.clear_storage()
+    game.open(fragment)
+    game.wait_scene("MainMenu")
+
+
+def progress_card(save, hooks):
+    return f"LEVEL {save['Level']}\n{save['Coins']} COINS\n{hooks} {'HOOK' if hooks == 1 else 'HOOKS'} BOUGHT"
+
+
+def text_of(dump, name):
+    entry = find(dump, name)
+    return entry and entry.get("text")
+
+
+def test_progress_moves_between_the_page_and_the_desktop_both_ways(game, ctx):
+    hookfall = ctx["hookfall"]
+    assert hookfall, "needs --hookfall (the desktop build) to move progress to and from the page"
+    work = ctx["work"]
+    # The page's progress: a game of its own (an energy pack bought: coins and energy moved).
+    open_fresh(game)
+    game.tap("Pack1Button")
+    game.wait_state("find(d, 'CoinsText').text === '90'", what="the pack bought")
+    game.stored()
+    page_save = game.stored_save()
+    assert page_save["Coins"] == 90 and page_save["Energy"] == 6, page_save
+
+    # Page -> desktop: the exported file and the copied link, each into a desktop folder.
+    game.tap("ProgressButton")
+    game.tap("ProgressExportButton")
+    exported = game.page.wait_for("Module.hookfallExport && Module.hookfallExport.copied !== undefined &&"
+                                  " Module.hookfallExport", what="the export")
+    game.wait_state("find(d, 'ProgressStatus').text.startsWith('Saved hookfall-progress.txt')",
+                    what="the panel saying what the export did")
+    assert exported["link"].startswith(game.base_url.split("?")[0] + "#progress="), exported["link"]
+    page_file = os.path.join(work, "page-progress.txt")
+    with open(page_file, "w") as out:
+        out.write(exported["text"])
+    summary = f"level {page_save['Level']}, {page_save['Coins']} coins, no hooks bought"
+    for source in (page_file, exported["link"]):
+        data = tempfile.mkdtemp(dir=work)
+        code, out, err = desktop_progress(hookfall, "--data-dir", data, "--import-progress", source)
+        assert code == 0, err
+        assert out == f"hookfall: progress imported: {summary}\n", out
+        for key in ("Level", "Coins", "Energy", "hashOfSaveData"):
+            assert desktop_save(data)[key] == page_save[key], f"{key} moved from the page"
+
+    # Desktop -> page: the desktop's export of that progress, by link and by file, into a new
+    # game on the page, replaced only on REPLACE.
+    code, out, err = desktop_progress(hookfall, "--data-dir", data, "--export-progress",
+                                      os.path.join(work, "desktop-progress.txt"))
+    assert code == 0, err
+    fragment = out.split("link (after the game page's address): ")[1].strip()
+    assert fragment.startswith("#progress="), out
+
+    open_fresh(game, fragment)
+    try:
+        game.wait_state("find(d, 'ProgressReplaceButton') && find(d, 'ProgressReplaceButton').shown", what="both progresses")
+    except BrowserError as error:
+        raise AssertionError(f"{error}; the panel says {text_of(game.dump(), 'ProgressStatus')!r}")
+    dump = game.dump()
+    assert text_of(dump, "ProgressHereText") == progress_card({"Level": 1, "Coins": 100}, 0)
+    assert text_of(dump, "ProgressIncomingText") == progress_card(page_save, 0)
+    assert text_of(dump, "ProgressIncomingCaption") == "THE LINK"
+    assert game.page.evaluate("location.hash") == "", "the link's fragment left the address"
+    game.tap("ProgressReplaceButton")
+    game.wait_state("find(d, 'ProgressStatus') && find(d, 'ProgressStatus').text.startsWith('Progress replaced')",
+                    what="the replaced progress")
+    game.stored()
+    assert game.stored_save()["Coins"] == page_save["Coins"], "the link's progress is the page's now"
+    assert game.stored_save()["Level"] == page_save["Level"]
+
+    # The file through the page's file picker; KEEP changes nothing, REPLACE takes it.
+    open_fresh(game)
+    game.page.send("Page.setInterceptFileChooserDialog", enabled=True)
+    try:
+        for answer in ("ProgressKeepButton", "ProgressReplaceButton"):
+            game.tap("ProgressButton")
+            game.tap("ProgressImportButton")
+            node = game.page.send("Runtime.evaluate", expression="document.getElementById('hookfall-progress-file')")
+            game.page.send("DOM.setFileInputFiles", files=[os.path.join(work, "desktop-progress.txt")],
+                           objectId=node["result"]["objectId"])
+            game.wait_state("find(d, 'ProgressReplaceButton') && find(d, 'ProgressReplaceButton').shown", what="the file shown")
+            assert text_of(game.dump(), "ProgressIncomingCaption") == "THE FILE"
+            game.tap(answer)
+            if answer == "ProgressKeepButton":
+                game.wait_state("find(d, 'ProgressStatus').text === \"Kept this device's progress.\"", what="kept")
+                game.stored()
+                assert game.stored_save()["Coins"] == 100, "KEEP changed nothing"
+                game.tap("ProgressCloseButton")
+        game.wait_state("find(d, 'ProgressStatus') && find(d, 'ProgressStatus').text.startsWith('Progress replaced')",
+                        what="the file's progress")
+        game.stored()
+        assert game.stored_save()["Coins"] == page_save["Coins"], "the picked file's progress is the page's now"
+    finally:
+        game.page.send("Page.setInterceptFileChooserDialog", enabled=False)
+
+
+def test_a_bad_progress_link_or_file_changes_nothing_in_the_page(game, ctx):
+    open_fresh(game)
+    game.stored()
+    before = game.stored_file("SavedGame.json")
+    good = "#progress=" + base64.urlsafe_b64encode(zlib.compress(b"Hookfall progress 1\n", 9)[2:-4]).decode().rstrip("=")
+    cases = [
+        ("#progress=AQUA-v9oZWxs", "That link is cut short. Nothing changed."),
+        ("#progress=%%%", "That link is damaged. Nothing changed."),
+        (good, "That link is cut short. Nothing changed."),
+    ]
+    for fragment, notice in cases:
+        leave_page(game)
+        game.open(fragment)
+        game.wait_state(f"find(d, 'ProgressStatus') && find(d, 'ProgressStatus').text === {json.dumps(notice)}",
+                        what=notice)
+        assert game.page.evaluate("location.hash") == "", "the bad link's fragment left the address"
+        assert find(game.dump(), "ProgressReplaceButton") is None, "nothing offered to replace"
+        game.stored()
+        assert game.stored_file("SavedGame.json") == before, "the bad link changed the save"
+    # A picture offered as a progress file.
+    picture = os.path.join(ctx["work"], "not-progress.png")
+    with open(picture, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + bytes(range(256)))
+    game.page.send("Page.setInterceptFileChooserDialog", enabled=True)
+    try:
+        game.tap("ProgressImportButton")
+        node = game.page.send("Runtime.evaluate", expression="document.getElementById('hookfall-progress-file')")
+        game.page.send("DOM.setFileInputFiles", files=[picture], objectId=node["result"]["objectId"])
+        game.wait_state("find(d, 'ProgressStatus').text === 'That file is not a text file. Nothing changed.'",
+                        what="the picture refused")
+    finally:
+        game.page.send("Page.setInterceptFileChooserDialog", enabled=False)
+    game.stored()
+    assert game.stored_file("SavedGame.json") == before, "the bad file changed the save"
+
+
 def run_end_state(dump):
     """What a watched run and the attempt it came from agree on: the record, the scene, and the
     shown objects with their texts and places (not what only one of them shows: the watched
@@ -1209,6 +1363,8 @@ TESTS = [
     test_the_tab_that_lost_the_game_takes_it_back_with_the_newer_progress,
     test_the_manifest_offers_a_maskable_icon_a_description_and_screenshots,
     test_a_session_recorded_in_the_page_replays_the_same_on_the_desktop,
+    test_progress_moves_between_the_page_and_the_desktop_both_ways,
+    test_a_bad_progress_link_or_file_changes_nothing_in_the_page,
     test_after_the_first_visit_the_game_starts_without_the_server,  # last: it stops the server
 ]
 MEASURES = [measure_download_size, measure_bytes_over_the_wire, measure_first_frame, measure_a_frame_in_play_and_a_save]
