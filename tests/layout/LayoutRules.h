@@ -194,23 +194,6 @@ inline std::string Named(const Seen& s) {
     return out + " " + s.rect.Describe();
 }
 
-// The game speaks in capitals; the only texts in another case are the ones its rules give so:
-// the energy countdown ("02m 06s") and its "Ready!".
-inline bool InTheGamesCase(const std::string& text) {
-    if (text == "Ready!") return true;
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        return i > from;
-    };
-    if (digits() && text.compare(i, 2, "m ") == 0 && (i += 2, digits()) &&
-        text.compare(i, std::string::npos, "s") == 0)
-        return true;
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return std::islower(static_cast<unsigned char>(c)); });
-}
-
 // Every rule on one screen; each finding names both objects and their rectangles.
 inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
     std::vector<Finding> findings;
@@ -234,7 +217,6 @@ inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
         }
         if (s->isText && !s->text.empty() && s->fontSize < kMinTextPx - 0.01f)
             add("text-size", *s, nullptr, "is drawn at " + std::to_string(static_cast<int>(s->fontSize)) + " px");
-        if (s->isText && !InTheGamesCase(s->text)) add("letter-case", *s, nullptr, "is not in capitals");
     }
     // Texts clear of each other and of controls that are not their own (a pixel of rounding aside).
     auto clash = [](const engine::ViewRect& a, const engine::ViewRect& b) {

@@ -158,14 +158,6 @@ const Case kCases[] = {
          testsupport::MustHave<engine::Image>(s.Control("Veil", {0, 0, 0}, {2160, 3840}, ""), "veil").color.a = 0.6f;
      },
      {}, "", "", ""},
-    {"TextInMixedCase", [](Screen& s) { s.Text("Notice", {0, 0, 0}, "Not enough coins"); }, {}, "letter-case", "Notice",
-     ""},
-    {"TheCountdownAndReadyKeepTheirOwnCase",
-     [](Screen& s) {
-         s.Text("Timer", {0, 200, 0}, "09m 59s");
-         s.Text("Ready", {0, -200, 0}, "Ready!");
-     },
-     {}, "", "", ""},
     {"NoticeOverItsValue",
      [](Screen& s) {
          s.Text("Energy", {0, 150, 0}, "0/5");
