@@ -13,6 +13,7 @@
 // --benchmark_filter=Physics --benchmark_repetitions=5 and read the medians.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ public:
             ballBodies_.push_back(&body);
         }
         // Native handles for the Box2D-only run.
-        for (b2Body* b = physics_.NativeWorld().GetBodyList(); b; b = b->GetNext()) {
+        for (b2Body* b = Box2dWorldForBenchmarks(physics_).GetBodyList(); b; b = b->GetNext()) {
             const auto* record = reinterpret_cast<const PhysicsBody*>(b->GetUserData().pointer);
             if (record->object->name == "ball") nativeBalls_.push_back(b);
             if (record->object->name == "paddle") nativePaddles_.push_back(b);
@@ -130,7 +131,7 @@ public:
 
     // How busy the field is, so runs can be compared.
     void Report(benchmark::State& state) {
-        b2World& world = physics_.NativeWorld();
+        b2World& world = Box2dWorldForBenchmarks(physics_);
         int awake = 0;
         for (b2Body* b : nativeBalls_) awake += b->IsAwake();
         int touching = 0;
@@ -181,7 +182,7 @@ BENCHMARK(BM_PhysicsServiceStep)->Unit(benchmark::kMicrosecond)->Iterations(kTim
 
 void BM_PhysicsBox2DStep(benchmark::State& state) {
     Field field;
-    b2World& world = field.Physics().NativeWorld();
+    b2World& world = Box2dWorldForBenchmarks(field.Physics());
     world.SetContactListener(nullptr);
     for (auto _ : state) {
         field.MoveNatively();

@@ -23,9 +23,10 @@ namespace {
 using engine::AdSettings;
 using fuzz::Require;
 
-constexpr std::array<const char*, 4> kVariables = {AdSettings::kAppIdVariable, AdSettings::kBannerIdVariable,
-                                                   AdSettings::kInterstitialIdVariable,
-                                                   AdSettings::kRewardedIdVariable};
+constexpr const char* kApp = "hookfall";
+const std::array<std::string, 4> kVariables = {
+    AdSettings::AppIdVariable(kApp), AdSettings::BannerIdVariable(kApp),
+    AdSettings::InterstitialIdVariable(kApp), AdSettings::RewardedIdVariable(kApp)};
 
 std::array<const std::string*, 4> Members(const AdSettings& settings) {
     return {&settings.appId, &settings.bannerId, &settings.interstitialId, &settings.rewardedId};
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const std::string file = nextPart().value_or("");
     std::map<std::string, std::string> variables;
-    for (const char* name : kVariables) {
+    for (const std::string& name : kVariables) {
         if (auto value = nextPart()) variables[name] = *value;
     }
     const engine::EnvironmentLookup environment =
@@ -58,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.empty()) scratch.Write(AdSettings::kFileName, file);
     const engine::DataFolder folder(scratch.Path());
     engine::Log log;
-    const AdSettings settings = engine::LoadAdSettings(folder, log, environment);
+    const AdSettings settings = engine::LoadAdSettings(folder, log, kApp, environment);
     engine::Log secondLog;
-    Require(engine::LoadAdSettings(folder, secondLog, environment) == settings,
+    Require(engine::LoadAdSettings(folder, secondLog, kApp, environment) == settings,
             "the same inputs, the same settings");
     Require(scratch.Read(AdSettings::kFileName) == file, "reading the settings changes no byte");
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.is_discarded() || !parsed.is_object()) {
         engine::Log plainLog;
         const engine::DataFolder empty(scratch.Path() + "/none");
-        Require(engine::LoadAdSettings(empty, plainLog, environment) == settings,
+        Require(engine::LoadAdSettings(empty, plainLog, kApp, environment) == settings,
                 "a damaged file counts as none");
     }
     return 0;

@@ -25,6 +25,8 @@ GameObject& Node(Engine& engine, std::string name, GameObject* parent, Vec3 loca
 engine::Image& AddImage(GameObject& object, Vec2 size, std::string sprite, Color color, bool raycastTarget) {
     auto& image = object.AddComponent<engine::Image>();
     image.size = size;
+    // The raised button's art stands on a lip, which its labels ride above.
+    image.look.raisedFace = sprite == "button";
     image.sprite = std::move(sprite);
     image.color = color;
     image.raycastTarget = raycastTarget;

@@ -1,6 +1,8 @@
 #include "scenes/FrontEndWidgets.h"
 
 #include "engine/ui/Canvas.h"
+#include "game/frontend/SoundChip.h"
+#include "scenes/Looks.h"
 
 namespace scenes::frontend {
 
@@ -39,6 +41,17 @@ engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::Gam
     Label(engine, name + "Text", &object, {0, 0, 0}, std::move(text), {size.x - 60, size.y - 40}, 48);
     object.SetActive(false);
     return object;
+}
+
+void AddSoundChip(engine::Engine& engine) {
+    engine::GameObject& canvas = engine::CreateCanvas(engine, "SoundChipCanvas");
+    canvas.GetComponent<engine::Canvas>()->sortingOrder = 100;
+    // Room for "SOUND ON" at the phone's smallest legible size beside the speaker.
+    engine::Text& text = Label(engine, "SoundChip", &canvas, {}, "", {330, 50}, 36);
+    text.raycastTarget = false;
+    text.look.decoration = ChipDecoration(game::SoundChip::kMutedIcon);
+    text.Owner().SetActive(false);
+    canvas.AddComponent<game::SoundChip>().chip = &text;
 }
 
 }  // namespace scenes::frontend

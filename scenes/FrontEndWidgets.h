@@ -46,6 +46,10 @@ engine::GameObject& Backdrop(engine::Engine& engine, std::string name, engine::G
 engine::GameObject& Notice(engine::Engine& engine, std::string name, engine::GameObject* parent,
                            engine::Vec3 at, engine::Vec2 size, std::string text, engine::Color color);
 
+// The sound chip on a canvas of its own over everything (every scene has one): "MUTED" while the
+// sound is off, "SOUND ON" for a moment when it comes back.
+void AddSoundChip(engine::Engine& engine);
+
 // Binds a click to an operation of a behaviour, for as long as that behaviour lives.
 template <class T, class Operation>
 void Bind(engine::Button& button, T& behaviour, Operation operation) {

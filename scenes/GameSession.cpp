@@ -5,6 +5,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/WallClockService.h"
+#include "game/frontend/AdManager.h"
 #include "game/frontend/ProgressPanel.h"
 #include "game/frontend/SoundSwitch.h"
 #include "game/run/Run.h"
@@ -17,7 +18,12 @@
 namespace scenes {
 
 GameSession::GameSession(const Options& options)
-    : engine_(engine::EngineOptions{options.dataFolder, options.seed, options.watch != nullptr}) {
+    : engine_([&options] {
+          engine::EngineOptions engine{options.dataFolder, options.seed, kAppName,
+                                       game::AdManager::kRewardType, game::AdManager::kRewardAmount};
+          engine.dataInMemory = options.watch != nullptr;
+          return engine;
+      }()) {
     if (options.freshProcessState || options.watch) {
         game::GameManager::ResetForTests();
         game::SaveData::Instance = game::SaveData();
@@ -54,6 +60,30 @@ void GameSession::PrepareWatch(const game::Run& run) {
 
 game::RunService& GameSession::Runs() {
     return engine_.Service<game::RunService>();
+}
+
+std::size_t GameSession::MaxProgressFileBytes() {
+    return game::ProgressFile::kMaxBytes;
+}
+
+std::string GameSession::ProgressLinkFragment() {
+    return std::string("#") + game::ProgressFile::kLinkKey + "=" + ProgressLinkValue();
+}
+
+void GameSession::SetShareHandler(std::function<std::string(const std::string& link)> handler) {
+    Runs().SetShareHandler(std::move(handler));
+}
+
+void GameSession::SetRunLinkBase(std::string address) {
+    Runs().SetLinkBase(std::move(address));
+}
+
+bool GameSession::PlayYourselfAsked() {
+    return Runs().PlayYourselfAsked();
+}
+
+bool GameSession::WatchedRunCatchingUp() {
+    return Runs().CatchingUp();
 }
 
 GameSession::~GameSession() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ class RunService;
 }  // namespace game
 
 namespace scenes {
+
+// The application's name: its data folder and error lines, and the prefix of the environment
+// variables it reads (HOOKFALL_ADS_*).
+inline constexpr const char* kAppName = "hookfall";
 
 // Scene indices of the application's scene list (the game's one table).
 using game::kMainMenuSceneIndex;
@@ -66,8 +71,20 @@ public:
     bool TakeProgressImportRequest();
     void ReportProgress(std::string line);
     void SetHostPicksFiles(bool picks);
+    // The largest progress file a host needs to read for the panel (larger ones are refused).
+    static std::size_t MaxProgressFileBytes();
+    // The live progress as a link's fragment ("#progress=" and the encoded part).
+    std::string ProgressLinkFragment();
     // The runs this session keeps and shares, or the run it watches.
     game::RunService& Runs();
+    // The hosts' side of the runs, so a host needs no game header: what SHARE does with a link
+    // (it returns the caption SHARE then shows), the address links start with, whether the
+    // watcher asked to play their own game, and whether a watched run is still catching up
+    // with the frames it owes.
+    void SetShareHandler(std::function<std::string(const std::string& link)> handler);
+    void SetRunLinkBase(std::string address);
+    bool PlayYourselfAsked();
+    bool WatchedRunCatchingUp();
 
 private:
     void PrepareWatch(const game::Run& run);

@@ -421,7 +421,8 @@ CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
     GameObject& pauseCard = Node(engine, "PausePanel", &paused, kPauseCardPlace);
     AddImage(pauseCard, kPauseCardSize, "panel", {0.05f, 0.07f, 0.15f, 1}, false);
     Label(engine, "PauseTitle", &pauseCard, {0, 235, 0}, "PAUSED", {540, 90}, 64);
-    Label(engine, "PauseHint", &pauseCard, {0, 145, 0}, "PICK A TOOL BELOW, OR RESUME", {560, 64}, 40);
+    // Two lines on the card between the title and RESUME: one would run past the card's edges.
+    Label(engine, "PauseHint", &pauseCard, {0, 140, 0}, "PICK A TOOL BELOW, OR RESUME", {560, 104}, 40);
     paused.SetActive(false);
     parts.slowMotionShade = &slowMotionShade;
     parts.paused = &paused;

@@ -1,5 +1,6 @@
 #include "scenes/GameSession.h"
 
+#include "scenes/FrontEndWidgets.h"
 #include "scenes/MainMenuSceneBuilder.h"
 #include "scenes/PlaySceneBuilder.h"
 #include "scenes/PlayerSelectionSceneBuilder.h"
@@ -35,7 +36,10 @@ Builder BuilderOf(int index) {
 void RegisterScenes(engine::Engine& engine) {
     for (const SceneListEntry& scene : kSceneList)
         if (const Builder build = BuilderOf(scene.index))
-            engine.Scenes().Register(scene.index, scene.name, build);
+            engine.Scenes().Register(scene.index, scene.name, [build](engine::Engine& e) {
+                build(e);
+                frontend::AddSoundChip(e);  // every scene says when the sound is off
+            });
 }
 
 }  // namespace scenes

@@ -41,7 +41,8 @@ namespace {
 constexpr float kWorldToCanvas = 1.0f / engine::Canvas::kUnitScale;
 
 constexpr float kBallSpawnX[9] = {-1.6f, -1.25f, -0.9f, 0.1f, 0.4f, 0.7f, 1.0f, 1.2f, 1.3f};
-constexpr float kBallSpawnY = 4.4f;
+// Balls come back just under the title row, so no fall crosses the title chip.
+constexpr float kBallSpawnY = 4.1f;
 constexpr float kGunSpawnX[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
 // Where the balls hang at each step's start (world y), and how quickly a fall slows them.
 constexpr float kBallStartY = 1.6f;
@@ -62,13 +63,15 @@ struct GuideButton {
     Vec2 label;  // the caption's centre, from the button's centre
     const char* caption;
 };
+// The tools in play's order, left to right, level and evenly spaced, clear of the view's edges.
 constexpr float kRowY = -879;
+constexpr float kRowStep = 260;
 constexpr Vec2 kRowSize{200, 140};
 constexpr Vec2 kRowLabel{0, -30};
-constexpr GuideButton kFreeze{"FreezeBtn", {445, -826}, {180, 150}, {0, -35}, "FREEZE"};
-constexpr GuideButton kNet{"NetBtn", {211, kRowY}, kRowSize, kRowLabel, "NET"};
-constexpr GuideButton kDeAcc{"DeAccBtn", {-106, kRowY}, kRowSize, kRowLabel, "SLOW"};
-constexpr GuideButton kGun{"GunBtn", {-374, kRowY}, kRowSize, kRowLabel, "GUN"};
+constexpr GuideButton kFreeze{"FreezeBtn", {-1.5f * kRowStep, kRowY}, kRowSize, kRowLabel, "FREEZE"};
+constexpr GuideButton kDeAcc{"DeAccBtn", {-0.5f * kRowStep, kRowY}, kRowSize, kRowLabel, "SLOW"};
+constexpr GuideButton kNet{"NetBtn", {0.5f * kRowStep, kRowY}, kRowSize, kRowLabel, "NET"};
+constexpr GuideButton kGun{"GunBtn", {1.5f * kRowStep, kRowY}, kRowSize, kRowLabel, "GUN"};
 // Above the gun button; the finger comes down near its left end, so the button runs wide to
 // the right and its caption sits centred, clear of the finger.
 constexpr GuideButton kHook{"HookBtn", {-215, -742}, {640, 132}, {0, 0}, "USE HOOK"};
@@ -105,13 +108,13 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
     return button;
 }
 
-GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& canvas) {
-    GameObject& dialogue = Node(engine, name, &canvas, {0, GameTutorial::kDialogueOut, 0});
+GameObject& Dialogue(Engine& engine, const std::string& name, GameObject& layer) {
+    GameObject& dialogue = Node(engine, name, &layer, {0, GameTutorial::kDialogueOut, 0});
     // The explanation is the first child.
-    // Narrow enough to stay on screen at its right-hand place and short enough to rest between
-    // the frozen balls and the hold controls; long explanations take two lines.
-    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {600, 100}, kCaptionFont);
-    AddImage(dialogue, {640, 116}, "panel", kPanelColor, false);
+    // Narrow enough to keep a margin from the view's edges at its right- and left-hand places;
+    // long explanations take two lines of the smallest legible size, inside the panel.
+    Label(engine, name + "Text", &dialogue, {0, 0, 0}, "", {560, 100}, 36);
+    AddImage(dialogue, {600, 116}, "panel", kPanelColor, false);
     return dialogue;
 }
 
@@ -169,11 +172,15 @@ TutorialField BuildTutorialField(Engine& engine, GameTutorial& gt) {
     SolidWall(engine, "BottomWall", "wall", {0, -5.45f, kFieldZ}, {8, 0.5f});
     FieldBounds(engine);
 
-    // Both balls hang at their start until the first step lets them fall.
+    // Both balls hang at their start until the first step lets them fall (the guide puts them
+    // there as it starts). A ball's first frame brings a spawn marker to where it was made; the
+    // small ball, made over the title chip's column, is made at the markers' height, so a ball
+    // that comes back at that marker enters under the title row too.
     GameObject& ball = RoundBody(engine, "Ball", "ball", Tutorial::kBallStart, {0.5f, 0.5f, 0.5f},
                                  {0.95f, 0.3f, 0.3f, 1}, true, true);
-    GameObject& smallBall = RoundBody(engine, "SmallBall", "smallball", Tutorial::kSmallBallStart,
-                                      {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
+    GameObject& smallBall =
+        RoundBody(engine, "SmallBall", "smallball", {Tutorial::kSmallBallStart.x, kBallSpawnY, kFieldZ},
+                  {0.3f, 0.3f, 0.5f}, {0.3f, 0.8f, 0.95f, 1}, true, true);
     for (GameObject* b : {&ball, &smallBall}) {
         Picture(ShapeOf(*b), "ball", LookShading::Hue, true);
         // Demonstration balls fall slowly, so each tool acts on balls in plain view.
@@ -243,9 +250,10 @@ TutorialCanvas BuildTutorialCanvas(Engine& engine, const TutorialField& field) {
 
 TutorialControls BuildTutorialControls(Engine& engine, GameObject& canvas, GameTutorial& gt) {
     TutorialControls controls;
-    Label(engine, "TutorialTitle", &canvas, {-20, 790, 0}, "TUTORIAL", {480, 80}, 56).look.decoration =
+    // The title row at the top, above where the balls come back into the field.
+    Label(engine, "TutorialTitle", &canvas, {-20, 885, 0}, "TUTORIAL", {480, 80}, 56).look.decoration =
         ChipDecoration("star");
-    controls.skipButton = &MakeButton(engine, "SkipButton", &canvas, {400, 790, 0}, {200, 140}, "SKIP");
+    controls.skipButton = &MakeButton(engine, "SkipButton", &canvas, {400, 865, 0}, {200, 140}, "SKIP");
 
     controls.pushBg =
         &HoldControl(engine, "PushButton", "PushBg", canvas, {-360, -588, 0}, {300, 140}, "PUSH",
@@ -278,8 +286,11 @@ TutorialTexts BuildTutorialTexts(Engine& engine, GameObject& canvas) {
     AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(kGoodNewsRibbon, 0);
     purchased.SetActive(false);
     texts.purchased = &purchased;
-    texts.dialogue1 = &Dialogue(engine, "DescriptionDialogue1", canvas);
-    texts.dialogue2 = &Dialogue(engine, "DescriptionDialogue2", canvas);
+    // The dialogues slide in to where the guide's steps say, on a layer lifted so that they
+    // rest clear above PUSH and HOOK.
+    GameObject& tips = Node(engine, "TipLayer", &canvas, {0, 26, 0});
+    texts.dialogue1 = &Dialogue(engine, "DescriptionDialogue1", tips);
+    texts.dialogue2 = &Dialogue(engine, "DescriptionDialogue2", tips);
     // Each step's line of what to press and why, at the top, where neither the hand nor a
     // dialogue ever comes; the ball-size hint takes the same place.
     GameObject& captionObject = Node(engine, "GuideCaption", &canvas, {0, 640, 0});
@@ -307,7 +318,7 @@ GameObject& BuildGuide(Engine& engine, const TutorialField& field, const Tutoria
     guideLayer.transform().localPosition = {0, kGuideLift * kWorldToCanvas, 0};
     // The hand's place is the point it shows: the hand points down at it from just above, so it
     // covers little of the control and the pulse draws it towards the point.
-    GameObject& hand = Node(engine, "Hand", &guideLayer, {2.41f, -4.47f, kFieldZ});
+    GameObject& hand = Node(engine, "Hand", &guideLayer, {-2.03f, -4.75f, kFieldZ});
     AddImage(hand, {0.05f, 0.05f}, "", {0, 0, 0, 0}, false);  // makes the hand UI: it pulses in real time
     GameObject& handPicture = Node(engine, "HandPicture", &hand, {0, 0.5f, 0});
     AddImage(handPicture, {0.75f, 1.0f}, "hand", Color::White(), false);

@@ -21,11 +21,9 @@ AdLayout LayoutAds(const std::optional<engine::AdOverlay>& overlay,
         layout.learnMore = {layout.card.x + (w - bw) * 0.5f, layout.card.y + h - bh - 22 * dp, bw, bh};
     }
     for (const engine::BannerOverlay& banner : banners) {
-        float h = 50 * dp;
-        float w = banner.size == engine::AdSize::SmartBanner ? viewport.width : 320 * dp;
-        float x = viewport.x + (viewport.width - w) * 0.5f;
-        float y = banner.position == engine::AdPosition::Top ? viewport.y : viewport.y + viewport.height - h;
-        layout.banners.push_back({banner, {x, y, w, h}});
+        const engine::BannerBox b =
+            engine::PlaceBanner(banner, viewport.x, viewport.y, viewport.width, viewport.height);
+        layout.banners.push_back({banner, {b.x, b.y, b.width, b.height}});
     }
     return layout;
 }

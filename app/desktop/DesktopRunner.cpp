@@ -1,8 +1,8 @@
 #include "app/desktop/DesktopRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -15,25 +15,18 @@
 #include <unistd.h>
 #endif
 
-#include "app/bot/AutoPlayer.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/ProgressDrop.h"
 #include "app/desktop/SpriteAtlas.h"
-#include "app/host/DataFolderCheck.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecorder.h"
-#include "app/host/InputReplayer.h"
 #include "app/host/PrintableLine.h"
-#include "app/host/StateDump.h"
-#include "app/host/WatchedRun.h"
+#include "app/host/StartRun.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputService.h"
-#include "game/run/RunService.h"
 #include "scenes/GameSession.h"
-#include "scenes/SceneNames.h"
 
 namespace desktop {
 
@@ -74,14 +67,6 @@ void DesktopHost::Draw() {
     DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = input_.Paused();
-    // Turned by the key or the control alike: the chip follows the engine's mute.
-    const bool muted = Muted();
-    if (mutedShown_ && !muted) soundOnAt_ = engine_.Time().RealTime();
-    mutedShown_ = muted;
-    extras.muted = muted;
-    // Muted: the chip stays. Back on: it says so for a moment, then fades.
-    double since = engine_.Time().RealTime() - soundOnAt_;
-    extras.soundChip = muted ? 1.0f : static_cast<float>(std::clamp((2.0 - since) / 0.5, 0.0, 1.0));
     drawer_.Draw(engine_, extras);
 }
 
@@ -248,8 +233,7 @@ void RunLoop(DesktopHost& host, host::FrameDriver& driver, const Window& window,
         ServeProgressRequests(session);
         if (driver.Finished()) running = false;
         // After a watched run the watcher plays their own game: this one ends first.
-        if (const auto* runs = engine.FindService<game::RunService>(); runs && runs->PlayYourselfAsked())
-            running = false;
+        if (session.PlayYourselfAsked()) running = false;
         bool wantCursor = engine.Service<engine::InputService>().CursorVisible();
         if (wantCursor != cursorShown) {
             SDL_ShowCursor(wantCursor ? SDL_ENABLE : SDL_DISABLE);
@@ -316,110 +300,71 @@ int RunWindow(const host::HostOptions& options, bool& playYourself) {
         std::cerr << host::PrintableLine(line) << "\n";
         exitCode = code;
     };
-    // A shared run that cannot be watched says so, here and where the player looks.
-    const host::WatchOpen watch = host::OpenWatchedRun(options);
-    if (!watch.error.empty()) {
-        fail(watch.error);
-        const std::string message = watch.error.substr(watch.error.find(": ") + 2);  // without "hookfall: "
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", message.c_str(), nullptr);
-        return exitCode;
-    }
-    const game::Run* watched = watch.run ? &*watch.run : nullptr;
-    // A bad replay file stops the run before the window opens.
-    host::ReplayOpen replay = watched ? host::ReplayOpen{} : host::OpenReplay(options);
-    if (!replay.error.empty()) {
-        fail(replay.error);
-        return exitCode;
-    }
-    host::InputReplayer* replayer = replay.replayer.get();
-    const std::uint64_t seed = host::RunSeed(options, replayer);
-    // A watched run keeps to a store of its own in memory: the data folder is not even locked.
-    const host::DataFolderCheck folder =
-        watched ? host::DataFolderCheck{} : host::CheckDataFolder(options.dataDir);
-    if (!folder.line.empty()) std::cerr << host::PrintableLine(folder.line) << "\n";
-    if (folder.alreadyRunning)  // a window was asked for: say it where the player looks
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", folder.message.c_str(), nullptr);
-    if (!folder.run) return 2;
-    // The game steps at a steady 60 frames a second, as the headless host does, so every attempt
-    // is a run that replays the same anywhere (and so does a recording).
-    const bool steady = true;
-
     // The art is painted on a few threads while the window opens; the first frame paints what it
     // shows itself if the painters have not come to it yet, so it waits for no other sprite.
-    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+    std::shared_ptr<const SpriteAtlas> atlas;
     std::vector<std::future<std::size_t>> painters;
-    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
-        painters.push_back(
-            std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
     Window window;
-    if (std::string error = OpenWindow(window, options.fullscreen); !error.empty()) {
-        fail(error, 1);
-        return exitCode;
-    }
-    window.renderer = ChooseRenderer(window.window);
-    if (!window.renderer) {
-        fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
-        return exitCode;
-    }
-    FramePacer pacer(DisplayRefresh(window.window));
+    MixerAudioBackend* mixer = nullptr;
 
-    scenes::GameSession::Options sessionOptions{options.dataDir, seed, true};
-    sessionOptions.watch = watched;
-    scenes::GameSession session(sessionOptions);
-    engine::Engine& engine = session.Engine();
-    game::RunService& runs = session.Runs();
-    runs.SetShareHandler([&engine](const std::string& link) {
-        if (SDL_SetClipboardText(link.c_str()) != 0) {
-            engine.Logger().Warning(std::string("Run: the clipboard took no link: ") + SDL_GetError());
-            return std::string("NO CLIPBOARD");
+    host::RunSetup setup;
+    setup.report = [](const std::string& line) { std::cerr << line << "\n"; };
+    setup.beforeSession = [&]() -> int {
+        atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Lazy());
+        for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; ++t)
+            painters.push_back(
+                std::async(std::launch::async, [atlas] { return atlas->PaintPending(atlas->Count()); }));
+        if (std::string error = OpenWindow(window, options.fullscreen); !error.empty()) {
+            fail(error, 1);
+            return 1;
         }
-        engine.Logger().Info("Run: link copied to the clipboard");
-        return std::string("LINK COPIED");
-    });
-    std::string error;
-    if (std::string why; !options.logFile.empty() && !engine.Logger().OpenFileSink(options.logFile, &why))
-        fail("hookfall: cannot write the log file " + options.logFile + ": " + why);
-    if (!folder.warning.empty()) engine.Logger().Warning(folder.warning);
-    // Sound before the first scene, so its music starts on the mixer; its device opens once
-    // the first frame is shown. A game without one plays silently, and says so in one line.
-    auto& log = engine.Logger();
-    MixerAudioBackend* mixer = &engine.Service<engine::AudioService>().SetBackend(
-        MixerAudioBackend::Start([&log](const std::string& reason) {
-            log.Warning("Audio: no sound device (" + reason + "); playing silently");
-            std::cerr << host::PrintableLine("hookfall: warning: no sound device (" + reason + "); playing silently")
-                      << "\n";
-        }));
-    host::InputRecorder recorder;
-    const std::string scene = host::RunScene(options, replayer);
-    if (exitCode == 0 && !watched &&
-        !host::PrepareRun(engine, seed, replayer, &recorder, options.recordFile, &error, scene))
-        fail(error);
-    if (exitCode == 0 && !session.Boot(scene))
-        fail("hookfall: unknown scene " + scene + " (one of " + scenes::SceneChoices() + ")");
-    std::optional<host::AutoPlayer> bot;
-    if (options.autoplay && !watched) bot.emplace(seed, options.careless);
-    if (bot && options.human) bot->SetHumanLike(true);
-
-    if (exitCode == 0) {
+        window.renderer = ChooseRenderer(window.window);
+        if (!window.renderer) {
+            fail(std::string("hookfall: cannot draw in the window: ") + SDL_GetError(), 1);
+            return 1;
+        }
+        return 0;
+    };
+    setup.beforeBoot = [&mixer](scenes::GameSession& session) {
+        engine::Engine& engine = session.Engine();
+        session.SetShareHandler([&engine](const std::string& link) {
+            if (SDL_SetClipboardText(link.c_str()) != 0) {
+                engine.Logger().Warning(std::string("Run: the clipboard took no link: ") + SDL_GetError());
+                return std::string("NO CLIPBOARD");
+            }
+            engine.Logger().Info("Run: link copied to the clipboard");
+            return std::string("LINK COPIED");
+        });
+        // Sound before the first scene, so its music starts on the mixer; its device opens once
+        // the first frame is shown. A game without one plays silently, and says so in one line.
+        auto& log = engine.Logger();
+        mixer = &engine.Service<engine::AudioService>().SetBackend(
+            MixerAudioBackend::Start([&log](const std::string& reason) {
+                log.Warning("Audio: no sound device (" + reason + "); playing silently");
+                std::cerr << host::PrintableLine("hookfall: warning: no sound device (" + reason +
+                                                 "); playing silently")
+                          << "\n";
+            }));
+    };
+    host::RunStart start = host::StartRun(options, setup);
+    // A reason of the player's (another game on the folder, a run that cannot be watched) is
+    // said where the player looks, too.
+    if (!start.playerMessage.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Hookfall", start.playerMessage.c_str(),
+                                 nullptr);
+    if (!start.run) return exitCode != 0 ? exitCode : start.exitCode;
+    host::Run& run = *start.run;
+    engine::Engine& engine = run.Engine();
+    FramePacer pacer(DisplayRefresh(window.window));
+    {
         DesktopHost host(engine, window.renderer, atlas, mixer);
         // A replay plays its recording alone: live pointers and keys would change its end.
-        host.SetReplaying(replayer != nullptr);
+        host.SetReplaying(run.Replaying());
         FitToWindow(host, window);
-        host::RunLimits limits = host::LimitsFor(options, replayer);
-        if (watched && (options.frames || options.seconds))
-            limits = host::RunLimits{host::WatchedRunFrames(options, *watched), {}};
-        host::FrameDriver driver(engine, steady, limits);
-        if (watched) {
-            driver.SetFramePhase(watched->framePhase);
-            driver.SetCatchUp([&runs] { return runs.CatchingUp(); });
-        }
-        driver.SetReplayer(replayer);
-        driver.SetBot(bot ? &*bot : nullptr);
-        RunLoop(host, driver, window, pacer, session, engine, *mixer, options, started, fail);
-        host::FinishRun(engine, options, watched ? nullptr : &recorder, replayer, driver.FramesRun(), fail);
-        playYourself = runs.PlayYourselfAsked();
+        RunLoop(host, run.Driver(), window, pacer, run.Session(), engine, *mixer, options, started, fail);
     }
-    if (!options.logFile.empty() && !engine.Logger().FileSinkOk(&error)) fail(error);
+    if (const int code = run.Finish(); code != 0) exitCode = code;
+    playYourself = run.Session().PlayYourselfAsked();
     // Returning shuts the engine down first (quit calls, then the mixer closes), then the
     // window closes.
     return exitCode;

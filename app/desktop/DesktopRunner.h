@@ -62,8 +62,6 @@ private:
     InputMapper input_;
     SceneDrawer drawer_;
     MixerAudioBackend* mixer_;
-    bool mutedShown_ = false;  // muted at the last drawn frame
-    double soundOnAt_ = -1e9;  // real time when the sound last came back on
 };
 
 }  // namespace desktop

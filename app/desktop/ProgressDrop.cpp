@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
-#include "game/state/ProgressFile.h"
 #include "scenes/GameSession.h"
 
 namespace desktop {
@@ -16,7 +15,7 @@ constexpr const char* kExportName = "hookfall-progress.txt";
 }  // namespace
 
 void OfferDroppedFile(scenes::GameSession& session, const std::string& path) {
-    const engine::platform::FileRead read = engine::platform::ReadFile(path, game::ProgressFile::kMaxBytes);
+    const engine::platform::FileRead read = engine::platform::ReadFile(path, session.MaxProgressFileBytes());
     if (read.status == engine::platform::ReadStatus::Ok) {
         session.OfferProgress(read.content, false);
     } else if (read.status == engine::platform::ReadStatus::TooLarge) {
@@ -37,8 +36,8 @@ void ServeProgressRequests(scenes::GameSession& session) {
         session.ReportProgress("Could not save the progress file: " + error);
         return;
     }
-    engine.Logger().Info("Progress exported --> " + engine.Data().Join(kExportName) + " (as a link: #" +
-                         game::ProgressFile::kLinkKey + "=" + session.ProgressLinkValue() + ")");
+    engine.Logger().Info("Progress exported --> " + engine.Data().Join(kExportName) +
+                         " (as a link: " + session.ProgressLinkFragment() + ")");
     session.ReportProgress("Saved " + engine.Data().Join(kExportName));
 }
 

@@ -255,56 +255,74 @@ void SceneDrawer::DrawSoft(std::string_view id, engine::Vec2 centre, float w, fl
 }
 
 ScreenRect SceneDrawer::DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour,
-                                   TextAlign align, bool bold, bool shadow, float minShrink, int legiblePx) {
-    if (text.empty() || colour.a <= 0.003f || collecting_) return {};
+                                   TextAlign align, bool bold, bool shadow, float minShrink) {
+    const int px = static_cast<int>(std::lround(fontPx));
+    const engine::TextSetting set =
+        engine::SetText(text, quad.width, quad.height, px, bold,
+                        std::max(6, static_cast<int>(static_cast<float>(px) * minShrink)));
+    float x = quad.centre.x - set.width * 0.5f;
+    if (align == TextAlign::Left) x = quad.centre.x - quad.width * 0.5f;
+    if (align == TextAlign::Right) x = quad.centre.x + quad.width * 0.5f - set.width;
+    const ScreenRect ink{std::round(x), std::round(quad.centre.y - set.height * 0.5f), set.width, set.height};
+    return DrawLines(set, 1, ink, align, colour, shadow, quad.angle, quad.centre);
+}
+
+ScreenRect SceneDrawer::DrawLines(const engine::TextSetting& set, float scale, const ScreenRect& ink,
+                                  TextAlign align, Rgba colour, bool shadow, float angle,
+                                  engine::Vec2 pivot) {
+    if (set.lines.empty() || colour.a <= 0.003f || collecting_) return {};
     if (!text_.Ready()) {
         if (!warnedText_ && engine_)
             engine_->Logger().Warning("Desktop: texts are not drawn: " + text_.Error());
         warnedText_ = true;
         return {};
     }
-    int px = static_cast<int>(std::lround(fontPx));
-    if (px < 5) return {};
-    int maxWidth = std::max(1, static_cast<int>(quad.width * 0.96f));
-    int wrap = 0;
-    bool multiline = text.find('\n') != std::string_view::npos;
-    if (multiline) {
-        wrap = maxWidth;
-    } else {
-        int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
-        smallest = std::max(smallest, std::min(px, legiblePx));
-        int fitted = text_.FitSize(text, px, bold, maxWidth, smallest);
-        if (text_.Measure(text, fitted, bold).x > maxWidth && quad.height >= 2.2f * static_cast<float>(px))
-            wrap = maxWidth;
-        else
-            px = fitted;
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(set.px) * scale)));
+    const float step = engine::textmetrics::LineHeight(set.px) * scale;
+    ScreenRect drawn{};
+    bool any = false;
+    for (std::size_t i = 0; i < set.lines.size(); ++i) {
+        const std::string& line = set.lines[i];
+        if (line.empty()) continue;
+        const TextTexture* t = text_.Get(line, px, set.bold);
+        if (!t) continue;
+        ++drawnThings_;
+        const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+        float x = ink.x + (ink.w - w) * 0.5f;
+        if (align == TextAlign::Left) x = ink.x;
+        if (align == TextAlign::Right) x = ink.x + ink.w - w;
+        const SDL_FRect dst{std::round(x), std::round(ink.y + static_cast<float>(i) * step), w, h};
+        const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+        auto copy = [&](const SDL_FRect& r) {
+            if (angle == 0)
+                SDL_RenderCopyF(renderer_, t->texture, nullptr, &r);
+            else
+                SDL_RenderCopyExF(renderer_, t->texture, nullptr, &r, angle, &centre, SDL_FLIP_NONE);
+        };
+        if (shadow && !inkless_) {
+            const float off = std::max(1.0f, std::round(static_cast<float>(px) * 0.07f));
+            SDL_SetTextureColorMod(t->texture, 10, 10, 30);
+            SDL_SetTextureAlphaMod(t->texture,
+                                   Channel(colour.a * (Luminance(colour) > 0.45f ? 0.55f : 0.2f)));
+            copy({dst.x, dst.y + off, dst.w, dst.h});
+        }
+        SDL_SetTextureColorMod(t->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
+        SDL_SetTextureAlphaMod(t->texture, Channel(colour.a));
+        if (!inkless_) copy(dst);
+        const ScreenRect r{dst.x, dst.y, dst.w, dst.h};
+        if (!any) {
+            drawn = r;
+        } else {
+            const float right = std::max(drawn.x + drawn.w, r.x + r.w),
+                        bottom = std::max(drawn.y + drawn.h, r.y + r.h);
+            drawn.x = std::min(drawn.x, r.x);
+            drawn.y = std::min(drawn.y, r.y);
+            drawn.w = right - drawn.x;
+            drawn.h = bottom - drawn.y;
+        }
+        any = true;
     }
-    const TextTexture* t = text_.Get(text, px, bold, wrap, align);
-    if (!t) return {};
-    ++drawnThings_;
-    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-    float x = quad.centre.x - w * 0.5f;
-    if (align == TextAlign::Left) x = quad.centre.x - quad.width * 0.5f;
-    if (align == TextAlign::Right) x = quad.centre.x + quad.width * 0.5f - w;
-    SDL_FRect dst{std::round(x), std::round(quad.centre.y - h * 0.5f), w, h};
-    if (inkless_) return {dst.x, dst.y, dst.w, dst.h};
-    SDL_FPoint pivot{quad.centre.x - dst.x, quad.centre.y - dst.y};
-    auto copy = [&](const SDL_FRect& r) {
-        if (quad.angle == 0)
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &r);
-        else
-            SDL_RenderCopyExF(renderer_, t->texture, nullptr, &r, quad.angle, &pivot, SDL_FLIP_NONE);
-    };
-    if (shadow) {
-        float off = std::max(1.0f, std::round(static_cast<float>(px) * 0.07f));
-        SDL_SetTextureColorMod(t->texture, 10, 10, 30);
-        SDL_SetTextureAlphaMod(t->texture, Channel(colour.a * (Luminance(colour) > 0.45f ? 0.55f : 0.2f)));
-        copy({dst.x, dst.y + off, dst.w, dst.h});
-    }
-    SDL_SetTextureColorMod(t->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(colour.a));
-    copy(dst);
-    return {dst.x, dst.y, dst.w, dst.h};
+    return drawn;
 }
 
 SceneDrawer::ButtonLook SceneDrawer::LookOf(const engine::UiElement& element) const {
@@ -356,6 +374,10 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     view_ = cameras.MainView();
     viewport_ = view_.ViewportFor(output_);
     unitPx_ = viewport_.height / engine::Canvas::kReferenceHeight;
+    // Texts are laid out in the design view (its own pixels, no insets) and scaled onto the
+    // viewport, so they land where the state dump puts them.
+    layoutView_ = view_;
+    layoutView_.safe = {};
     gameTime_ = engine.Time().Time();
     realTime_ = engine.Time().RealTime();
 
@@ -387,6 +409,7 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     if (auto* service = engine.FindService<engine::AdService>())
         if (engine::TestAdProvider* provider = service->TestProvider())
             ads_ = LayoutAds(provider->Overlay(), provider->VisibleBanners(), viewport_);
+    freeView_ = engine::FreeView(engine);
     // Every frame ends alike, an ad's included: the pause veil over all, then text and sprite
     // textures unused for a while are released.
     const auto finish = [&] {
@@ -399,7 +422,6 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     };
     if (ads_.overlay) {  // a full-screen ad covers the game whole
         DrawAdScreen();
-        soundChip_ = {};
         finish();
         return;
     }
@@ -422,7 +444,6 @@ void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     DrawParticles(engine, true);
     if (drawnThings_ == backdrop) DrawTitleCard();
     DrawBanners();
-    DrawSoundChip(engine, extras);
     finish();
 }
 

@@ -19,6 +19,7 @@
 #include "app/desktop/TextRenderer.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ViewLayout.h"
 
 namespace engine {
 class Button;
@@ -40,10 +41,6 @@ namespace desktop {
 struct DrawExtras {
     std::vector<engine::Vec2> heldPointsWorld;  // pointers that are down: their controls look pressed
     bool paused = false;                        // the window lost focus: a veil over the game
-    bool muted = false;
-    // How strongly the sound chip shows (0: not at all): always while muted, for a moment after
-    // the sound comes back on.
-    float soundChip = 0;
     // Everything but the ink of texts (their plates, chips and ribbons stay), each text still
     // laid out and listed in DrawnTexts: what a text stands on, for measuring its contrast.
     bool inkless = false;
@@ -73,8 +70,6 @@ public:
     std::size_t BakedLastFrame() const { return bakedThisFrame_; }
     // The ads as last drawn, for input to hit.
     const AdLayout& Ads() const { return ads_; }
-    // Where the sound chip was last drawn, in pixels (empty when it was not).
-    const ScreenRect& SoundChip() const { return soundChip_; }
     // Each scene text of the last frame as drawn, in pixels: its ink and the icon of its
     // decoration (empty without one), so layouts can be checked against what a player sees.
     struct DrawnText {
@@ -111,11 +106,18 @@ private:
     void DrawSprite(std::string_view id, const Quad& quad, Rgba tint, int variant = 0);
     void DrawSpritePart(std::string_view id, const Quad& quad, Rgba tint, float fill, int fillMethod);
     void DrawSoft(std::string_view id, engine::Vec2 centre, float w, float h, float angle, Rgba colour);
-    // Returns where the ink went (empty when nothing was drawn). `minShrink` is the smallest
-    // share of the font size a line may be fitted down to, and `legiblePx` the smallest size
-    // (below the font size) it may be fitted down to.
+    // The host's own texts (title card, ads, pause veil), set by the engine's one text rule in
+    // the quad. Returns where the ink went (empty when nothing was drawn). `minShrink` is the
+    // smallest share of the font size a line may be fitted down to.
     ScreenRect DrawTextIn(std::string_view text, const Quad& quad, float fontPx, Rgba colour, TextAlign align,
-                          bool bold = true, bool shadow = true, float minShrink = 0.55f, int legiblePx = 0);
+                          bool bold = true, bool shadow = true, float minShrink = 0.55f);
+    // A set text's lines inside `ink` (screen pixels), at `scale` screen pixels to the setting's
+    // own; turned by `angle` about `pivot`. Returns where the ink went.
+    ScreenRect DrawLines(const engine::TextSetting& set, float scale, const ScreenRect& ink, TextAlign align,
+                         Rgba colour, bool shadow, float angle, engine::Vec2 pivot);
+    // A rectangle of the design view on screen, as a quad turned by `angle`.
+    Quad FromView(const engine::ViewRect& rect, float angle) const;
+    static engine::ViewRect RectOf(const Quad& quad);
 
     Quad ElementQuad(const engine::GameObject& object, engine::Vec2 size) const;
     engine::Vec2 ToScreen(engine::Vec3 world) const;
@@ -130,12 +132,9 @@ private:
     void DrawImage(engine::Image& image);
     void DrawText(engine::Text& text);
     void DrawSlider(engine::Slider& slider);
-    // A locked price (Look::locked): its plate and lock; moves the ink's box and lightens it.
-    void DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour);
     // Returns the rectangle of the decoration's icon, if it drew one.
-    ScreenRect DrawDecoration(const engine::UiElement& element, const Quad& quad);
-    // The part of the view no advertising banner covers, in pixels.
-    ScreenRect FreeView() const;
+    ScreenRect DrawDecoration(const engine::UiElement& element, const engine::DecorationParts& parts,
+                              float angle);
     void DrawRenderer(const engine::Renderer& renderer);
     // A look's animations: the time it follows, the other frame when it is shown, halos behind
     // the body, and the spin and pulse of the body itself.
@@ -151,7 +150,6 @@ private:
     void DrawPauseVeil(const DrawExtras& extras);
     // The colour over the bands beside the field (a veil reaching on past it).
     void FillBands(Rgba colour);
-    void DrawSoundChip(engine::Engine& engine, const DrawExtras& extras);
     void EvictUnused();
 
     // Per frame.
@@ -172,6 +170,8 @@ private:
 
     engine::Engine* engine_ = nullptr;
     engine::CameraView view_;
+    engine::CameraView layoutView_;
+    engine::ViewRect freeView_;
     engine::Vec2 output_{};
     engine::Viewport viewport_{};
     float unitPx_ = 1;  // pixels per reference canvas unit (1/1920 of the field's height)
@@ -197,7 +197,6 @@ private:
     bool opening_ = false;  // a switched scene is being baked in slices
     int deferredFrames_ = 0;
     AdLayout ads_;
-    ScreenRect soundChip_{};
     std::vector<DrawnText> drawnTexts_;
     bool warnedText_ = false;
     std::unordered_set<std::string> warnedSprites_;

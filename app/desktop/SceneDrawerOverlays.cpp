@@ -1,6 +1,6 @@
 #include "app/desktop/SceneDrawerParts.h"
 
-// What lies over everything: the title card, the sound chip and the pause veil.
+// What lies over everything: the title card and the pause veil.
 
 namespace desktop {
 
@@ -25,50 +25,6 @@ void SceneDrawer::DrawTitleCard() {
     for (int i = 0; i < 3; ++i)
         DrawSprite("circle", {{cx + static_cast<float>(i - 1) * 50 * u, cy + 420 * u}, 22 * u, 22 * u},
                    Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
-}
-
-void SceneDrawer::DrawSoundChip(engine::Engine& engine, const DrawExtras& extras) {
-    soundChip_ = {};
-    if (extras.soundChip <= 0.003f) return;
-    // What the chip must not cover: every shown control and every text, and the banners.
-    std::vector<ScreenRect> taken;
-    auto add = [&taken](const Quad& q) {
-        float hw = (std::fabs(q.angle) < 0.01f ? q.width : std::max(q.width, q.height)) * 0.5f;
-        float hh = (std::fabs(q.angle) < 0.01f ? q.height : std::max(q.width, q.height)) * 0.5f;
-        taken.push_back({q.centre.x - hw, q.centre.y - hh, 2 * hw, 2 * hh});
-    };
-    if (auto* ui = engine.FindService<engine::UiService>())
-        ui->ForEachElement([&](engine::UiElement& element) {
-            const auto* text = dynamic_cast<const engine::Text*>(&element);
-            if ((text && !text->text.empty()) || OwningButton(element.Owner()))
-                add(ElementQuad(element.Owner(), element.size));
-        });
-    for (const AdLayout::Banner& b : ads_.banners) taken.push_back(b.rect);
-    // Places in the field's reference units from its centre: beside the progress bar under the
-    // heads-up row, then beside a panel in the middle (the menu's energy), then the corners.
-    constexpr engine::Vec2 kPlaces[] = {{-425, 650},  {425, 560},  {-430, 300}, {430, 300},
-                                        {-425, -920}, {425, -920}, {0, 920}};
-    float u = unitPx_;
-    ScreenRect chosen{};
-    for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
-        float cx = viewport_.x + viewport_.width * 0.5f + kPlaces[i].x * u;
-        float cy = viewport_.y + viewport_.height * 0.5f - kPlaces[i].y * u;
-        ScreenRect r{cx - 105 * u, cy - 28 * u, 210 * u, 56 * u};
-        if (i == 0) chosen = r;  // everything taken: the first place
-        if (std::none_of(taken.begin(), taken.end(), [&r](const ScreenRect& t) { return Overlap(r, t); })) {
-            chosen = r;
-            break;
-        }
-    }
-    soundChip_ = chosen;
-    float a = Clamp01(extras.soundChip);
-    Quad chip{{chosen.x + chosen.w * 0.5f, chosen.y + chosen.h * 0.5f}, chosen.w, chosen.h};
-    DrawSprite("chip", chip, palette::kChip.WithAlpha(palette::kChip.a * a));
-    Quad icon{{chosen.x + 30 * u, chip.centre.y}, 40 * u, 40 * u};
-    DrawSprite(extras.muted ? "soundoff" : "soundon", icon, Rgba{1, 1, 1, a});
-    Quad label{{chip.centre.x + 20 * u, chip.centre.y}, chosen.w - 50 * u, chosen.h};
-    DrawTextIn(extras.muted ? "MUTED" : "SOUND ON", label, 28 * u, Rgba{1, 1, 1, 0.9f * a},
-               TextAlign::Center);
 }
 
 void SceneDrawer::FillBands(Rgba colour) {

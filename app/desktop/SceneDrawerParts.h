@@ -28,9 +28,6 @@
 
 namespace desktop::drawing {
 
-// The smallest text a phone shows legibly: 24 view pixels, in canvas units.
-inline constexpr float kLegiblePx = 36;
-
 inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // New sprite pixels baked in one frame before sizes that change every frame (a scale
 // animation) are drawn scaled from their latest bake instead.
@@ -117,22 +114,6 @@ inline const engine::Image* FirstImage(const engine::GameObject& object) {
     for (std::size_t i = 0; i < t.ChildCount(); ++i)
         if (const engine::Image* image = FirstImage(t.GetChild(i)->Owner())) return image;
     return nullptr;
-}
-
-// A chip's icon sits at its left end; its text takes the rest, so the two never meet.
-inline constexpr float kChipIconShare = 0.9f;  // of the chip's height
-
-inline float ChipIconSize(float chipHeight) {
-    return chipHeight * kChipIconShare;
-}
-
-// A banner's ribbon is this much taller than its text, and its notches cut this share of the
-// ribbon's height into each end.
-inline constexpr float kRibbonHeight = 1.15f;
-inline constexpr float kRibbonNotchShare = 0.45f;
-
-inline bool ChipWithIcon(const engine::Decoration& d) {
-    return d.style == engine::DecorationStyle::Chip && !d.icon.empty();
 }
 
 inline float Wave(double t, float rate) {

@@ -35,7 +35,7 @@ void SceneDrawer::DrawElement(engine::UiElement& element) {
 
 void SceneDrawer::DrawImage(engine::Image& image) {
     Quad quad = ElementQuad(image.Owner(), image.size);
-    DrawDecoration(image, quad);
+    DrawDecoration(image, engine::PlaceDecoration(image, RectOf(quad)), quad.angle);
     ButtonLook look = LookOf(image);
     Rgba tint = ToRgba(image.look.FillColor(image.FillAmount(), image.color));
     std::string id = image.sprite.empty() ? std::string("solid") : image.sprite;
@@ -97,104 +97,62 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     }
 }
 
-ScreenRect SceneDrawer::FreeView() const {
-    float top = viewport_.y, bottom = viewport_.y + viewport_.height;
-    for (const AdLayout::Banner& b : ads_.banners) {
-        if (b.rect.y <= top + 1 && b.rect.y + b.rect.h > top) top = b.rect.y + b.rect.h;
-        if (b.rect.y + b.rect.h >= bottom - 1 && b.rect.y < bottom) bottom = b.rect.y;
-    }
-    return {viewport_.x, top, viewport_.width, std::max(0.0f, bottom - top)};
+SceneDrawer::Quad SceneDrawer::FromView(const engine::ViewRect& r, float angle) const {
+    const float k = viewport_.width / engine::kViewWidth;
+    Quad q;
+    q.centre = {viewport_.x + (r.left + r.right) * 0.5f * k, viewport_.y + (r.top + r.bottom) * 0.5f * k};
+    q.width = r.Width() * k;
+    q.height = r.Height() * k;
+    q.angle = angle;
+    return q;
 }
 
 void SceneDrawer::DrawText(engine::Text& text) {
-    Quad quad = ElementQuad(text.Owner(), text.size);
-    if (text.look.keepInView && !text.text.empty() && text.size.y > 0) {
-        // What the text covers: its box, or its ink and the icon before it if they are wider.
-        int px = static_cast<int>(std::lround(text.fontSize * quad.height / text.size.y));
-        float half = quad.width * 0.5f;
-        if (text_.Ready()) {
-            float ink = static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x);
-            float icon = text.look.decoration.style == engine::DecorationStyle::IconBefore
-                             ? static_cast<float>(px) * 1.1f * 1.1f
-                             : 0.0f;
-            half = std::max(half, ink * 0.5f + icon);
-        }
-        const float halfHeight = quad.height * 0.5f;
-        const ScreenRect free = FreeView();
-        auto within = [](float c, float extent, float low, float high) {
-            if (high - low < 2 * extent) return (low + high) * 0.5f;
-            return std::clamp(c, low + extent, high - extent);
-        };
-        quad.centre.x = within(quad.centre.x, half, free.x, free.x + free.w);
-        quad.centre.y = within(quad.centre.y, halfHeight, free.y, free.y + free.h);
-    }
-    ScreenRect icon = DrawDecoration(text, quad);
-    if (text.text.empty() || text.size.y <= 0) return;
-    float pxPerUnit = quad.height / text.size.y;
-    float minShrink = 0.55f;
-    if (ChipWithIcon(text.look.decoration)) {
-        // Beside the icon, inside the chip's rounded right end; long numbers shrink to fit.
-        const float left = quad.centre.x - quad.width * 0.5f + ChipIconSize(quad.height) * 1.15f;
-        const float right = quad.centre.x + quad.width * 0.5f - quad.height * 0.2f;
-        if (right > left) {
-            quad.centre.x = (left + right) * 0.5f;
-            quad.width = right - left;
-        }
-        minShrink = 0.3f;
-    } else if (text.look.decoration.style == engine::DecorationStyle::Banner) {
-        // Between the ribbon's swallowtail notches.
-        quad.width = std::max(1.0f, quad.width - 2 * kRibbonNotchShare * kRibbonHeight * quad.height);
-    }
+    // Laid out as the state dump and the layout checks see it, in the design view, then drawn
+    // at the window's scale.
+    const std::optional<engine::LaidOut> laid = engine::LayOut(layoutView_, text.Owner(), freeView_);
+    if (!laid || !laid->text) return;
+    const engine::TextPlace& place = *laid->text;
+    const float angle = ElementQuad(text.Owner(), text.size).angle;
+    ScreenRect icon = DrawDecoration(text, {place.back, place.icon}, angle);
+    const engine::TextSetting& set = place.set;
+    if (set.lines.empty()) return;
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
+    // A control out of use, or one dimmed for a price out of reach, takes light ink on its dark face.
     if (look.disabled) {
         colour = Rgba{0.84f, 0.86f, 0.92f, colour.a};
     } else if (const engine::Button* button = OwningButton(text.Owner());
                button && !text.look.locked && DimmedForLockedPrice(button->Owner())) {
         colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
     }
-    if (text.look.locked) DrawLockPlate(text, quad, pxPerUnit, colour);
-    if (const engine::Button* button = OwningButton(text.Owner())) {
-        // Labels ride on the button's face, which sits above its lip until pressed.
-        if (const auto* face = button->Owner().GetComponent<engine::Image>();
-            face && NormaliseSpriteId(face->sprite) == "button") {
-            float lip = std::min(12 * unitPx_, ElementQuad(button->Owner(), face->size).height * 0.1f);
-            quad.centre.y += look.pressed ? lip * 0.5f : -lip * 0.5f;
-        }
+    if (text.look.locked) {
+        // A dark plate behind the ink with a lock at its left; the ink turns light, so the state
+        // reads without colour.
+        colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
+        DrawSprite("chip", FromView(place.lockPlate, angle), Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
+        DrawSprite("lock", FromView(place.lock, angle), Rgba{1, 1, 1, colour.a});
     }
-    TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
-                      : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
-                                                                       : TextAlign::Center;
-    // A scene's line never shrinks below what a phone shows legibly (24 view pixels): it takes
-    // two lines instead when its box has room for them. Chip numbers may shrink further.
-    const int legible = ChipWithIcon(text.look.decoration) ? 0 : static_cast<int>(kLegiblePx * unitPx_);
-    ScreenRect ink = DrawTextIn(text.text, quad, text.fontSize * pxPerUnit, colour, align,
-                                text.fontSize >= 30, true, minShrink, legible);
-    if (ink.w > 0) drawnTexts_.push_back({&text, text.text, ink, icon, colour});
-}
-
-void SceneDrawer::DrawLockPlate(const engine::Text& text, Quad& quad, float pxPerUnit, Rgba& colour) {
-    // A dark plate behind the ink with a lock at its left; the ink turns light and moves right
-    // of the lock, so the text keeps its place and the state reads without colour.
-    colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
-    if (!text_.Ready() || collecting_) return;
-    int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
-    const float lock = static_cast<float>(px) * 1.05f;
-    const float pad = static_cast<float>(px) * 0.3f;
-    // The plate stays within the text's box: a long price shrinks to the room the lock leaves.
-    const float room = std::max(1.0f, quad.width - lock - 3 * pad);
-    const float ink = std::min(room, static_cast<float>(text_.Measure(text.text, px, text.fontSize >= 30).x));
-    Quad plate{quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * 1.35f};
-    DrawSprite("chip", plate, Rgba{0.08f, 0.09f, 0.14f, 0.88f * colour.a});
-    const float left = plate.centre.x - plate.width * 0.5f + pad;
-    DrawSprite("lock", {{left + lock * 0.5f, plate.centre.y}, lock, lock}, Rgba{1, 1, 1, colour.a});
-    quad.centre.x = left + lock + pad + ink * 0.5f;
-    quad.width = ink + 2;
+    engine::ViewRect ink = laid->rect;
+    if (look.pressed) {  // the face goes down onto its lip
+        ink.top += place.pressDrop;
+        ink.bottom += place.pressDrop;
+    }
+    const TextAlign align = text.alignment == engine::TextAlignment::Left    ? TextAlign::Left
+                            : text.alignment == engine::TextAlignment::Right ? TextAlign::Right
+                                                                             : TextAlign::Center;
+    const Quad box = FromView(place.box, angle);
+    const float k = viewport_.width / engine::kViewWidth;
+    const Quad inkQuad = FromView(ink, angle);
+    const ScreenRect inkRect{inkQuad.centre.x - inkQuad.width * 0.5f,
+                             inkQuad.centre.y - inkQuad.height * 0.5f, inkQuad.width, inkQuad.height};
+    ScreenRect drawn = DrawLines(set, k, inkRect, align, colour, true, angle, box.centre);
+    if (drawn.w > 0) drawnTexts_.push_back({&text, text.text, drawn, icon, colour});
 }
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {
     Quad quad = ElementQuad(slider.Owner(), slider.size);
-    DrawDecoration(slider, quad);
+    DrawDecoration(slider, engine::PlaceDecoration(slider, RectOf(quad)), quad.angle);
     DrawSprite("track", quad, ToRgba(slider.backgroundColor));
     float v = slider.NormalizedValue();
     if (v <= 0) return;

@@ -2,6 +2,7 @@
 
 #include "app/host/PrintableLine.h"
 #include "engine/platform/Files.h"
+#include "scenes/GameSession.h"
 
 namespace host {
 
@@ -17,7 +18,8 @@ void Stop(DataFolderCheck& check, const std::string& words) {
 
 DataFolderCheck CheckDataFolder(const std::string& dataDir) {
     DataFolderCheck check;
-    const std::string folder = dataDir.empty() ? engine::platform::DefaultDataFolder() : dataDir;
+    const std::string folder =
+        dataDir.empty() ? engine::platform::DefaultDataFolder(scenes::kAppName) : dataDir;
     if (folder.empty()) {
         Stop(check,
              "no folder for the saves: HOME and XDG_DATA_HOME are not set and the account has no "

@@ -14,6 +14,7 @@
 #include "engine/services/Preferences.h"
 #include "game/state/ProgressFile.h"
 #include "game/state/SaveLoad.h"
+#include "scenes/GameSession.h"
 
 namespace host {
 
@@ -195,8 +196,8 @@ int RunProgressCommand(const HostOptions& options, std::ostream& out, std::ostre
         errors << check.line << "\n";
         return 2;
     }
-    const engine::DataFolder folder(options.dataDir.empty() ? engine::platform::DefaultDataFolder()
-                                                            : options.dataDir);
+    const engine::DataFolder folder(
+        options.dataDir.empty() ? engine::platform::DefaultDataFolder(scenes::kAppName) : options.dataDir);
     if (!options.exportProgressFile.empty()) return Export(options, folder, out, errors);
     return Import(options, folder, out, errors);
 }

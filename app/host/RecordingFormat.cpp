@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/FloatChars.h"
 #include "engine/data/Format.h"
+#include "engine/data/Words.h"
 #include "engine/input/InputService.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LineReader.h"
@@ -55,37 +56,6 @@ const char* KindWord(RecordedKind kind) {
             return "key up";
     }
     return "back";
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-// Whole-word numbers only: "12x", "+3" and "" are refused.
-template <class T>
-std::optional<T> ParseNumber(std::string_view word) {
-    T value{};
-    const char* first = word.data();
-    const char* last = first + word.size();
-    std::from_chars_result read{};
-    if constexpr (std::is_same_v<T, float>)
-        read = engine::FloatFromChars(first, last, value);
-    else
-        read = std::from_chars(first, last, value);
-    const auto [end, ec] = read;
-    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return std::nullopt;
-    }
-    return value;
 }
 
 bool IsWholeNumberText(std::string_view word) {
@@ -154,7 +124,7 @@ public:
     Outcome Parse(std::string_view line) {
         ++lineNumber_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> words = Words(line);
+        const std::vector<std::string_view> words = engine::SplitWords(line);
         if (!haveHeader_) return ParseHeader(words);
         if (words.empty() || words[0].front() == '#') return Outcome::Skip;
         if (endLine_ != 0)
@@ -204,13 +174,13 @@ private:
         const bool noQuit = next < words.size() && words[next] == "noquit";
         if (noQuit) ++next;
         if (next != words.size()) return Fail(ExpectedHeader());
-        auto version = ParseNumber<int>(words[1]);
+        auto version = engine::WholeNumber<int>(words[1]);
         if (!version) return Fail(ExpectedHeader());
         if (*version != kRecordingFormatVersion)
             return Fail("recording format version " + std::string(words[1]) +
                         " is not supported (this build reads version " +
                         std::to_string(kRecordingFormatVersion) + ")");
-        auto seed = ParseNumber<std::uint64_t>(words[3]);
+        auto seed = engine::WholeNumber<std::uint64_t>(words[3]);
         if (!seed) return Fail(ExpectedHeader());
         seed_ = *seed;
         firstScene_ = std::string(scene);
@@ -222,7 +192,7 @@ private:
     // "frame N ...": N in range and never going backwards.
     Outcome ParseFrame(const std::vector<std::string_view>& words) {
         if (words.size() < 3 || words[0] != "frame") return Fail(kAnyLine);
-        auto frame = ParseNumber<std::int64_t>(words[1]);
+        auto frame = engine::WholeNumber<std::int64_t>(words[1]);
         if (!frame && IsWholeNumberText(words[1])) frame = -1;  // beyond 64 bits: out of range too
         if (!frame) return Fail(kAnyLine);
         if (*frame < 0 || *frame > kMaxRunFrames)
@@ -272,7 +242,7 @@ private:
     }
 
     Outcome ParseClock(const std::vector<std::string_view>& words) {
-        auto ticks = words.size() == 4 ? ParseNumber<std::int64_t>(words[3]) : std::nullopt;
+        auto ticks = words.size() == 4 ? engine::WholeNumber<std::int64_t>(words[3]) : std::nullopt;
         if (!ticks) return Fail("expected 'frame N clock TICKS'");
         // The clock's own range (the years 1 to 9999): nothing a real clock recorded lies beyond.
         if (*ticks < 0 || *ticks > engine::kMaxTicks)
@@ -290,7 +260,7 @@ private:
         } else if (what == "open" && words.size() == 4) {
             event_.kind = RecordedKind::AdOpen;
         } else if (what == "banner" && words.size() == 5) {
-            auto banner = ParseNumber<std::uint64_t>(words[4]);
+            auto banner = engine::WholeNumber<std::uint64_t>(words[4]);
             if (!banner) return Fail(kAdLine);
             event_.kind = RecordedKind::AdBanner;
             event_.banner = *banner;
@@ -321,9 +291,9 @@ private:
         else
             return Fail(kAnyLine);
         if (words.size() != 6) return Fail(kPointerLine);
-        auto id = ParseNumber<int>(words[3]);
-        auto x = ParseNumber<float>(words[4]);
-        auto y = ParseNumber<float>(words[5]);
+        auto id = engine::WholeNumber<int>(words[3]);
+        auto x = engine::WholeNumber<float>(words[4]);
+        auto y = engine::WholeNumber<float>(words[5]);
         if (!id || !x || !y) return Fail(kPointerLine);
         event_.id = *id;
         event_.world = {*x, *y};

@@ -27,8 +27,8 @@ engine::Json Vector(engine::Vec3 v) {
 }
 
 // Depth first from a root, in child order; a hidden object hides its whole subtree.
-void AddObject(const engine::CameraView& view, const engine::GameObject& object, const std::string& parentPath,
-               engine::Json& objects) {
+void AddObject(const engine::CameraView& view, const engine::ViewRect& free, const engine::GameObject& object,
+               const std::string& parentPath, engine::Json& objects) {
     if (!object.ActiveInHierarchy() || object.PendingDestroy()) return;
     const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
     engine::Json entry = engine::Json::object();
@@ -41,7 +41,7 @@ void AddObject(const engine::CameraView& view, const engine::GameObject& object,
     if (const auto* button = object.GetComponent<engine::Button>())
         entry["interactable"] = button->enabled && button->interactable;
     // Where it is drawn in the 720 x 1280 view, so a layout can be checked from the dump alone.
-    if (std::optional<engine::LaidOut> laid = engine::LayOut(view, object)) {
+    if (std::optional<engine::LaidOut> laid = engine::LayOut(view, object, free)) {
         entry["rect"] = Rect(laid->rect);
         entry["shown"] = laid->shown;
         if (object.GetComponent<engine::Text>()) entry["fontSize"] = engine::JsonFromFloat(laid->fontSize);
@@ -53,7 +53,7 @@ void AddObject(const engine::CameraView& view, const engine::GameObject& object,
     }
     objects.push_back(std::move(entry));
     for (const engine::Transform* child : object.transform().Children())
-        AddObject(view, child->Owner(), path, objects);
+        AddObject(view, free, child->Owner(), path, objects);
 }
 
 }  // namespace
@@ -68,8 +68,9 @@ engine::Json BuildStateDump(engine::Engine& engine) {
     // Slot order is fixed by the sequence of creations and destroys, so it repeats with the run.
     engine::Json objects = engine::Json::array();
     const engine::CameraView view = engine::DesignView(engine);
-    engine.Objects().ForEachObject([&objects, &view](const engine::GameObject& object) {
-        if (!object.transform().Parent()) AddObject(view, object, "", objects);
+    const engine::ViewRect free = engine::FreeView(engine);
+    engine.Objects().ForEachObject([&objects, &view, &free](const engine::GameObject& object) {
+        if (!object.transform().Parent()) AddObject(view, free, object, "", objects);
     });
     dump["objects"] = std::move(objects);
 

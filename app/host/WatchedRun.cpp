@@ -40,9 +40,15 @@ WatchOpen OpenWatchedRun(const HostOptions& options) {
     } else {
         return open;  // the recording reader names the missing file
     }
+    return OpenRunLink(link);
+}
+
+WatchOpen OpenRunLink(const std::string& link) {
+    WatchOpen open;
     game::RunReadResult read = game::ReadRunLink(link);
     if (!read.run) {
-        open.error = PrintableLine("hookfall: " + game::RunReadErrorText(read));
+        open.notice = game::RunReadErrorText(read);
+        open.error = PrintableLine("hookfall: " + open.notice);
         return open;
     }
     open.run = std::move(read.run);

@@ -20,9 +20,12 @@ inline constexpr std::int64_t kWatchedRunSettleFrames = 60;
 struct WatchOpen {
     std::optional<game::Run> run;  // set: --replay names a run that can be watched
     std::string error;             // set: --replay names a run that cannot (one printable line)
+    std::string notice;            // and the same words for the player, without the program's name
 };
 // Neither set: --replay names a recording (or nothing).
 WatchOpen OpenWatchedRun(const HostOptions& options);
+// A run link the host was handed (the page's address): the run, or why it cannot be watched.
+WatchOpen OpenRunLink(const std::string& link);
 
 // The frames a watched run plays: --frames or --seconds, else to its panel and a little past.
 std::int64_t WatchedRunFrames(const HostOptions& options, const game::Run& run);

@@ -72,8 +72,6 @@ void WebHost::Draw() {
     desktop::DrawExtras extras;
     extras.heldPointsWorld = input_.HeldWorldPoints();
     extras.paused = Paused();
-    const auto* audio = engine_.FindService<engine::AudioService>();
-    extras.muted = audio && audio->Muted();
     // A scene that has just opened may still be baking (a slice a frame): the canvas keeps the
     // last picture until it is whole.
     if (drawer_.Draw(engine_, extras)) SDL_RenderPresent(renderer_);

@@ -25,13 +25,12 @@
 #include <string>
 #include <utility>
 
-#include "app/bot/AutoPlayer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/SpriteAtlas.h"
 #include "app/desktop/TextRenderer.h"
 #include "app/host/FrameDriver.h"
-#include "app/host/InputRecorder.h"
 #include "app/host/RecordingFormat.h"
+#include "app/host/StartRun.h"
 #include "app/host/StateDump.h"
 #include "app/web/WebHost.h"
 #include "app/web/WebStorage.h"
@@ -41,9 +40,7 @@
 #include "engine/input/InputService.h"
 #include "engine/platform/FileSync.h"
 #include "engine/platform/Files.h"
-#include "game/state/ProgressFile.h"
-#include "game/run/RunLink.h"
-#include "game/run/RunService.h"
+
 #include "scenes/GameSession.h"
 
 namespace web {
@@ -209,50 +206,50 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) return Fail("cannot draw with WebGL");
 
-        scenes::GameSession::Options sessionOptions{kDataFolder, seed_, true};
-        sessionOptions.watch = watched_ ? &*watched_ : nullptr;
-        session_ = std::make_unique<scenes::GameSession>(sessionOptions);
-        engine::Engine& engine = session_->Engine();
-        // A watched run's store is in memory: nothing of it reaches the page's saves.
-        if (!watched_) engine::platform::SetFileChangedHook(StoreFile);
-        engine.Host().canQuit = false;  // a page is left, never closed by the game
-        auto& log = engine.Logger();
-        mixer_ = &engine.Service<engine::AudioService>().SetBackend(
-            desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
-                log.Warning("Audio: no sound device (" + reason + "); playing silently");
-            }));
-        LogStorageLines();
-        if (!runNotice_.empty()) {
-            log.Warning("Web: " + runNotice_);
-            PageRunNotice(runNotice_.c_str());
-        }
-        game::RunService& runs = session_->Runs();
-        runs.SetLinkBase(PageAddress());
-        runs.SetShareHandler([](const std::string& link) {
-            return std::string(PageShareLink(link.c_str()) != 0 ? "LINK SHARED" : "LINK COPIED");
-        });
-        std::string error;
-        if (!watched_ && !host::PrepareRun(engine, seed_, nullptr, &recorder_, steady_ ? kRecordingFile : "",
-                                           &error, sceneName))
-            log.Warning(error);
-        if (!session_->Boot(sceneName)) {
-            log.Warning("Web: unknown scene " + sceneName + "; starting at the splash");
-            session_->Boot();
-        }
+        // The page's run: its seed, scene and recording come from the page's address; its saves
+        // are in the browser (no folder to check), and it carries on where another host would
+        // stop (a page has no exit code).
+        options_.seed = seed_;
+        options_.seedGiven = true;
+        options_.scene = sceneName;
+        options_.dataDir = kDataFolder;
+        options_.recordFile = steady_ ? kRecordingFile : "";
+        options_.autoplay = PageFlag("autoplay") != 0;
+        setup_.checkDataFolder = false;
+        setup_.carryOn = true;
+        setup_.carryOnName = "Web";
+        setup_.watch = watched_ ? &*watched_ : nullptr;
+        setup_.report = [](const std::string& line) { emscripten_log(EM_LOG_ERROR, "%s", line.c_str()); };
+        setup_.beforeBoot = [this](scenes::GameSession& session) {
+            session_ = &session;
+            engine::Engine& engine = session.Engine();
+            // A watched run's store is in memory: nothing of it reaches the page's saves.
+            if (!watched_) engine::platform::SetFileChangedHook(StoreFile);
+            engine.Host().canQuit = false;  // a page is left, never closed by the game
+            auto& log = engine.Logger();
+            mixer_ = &engine.Service<engine::AudioService>().SetBackend(
+                desktop::MixerAudioBackend::Start([&log](const std::string& reason) {
+                    log.Warning("Audio: no sound device (" + reason + "); playing silently");
+                }));
+            LogStorageLines();
+            if (!runNotice_.empty()) {
+                log.Warning("Web: " + runNotice_);
+                PageRunNotice(runNotice_.c_str());
+            }
+            session.SetRunLinkBase(PageAddress());
+            session.SetShareHandler([](const std::string& link) {
+                return std::string(PageShareLink(link.c_str()) != 0 ? "LINK SHARED" : "LINK COPIED");
+            });
+        };
+        run_ = host::StartRun(options_, setup_).run;
+        if (!run_) return Fail("cannot start the game");
+        engine::Engine& engine = run_->Engine();
+        driver_ = &run_->Driver();
         session_->SetHostPicksFiles(true);
         if (char* link = TakeProgressLink()) {
             // A watched run's page takes no progress: it plays on a store of its own.
             if (!watched_) session_->OfferProgress(link, true);
             std::free(link);
-        }
-        if (PageFlag("autoplay") != 0 && !watched_) bot_.emplace(seed_);
-        // A steady 60 frames a second of real time, whatever the display's rate: every attempt
-        // is a run that replays the same anywhere (and ?record=1's recording too).
-        driver_ = std::make_unique<host::FrameDriver>(engine, true);
-        driver_->SetBot(bot_ ? &*bot_ : nullptr);
-        if (watched_) {
-            driver_->SetFramePhase(watched_->framePhase);
-            driver_->SetCatchUp([&runs] { return runs.CatchingUp(); });
         }
         // The first frame paints only the sprites it shows; the rest follow between frames.
         atlas_ = std::make_shared<const desktop::SpriteAtlas>(desktop::SpriteAtlas::Lazy());
@@ -289,7 +286,7 @@ public:
         last_ = now;
         const double frameStarted = emscripten_get_now();
         driver_->Advance(std::clamp<std::int64_t>(measured, 0, kMaxFrameMicros), host_->Paused());
-        if (watched_ && session_->Runs().PlayYourselfAsked()) {
+        if (watched_ && session_->PlayYourselfAsked()) {
             emscripten_cancel_main_loop();
             PagePlayYourself();
             return;
@@ -306,7 +303,8 @@ public:
         }
         if (session_->TakeProgressExportRequest())
             ExportProgress(session_->ProgressFileText().c_str(), session_->ProgressLinkValue().c_str());
-        if (session_->TakeProgressImportRequest()) PickProgressFile(static_cast<int>(game::ProgressFile::kMaxBytes));
+        if (session_->TakeProgressImportRequest())
+            PickProgressFile(static_cast<int>(scenes::GameSession::MaxProgressFileBytes()));
         host_->Draw();
         frameMillis_[frameSlot_++ % frameMillis_.size()] = emscripten_get_now() - frameStarted;
         if (!firstFrameShown_) {
@@ -370,12 +368,14 @@ public:
         return point_.c_str();
     }
 
-    void OfferProgress(std::string content, bool isLink) { session_->OfferProgress(std::move(content), isLink); }
+    void OfferProgress(std::string content, bool isLink) {
+        session_->OfferProgress(std::move(content), isLink);
+    }
     void ReportProgress(std::string line) { session_->ReportProgress(std::move(line)); }
 
     const char* FinishRecording() {
         std::string error;
-        if (!steady_ || !recorder_.Finish(driver_->FramesRun(), &error)) return "";
+        if (!steady_ || !run_->Recorder().Finish(driver_->FramesRun(), &error)) return "";
         // The recorded session ends here: the game stands still, so its dump is the end state
         // a replay of the recording reaches.
         emscripten_pause_main_loop();
@@ -389,12 +389,12 @@ public:
         const std::string link = raw;
         std::free(raw);
         if (link.empty()) return false;
-        game::RunReadResult read = game::ReadRunLink(link);
-        if (!read.run) {
-            runNotice_ = game::RunReadErrorText(read);
+        host::WatchOpen open = host::OpenRunLink(link);
+        if (!open.run) {
+            runNotice_ = open.notice;
             return false;
         }
-        watched_ = std::move(read.run);
+        watched_ = std::move(open.run);
         return true;
     }
 
@@ -446,13 +446,14 @@ private:
     std::string runNotice_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<scenes::GameSession> session_;
+    host::HostOptions options_;
+    host::RunSetup setup_;
+    std::unique_ptr<host::Run> run_;
+    scenes::GameSession* session_ = nullptr;  // the run's
+    host::FrameDriver* driver_ = nullptr;     // the run's
     desktop::MixerAudioBackend* mixer_ = nullptr;
-    host::InputRecorder recorder_;
-    std::optional<host::AutoPlayer> bot_;
     std::shared_ptr<const desktop::SpriteAtlas> atlas_;
     std::unique_ptr<WebHost> host_;
-    std::unique_ptr<host::FrameDriver> driver_;
     std::uint64_t last_ = 0;
     bool backQueued_ = false;
     bool holdsBackEntry_ = false;
@@ -519,7 +520,8 @@ EMSCRIPTEN_KEEPALIVE const char* HookfallWebMissingGlyphs() {
 
 // A progress file's bytes from the page's file picker (or a link's text, isLink 1).
 EMSCRIPTEN_KEEPALIVE void HookfallWebOfferProgress(const char* bytes, int size, int isLink) {
-    if (web::game && bytes && size >= 0) web::game->OfferProgress(std::string(bytes, static_cast<std::size_t>(size)), isLink != 0);
+    if (web::game && bytes && size >= 0)
+        web::game->OfferProgress(std::string(bytes, static_cast<std::size_t>(size)), isLink != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void HookfallWebProgressReport(const char* line) {

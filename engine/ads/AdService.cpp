@@ -8,7 +8,9 @@
 namespace engine {
 
 AdService::AdService(Engine& engine)
-    : engine_(engine), settings_(LoadAdSettings(engine.Data(), engine.Logger())) {}
+    : engine_(engine), settings_(LoadAdSettings(engine.Data(), engine.Logger(), engine.Options().appName)) {
+    options_.reward = {engine.Options().adRewardType, engine.Options().adRewardAmount};
+}
 
 AdService::~AdService() = default;
 

@@ -1,5 +1,6 @@
 #include "engine/ads/AdSettings.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -9,16 +10,22 @@ namespace {
 
 struct Member {
     const char* fileKey;
-    const char* variable;
+    const char* variable;  // after the application's name and "_ADS_"
     std::string AdSettings::*field;
 };
 
 constexpr Member kMembers[] = {
-    {"appId", AdSettings::kAppIdVariable, &AdSettings::appId},
-    {"bannerId", AdSettings::kBannerIdVariable, &AdSettings::bannerId},
-    {"interstitialId", AdSettings::kInterstitialIdVariable, &AdSettings::interstitialId},
-    {"rewardedId", AdSettings::kRewardedIdVariable, &AdSettings::rewardedId},
+    {"appId", "APP_ID", &AdSettings::appId},
+    {"bannerId", "BANNER_ID", &AdSettings::bannerId},
+    {"interstitialId", "INTERSTITIAL_ID", &AdSettings::interstitialId},
+    {"rewardedId", "REWARDED_ID", &AdSettings::rewardedId},
 };
+
+std::string Variable(std::string_view appName, std::string_view member) {
+    std::string name;
+    for (const char c : appName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name + "_ADS_" + std::string(member);
+}
 
 const Member* FindMember(const std::string& fileKey) {
     for (const Member& member : kMembers) {
@@ -74,12 +81,26 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
     return std::string(value);
 }
 
-AdSettings LoadAdSettings(const DataFolder& folder, Log& log, const EnvironmentLookup& environment) {
+std::string AdSettings::AppIdVariable(std::string_view appName) {
+    return Variable(appName, kMembers[0].variable);
+}
+std::string AdSettings::BannerIdVariable(std::string_view appName) {
+    return Variable(appName, kMembers[1].variable);
+}
+std::string AdSettings::InterstitialIdVariable(std::string_view appName) {
+    return Variable(appName, kMembers[2].variable);
+}
+std::string AdSettings::RewardedIdVariable(std::string_view appName) {
+    return Variable(appName, kMembers[3].variable);
+}
+
+AdSettings LoadAdSettings(const DataFolder& folder, Log& log, std::string_view appName,
+                          const EnvironmentLookup& environment) {
     AdSettings settings = AdSettings::TestIdentifiers();
     ApplyFile(folder, log, settings);
     if (environment) {
         for (const Member& member : kMembers) {
-            const std::optional<std::string> value = environment(member.variable);
+            const std::optional<std::string> value = environment(Variable(appName, member.variable));
             if (value && !value->empty()) settings.*(member.field) = *value;
         }
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -11,17 +12,18 @@ namespace engine {
 
 // The ad network's identifiers: the application's and one ad unit per kind of ad.
 // They come from here only. Sources, later ones winning member by member: the ad network's
-// public test identifiers, the settings file in the data folder, the environment variables.
+// public test identifiers, the settings file in the data folder, the environment variables
+// (named after the application: HOOKFALL_ADS_APP_ID and so on for "hookfall").
 // An empty value counts as not given.
 //
 // Settings file (every member optional):
 //   {"appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..."}
 struct AdSettings {
     static constexpr const char* kFileName = "ads.json";
-    static constexpr const char* kAppIdVariable = "HOOKFALL_ADS_APP_ID";
-    static constexpr const char* kBannerIdVariable = "HOOKFALL_ADS_BANNER_ID";
-    static constexpr const char* kInterstitialIdVariable = "HOOKFALL_ADS_INTERSTITIAL_ID";
-    static constexpr const char* kRewardedIdVariable = "HOOKFALL_ADS_REWARDED_ID";
+    static std::string AppIdVariable(std::string_view appName);
+    static std::string BannerIdVariable(std::string_view appName);
+    static std::string InterstitialIdVariable(std::string_view appName);
+    static std::string RewardedIdVariable(std::string_view appName);
 
     std::string appId;
     std::string bannerId;
@@ -40,7 +42,7 @@ std::optional<std::string> ProcessEnvironment(const std::string& name);
 
 // A damaged settings file is logged as a warning and ignored as a whole; members it does not
 // know are logged and skipped.
-AdSettings LoadAdSettings(const DataFolder& folder, Log& log,
+AdSettings LoadAdSettings(const DataFolder& folder, Log& log, std::string_view appName,
                           const EnvironmentLookup& environment = ProcessEnvironment);
 
 }  // namespace engine

@@ -417,6 +417,16 @@ std::optional<AdOverlay> TestAdProvider::Overlay() const {
     return overlay;
 }
 
+BannerBox PlaceBanner(const BannerOverlay& banner, float x, float y, float width, float height) {
+    const float dp = width / 360.0f;
+    BannerBox box;
+    box.height = 50 * dp;
+    box.width = banner.size == AdSize::SmartBanner ? width : 320 * dp;
+    box.x = x + (width - box.width) * 0.5f;
+    box.y = banner.position == AdPosition::Top ? y : y + height - box.height;
+    return box;
+}
+
 std::vector<BannerOverlay> TestAdProvider::VisibleBanners() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     std::vector<BannerOverlay> visible;

@@ -32,7 +32,7 @@ struct TestAdState;
 struct TestAdOptions {
     double loadDelaySeconds = 0.5;
     double rewardCountdownSeconds = 5.0;
-    AdReward reward{"coins", 10.0};
+    AdReward reward{"reward", 10.0};  // the engine's options give the game's (EngineOptions)
     std::string label = "Test Ad";
     // Events come from the provider's own thread; false: from WaitUntilIdle on the caller's.
     bool ownThread = platform::kThreadsAvailable;
@@ -54,6 +54,13 @@ struct BannerOverlay {
     AdPosition position = AdPosition::Top;
     std::string label;
 };
+
+// Where a banner stands on a screen area (x, y, width, height in any unit): 50 dp high, 320 dp
+// wide or the area's whole width, centred, at its top or bottom (a phone is 360 dp wide).
+struct BannerBox {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+BannerBox PlaceBanner(const BannerOverlay& banner, float x, float y, float width, float height);
 
 struct RecordedAdRequest {
     AdKind kind = AdKind::Banner;

@@ -5,18 +5,20 @@
 namespace engine {
 
 namespace {
-std::string ResolveDataFolder(const std::string& requested) {
-    return requested.empty() ? platform::DefaultDataFolder() : requested;
+std::string ResolveDataFolder(const EngineOptions& options) {
+    return options.dataFolder.empty() ? platform::DefaultDataFolder(options.appName) : options.dataFolder;
 }
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : random_(options.seed),
-      data_(options.dataInMemory ? DataFolder::InMemory()
-                                 : DataFolder(ResolveDataFolder(options.dataFolder))),
+    : options_(options),
+      random_(options.seed),
+      data_(options.dataInMemory ? DataFolder::InMemory() : DataFolder(ResolveDataFolder(options))),
       sequences_(clock_),
       scenes_(*this),
-      world_(std::make_unique<World>(*this)) {}
+      world_(std::make_unique<World>(*this)) {
+    log_.SetAppName(options.appName);
+}
 
 Engine::~Engine() {
     // Objects first (their components unregister from the services), then the services.

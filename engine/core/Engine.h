@@ -21,8 +21,14 @@
 namespace engine {
 
 struct EngineOptions {
-    std::string dataFolder;  // empty: the platform's default data folder
+    std::string dataFolder;  // empty: the platform's default data folder for appName
     std::uint64_t seed = 1;
+    // The application's name, given by the game: its default data folder's name, its lock file,
+    // the word its error lines start with and the prefix of the environment variables it reads.
+    std::string appName{};
+    // What the built-in ad network pays for a watched rewarded video, named by the game.
+    std::string adRewardType = "reward";
+    double adRewardAmount = 10.0;
     bool dataInMemory = false;  // a data folder of its own in memory (dataFolder unused)
 };
 
@@ -48,6 +54,7 @@ public:
     Random& Rng() { return random_; }
     Log& Logger() { return log_; }
     const DataFolder& Data() const { return data_; }
+    const EngineOptions& Options() const { return options_; }
     World& Objects() { return *world_; }
     SequenceScheduler& Sequences() { return sequences_; }
     SceneManager& Scenes() { return scenes_; }
@@ -99,6 +106,7 @@ private:
     template <class Phase>
     void RunPhase(Phase phase);
 
+    EngineOptions options_;
     Clock clock_;
     Random random_;
     Log log_;

@@ -36,7 +36,9 @@ bool Log::OpenFileSink(const std::string& path, std::string* why) {
 
 bool Log::FileSinkOk(std::string* error) const {
     if (sinkError_.empty()) return true;
-    if (error) *error = "hookfall: cannot write the log file " + sinkPath_ + ": " + sinkError_;
+    if (error)
+        *error = (appName_.empty() ? "" : appName_ + ": ") + "cannot write the log file " + sinkPath_ + ": " +
+                 sinkError_;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/OutputFile.h"
 
@@ -33,11 +34,13 @@ public:
     // Appends every later line to the file at path (see platform::OutputFile for what may be
     // there); false (and a warning, and why when asked) if it cannot be opened.
     bool OpenFileSink(const std::string& path, std::string* why = nullptr);
-    // False, with error ("hookfall: cannot write the log file PATH: why"), when a line could not
+    // False, with error ("APP: cannot write the log file PATH: why"), when a line could not
     // be written to the file sink (a full disk, a device that takes nothing); true without one.
     bool FileSinkOk(std::string* error = nullptr) const;
     // Also echo lines to standard error (the desktop host's console).
     void SetEcho(bool echo) { echo_ = echo; }
+    // The word the error lines for standard error start with (EngineOptions::appName).
+    void SetAppName(std::string name) { appName_ = std::move(name); }
 
 private:
     void Write(LogLevel level, std::string_view text);
@@ -47,6 +50,7 @@ private:
     std::string sinkPath_;
     std::string sinkError_;  // why the first line that failed did not reach the file
     bool echo_ = false;
+    std::string appName_;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class b2CircleShape;
+class b2Fixture;
+class b2PolygonShape;
+class b2Shape;
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
+
+class b2Body;
 
 namespace engine {
 
@@ -33,7 +33,7 @@ struct PhysicsBody {
     Vec2 syncedScale{1, 1};
     // ...and the body's own pose then, so untouched values are never rewritten (degrees and
     // radians do not round-trip exactly).
-    b2Vec2 bodyPosition{0, 0};
+    Vec2 bodyPosition{0, 0};
     float bodyAngle = 0;
 
     // Behaviours that get the contact calls; rebuilt when the object's component count changes
@@ -41,7 +41,7 @@ struct PhysicsBody {
     std::vector<Behaviour*> behaviours;
     std::size_t componentsSeen = static_cast<std::size_t>(-1);
 
-    bool Dynamic() const { return body && body->GetType() == b2_dynamicBody; }
+    bool Dynamic() const;  // PhysicsWorld.cpp
 };
 
 }  // namespace engine

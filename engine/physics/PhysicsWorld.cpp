@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +56,32 @@ b2BodyType TypeFor(const PhysicsBody& body) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), world_(b2Vec2(0.0f, -5.0f)), listener_(contacts_) {
-    world_.SetContactListener(&listener_);
+class PhysicsWorld::ContactQueue final : public b2ContactListener {
+public:
+    explicit ContactQueue(std::vector<PendingContact>& queue) : queue_(queue) {}
+    void BeginContact(b2Contact* contact) override;
+
+private:
+    std::vector<PendingContact>& queue_;
+};
+
+struct PhysicsWorld::Native {
+    explicit Native(std::vector<PendingContact>& contacts) : world(b2Vec2(0.0f, -5.0f)), listener(contacts) {
+        world.SetContactListener(&listener);
+    }
+    b2World world;
+    ContactQueue listener;
+};
+
+bool PhysicsBody::Dynamic() const {
+    return body && body->GetType() == b2_dynamicBody;
+}
+
+b2World& Box2dWorldForBenchmarks(PhysicsWorld& physics) {
+    return physics.native_->world;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), native_(std::make_unique<Native>(contacts_)) {
     contacts_.reserve(64);
     delivering_.reserve(64);
 }
@@ -72,14 +96,14 @@ PhysicsWorld::~PhysicsWorld() {
             c->fixture_ = nullptr;
         }
     }
-    world_.SetContactListener(nullptr);
+    native_->world.SetContactListener(nullptr);
 }
 
 // ---- Stepping ----------------------------------------------------------------------------------
 
 void PhysicsWorld::OnFixedStep() {
     SyncTransforms();
-    world_.Step(Clock::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
+    native_->world.Step(Clock::FixedDeltaTime(), kVelocityIterations, kPositionIterations);
     WriteBack();
     DeliverContacts();
 }
@@ -97,7 +121,7 @@ void PhysicsWorld::MoveToPose(PhysicsBody& e, Vec2 position, float degrees) {
     e.body->SetTransform(b2Vec2(position.x, position.y), angle);
     e.syncedPosition = position;
     e.syncedDegrees = degrees;
-    e.bodyPosition = e.body->GetPosition();
+    e.bodyPosition = {e.body->GetPosition().x, e.body->GetPosition().y};
     e.bodyAngle = angle;
 }
 
@@ -150,7 +174,7 @@ void PhysicsWorld::WriteBack() {
             e.syncedPosition = pose.position;
             e.syncedDegrees = pose.degrees;
         }
-        e.bodyPosition = p;
+        e.bodyPosition = {p.x, p.y};
         e.bodyAngle = a;
     }
 }
@@ -174,7 +198,7 @@ void PhysicsWorld::WakeOverlapping(b2Body& body) {
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
-        world_.QueryAABB(&waker, box);
+        native_->world.QueryAABB(&waker, box);
     }
 }
 
@@ -242,8 +266,12 @@ const std::vector<Behaviour*>& PhysicsWorld::BehavioursOf(PhysicsBody& body) {
 
 // ---- Gravity and queries -----------------------------------------------------------------------
 
+int PhysicsWorld::BodyCount() const {
+    return native_->world.GetBodyCount();
+}
+
 Vec2 PhysicsWorld::Gravity() const {
-    const b2Vec2 g = world_.GetGravity();
+    const b2Vec2 g = native_->world.GetGravity();
     return {g.x, g.y};
 }
 
@@ -252,9 +280,9 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
         engine_.Logger().Warning("Physics: gravity must be finite; keeping the current one");
         return;
     }
-    world_.SetGravity(b2Vec2(gravity.x, gravity.y));
+    native_->world.SetGravity(b2Vec2(gravity.x, gravity.y));
     // Box2D does not wake sleeping bodies for a new gravity.
-    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
 }
 
@@ -279,7 +307,7 @@ std::vector<GameObject*> PhysicsWorld::CollidersAt(Vec2 worldPoint) {
     b2AABB box;
     box.lowerBound.Set(worldPoint.x - 1e-4f, worldPoint.y - 1e-4f);
     box.upperBound.Set(worldPoint.x + 1e-4f, worldPoint.y + 1e-4f);
-    world_.QueryAABB(&query, box);
+    native_->world.QueryAABB(&query, box);
     return found;
 }
 
@@ -327,7 +355,7 @@ std::vector<TouchTargetHit> PhysicsWorld::TouchTargetsNear(Vec2 worldPoint, floa
     b2AABB box;
     box.lowerBound.Set(worldPoint.x - radius - 1e-4f, worldPoint.y - radius - 1e-4f);
     box.upperBound.Set(worldPoint.x + radius + 1e-4f, worldPoint.y + radius + 1e-4f);
-    world_.QueryAABB(&query, box);
+    native_->world.QueryAABB(&query, box);
     return found;
 }
 
@@ -354,7 +382,7 @@ std::optional<SegmentHit> PhysicsWorld::RaycastSegment(Vec2 from, Vec2 to) const
             return fraction;  // only closer hits from here on
         }
     };
-    Ray ray{&world_.GetContactManager().m_broadPhase, std::nullopt};
+    Ray ray{&native_->world.GetContactManager().m_broadPhase, std::nullopt};
     b2RayCastInput input;
     input.p1.Set(from.x, from.y);
     input.p2.Set(to.x, to.y);
@@ -386,10 +414,10 @@ PhysicsBody& PhysicsWorld::Acquire(GameObject& object) {
     def.angle = pose.degrees * kDegToRad;
     def.enabled = e.active;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&e);
-    e.body = world_.CreateBody(&def);
+    e.body = native_->world.CreateBody(&def);
     e.syncedPosition = pose.position;
     e.syncedDegrees = pose.degrees;
-    e.bodyPosition = e.body->GetPosition();
+    e.bodyPosition = {e.body->GetPosition().x, e.body->GetPosition().y};
     e.bodyAngle = e.body->GetAngle();
     e.index = bodies_.size();
     bodies_.push_back(std::move(owned));
@@ -398,7 +426,7 @@ PhysicsBody& PhysicsWorld::Acquire(GameObject& object) {
 
 void PhysicsWorld::ReleaseIfUnused(PhysicsBody& e) {
     if (e.rigid || !e.colliders.empty()) return;
-    world_.DestroyBody(e.body);
+    native_->world.DestroyBody(e.body);
     const std::size_t index = e.index;
     if (index + 1 != bodies_.size()) {
         std::swap(bodies_[index], bodies_.back());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,6 +7,9 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectRef.h"
+
+class b2Body;
+class b2World;
 
 namespace engine {
 
@@ -69,8 +70,8 @@ public:
     // Brings every body up to date with its transform now (the step does this by itself).
     void SyncTransforms();
 
-    // The Box2D world itself, for benchmarks and diagnostics; game code has no business here.
-    b2World& NativeWorld() { return world_; }
+    // Bodies in the Box2D world (shown or not), for tests that a body goes with its last part.
+    int BodyCount() const;
 
 private:
     friend class Collider;
@@ -85,14 +86,13 @@ private:
         Vec2 normal;  // from A towards B
     };
 
-    class ContactQueue final : public b2ContactListener {
-    public:
-        explicit ContactQueue(std::vector<PendingContact>& queue) : queue_(queue) {}
-        void BeginContact(b2Contact* contact) override;
-
-    private:
-        std::vector<PendingContact>& queue_;
-    };
+    // Box2D's world and the listener that queues its begin-contacts (PhysicsWorld.cpp): Box2D
+    // is compiled only there and in the colliders and bodies of engine/physics.
+    class ContactQueue;
+    struct Native;
+    // The benchmark's bare Box2D run (bench/bench_physics.cpp) times Box2D's own step on this
+    // world; nothing else reaches under the service.
+    friend b2World& Box2dWorldForBenchmarks(PhysicsWorld& physics);
 
     // Registration from the components.
     void AddCollider(Collider& collider);
@@ -126,10 +126,9 @@ private:
     const std::vector<Behaviour*>& BehavioursOf(PhysicsBody& body);
 
     Engine& engine_;
-    b2World world_;
     std::vector<PendingContact> contacts_;    // filled by Box2D during the step
     std::vector<PendingContact> delivering_;  // swapped in for delivery, so neither reallocates
-    ContactQueue listener_;
+    std::unique_ptr<Native> native_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
 };
 

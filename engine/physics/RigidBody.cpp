@@ -1,5 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <string>
 

@@ -373,7 +373,7 @@ bool CheckWritableFolder(const std::string& path, std::string* error) {
         return false;
     }
     const std::string probe =
-        PathJoin(path, ".hookfall-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
+        PathJoin(path, ".write-probe-" + std::to_string(::getpid()) + "-" + Hex(RandomSuffix()));
     const int fd = Open(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot write in the folder " + path, errno);
@@ -400,16 +400,17 @@ std::string AccountHome() {
     return found->pw_dir;
 }
 
-std::string DefaultDataFolder() {
+std::string DefaultDataFolder(std::string_view appName) {
+    const std::string name(appName.empty() ? "app" : appName);
     // XDG says relative values are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return PathJoin(xdg, "hookfall");
+    if (xdg && xdg[0] == '/') return PathJoin(xdg, name);
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return PathJoin(PathJoin(home, ".local/share"), "hookfall");
+    if (home && home[0] == '/') return PathJoin(PathJoin(home, ".local/share"), name);
     // No usable HOME (a service, a stripped environment): the account's own home. Never a
     // folder relative to wherever the game was started, where the progress would be lost.
     if (const std::string account = AccountHome(); !account.empty())
-        return PathJoin(PathJoin(account, ".local/share"), "hookfall");
+        return PathJoin(PathJoin(account, ".local/share"), name);
     return {};
 }
 

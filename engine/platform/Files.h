@@ -64,10 +64,11 @@ bool EnsureFolder(const std::string& path);
 // False, with error saying why, when not.
 bool CheckWritableFolder(const std::string& path, std::string* error = nullptr);
 
-// $XDG_DATA_HOME/hookfall (an absolute one), else $HOME/.local/share/hookfall (an absolute
-// HOME), else the same under the account's home from the password database; empty when there
-// is none of these (the caller asks for --data-dir instead of guessing).
-std::string DefaultDataFolder();
+// $XDG_DATA_HOME/APP (an absolute one), else $HOME/.local/share/APP (an absolute HOME), else
+// the same under the account's home from the password database; empty when there is none of
+// these (the caller asks for --data-dir instead of guessing). APP is the application's name
+// (EngineOptions::appName).
+std::string DefaultDataFolder(std::string_view appName);
 
 // The current account's home folder from the password database; empty when it has none.
 std::string AccountHome();

@@ -133,6 +133,9 @@ struct Look {
     // follows as the fill changes (a health bar green when full and red near empty); empty: the
     // image's own colour at every fill. The image's alpha stays its own.
     std::vector<Color> fillColors;
+    // UI images: a control's face raised on a lip (the scenes' raised button): the labels on it
+    // ride above the lip, and sink onto it while the control is pressed.
+    bool raisedFace = false;
     LookClock clock = LookClock::Game;
     Decoration decoration;
     std::vector<LookAnimation> animations;

@@ -6,6 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/ads/AdService.h"
+#include "engine/ads/TestAdProvider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
@@ -96,6 +98,19 @@ CameraView DesignView(Engine& engine) {
     return engine.Service<CameraService>().MainView();
 }
 
+ViewRect FreeView(Engine& engine) {
+    ViewRect free = WholeView();
+    auto* ads = engine.FindService<AdService>();
+    if (!ads) return free;
+    for (const BannerOverlay& banner : ads->TestProvider()->VisibleBanners()) {
+        const BannerBox b = PlaceBanner(banner, 0, 0, kViewWidth, kViewHeight);
+        if (b.y <= free.top + 1 && b.y + b.height > free.top) free.top = b.y + b.height;
+        if (b.y + b.height >= free.bottom - 1 && b.y < free.bottom) free.bottom = b.y;
+    }
+    free.bottom = std::max(free.top, free.bottom);
+    return free;
+}
+
 namespace {
 
 struct Box {  // centre and extent in view pixels
@@ -120,15 +135,6 @@ Box ElementBox(const CameraView& view, const GameObject& object, Vec2 size) {
     Vec2 ex = ToView(view, t.TransformPoint({size.x * 0.5f, 0, 0})) - c;
     Vec2 ey = ToView(view, t.TransformPoint({0, size.y * 0.5f, 0})) - c;
     return {c, 2 * std::sqrt(ex.x * ex.x + ex.y * ex.y), 2 * std::sqrt(ey.x * ey.x + ey.y * ey.y)};
-}
-
-std::string SpriteKey(std::string_view id) {
-    std::string out;
-    for (char ch : id) {
-        if (ch == ' ' || ch == '_' || ch == '-' || ch == '.') continue;
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-    }
-    return out;
 }
 
 const Button* OwningButton(const GameObject& object) {
@@ -177,34 +183,62 @@ std::vector<std::string> Wrap(std::string_view text, int px, bool bold, int widt
     return lines;
 }
 
-// The smallest text a phone shows legibly: 24 view pixels, in canvas units (as the drawer).
+// The smallest text a phone shows legibly: 24 view pixels, in canvas units.
 constexpr float kLegiblePx = 36;
+// A chip's icon sits at its left end, this share of the chip's height; its text takes the rest.
 constexpr float kChipIconShare = 0.9f;
+// A ribbon is this much taller than its text, and its notches cut this share of the ribbon's
+// height into each end.
 constexpr float kRibbonHeight = 1.15f;
 constexpr float kRibbonNotchShare = 0.45f;
+// A locked price: the lock is this share of the font size, the padding around it and the ink
+// this share, the plate this share high.
+constexpr float kLockShare = 1.05f;
+constexpr float kLockPadShare = 0.3f;
+constexpr float kLockPlateShare = 1.35f;
+// The icon before a text's ink, as a share of the font size.
+constexpr float kIconBeforeShare = 1.1f;
 
-LaidOut LayOutText(const CameraView& view, const Text& text) {
+ViewRect Around(Vec2 centre, float width, float height) {
+    return {centre.x - width * 0.5f, centre.y - height * 0.5f, centre.x + width * 0.5f,
+            centre.y + height * 0.5f};
+}
+
+LaidOut LayOutText(const CameraView& view, const Text& text, const ViewRect& free) {
     Box quad = ElementBox(view, text.Owner(), text.size);
     LaidOut out;
-    out.rect = quad.Rect();
+    TextPlace place;
     const bool bold = text.fontSize >= 30;
     if (text.look.keepInView && !text.text.empty() && text.size.y > 0) {
+        // What the text covers: its box, or its ink and the icon before it if they are wider.
         int px = static_cast<int>(std::lround(text.fontSize * quad.height / text.size.y));
-        float icon =
-            text.look.decoration.style == DecorationStyle::IconBefore ? static_cast<float>(px) * 1.21f : 0.0f;
+        float icon = text.look.decoration.style == DecorationStyle::IconBefore
+                         ? static_cast<float>(px) * kIconBeforeShare * kIconBeforeShare
+                         : 0.0f;
         float half = std::max(quad.width * 0.5f, textmetrics::LineWidth(text.text, px, bold) * 0.5f + icon);
         auto within = [](float c, float extent, float low, float high) {
             if (high - low < 2 * extent) return (low + high) * 0.5f;
             return std::clamp(c, low + extent, high - extent);
         };
-        quad.centre.x = within(quad.centre.x, half, 0, kViewWidth);
-        quad.centre.y = within(quad.centre.y, quad.height * 0.5f, 0, kViewHeight);
+        quad.centre.x = within(quad.centre.x, half, free.left, free.right);
+        quad.centre.y = within(quad.centre.y, quad.height * 0.5f, free.top, free.bottom);
     }
-    if (text.text.empty() || text.size.y <= 0 || text.color.a <= 0.003f) return out;
+    out.rect = quad.Rect();
+    const DecorationParts parts = PlaceDecoration(text, quad.Rect());
+    place.back = parts.back;
+    place.icon = parts.icon;
+    place.box = quad.Rect();
+    const auto finish = [&out, &place] {
+        out.text = std::move(place);
+        return out;
+    };
+    if (text.text.empty() || text.size.y <= 0 || text.color.a <= 0.003f) return finish();
     const float pxPerUnit = quad.height / text.size.y;
     float minShrink = 0.55f;
     const Decoration& d = text.look.decoration;
-    if (d.style == DecorationStyle::Chip && !d.icon.empty()) {
+    const bool chipWithIcon = d.style == DecorationStyle::Chip && !d.icon.empty();
+    if (chipWithIcon) {
+        // Beside the icon, inside the chip's rounded right end; long numbers shrink to fit.
         const float left = quad.centre.x - quad.width * 0.5f + quad.height * kChipIconShare * 1.15f;
         const float right = quad.centre.x + quad.width * 0.5f - quad.height * 0.2f;
         if (right > left) {
@@ -213,80 +247,128 @@ LaidOut LayOutText(const CameraView& view, const Text& text) {
         }
         minShrink = 0.3f;
     } else if (d.style == DecorationStyle::Banner) {
+        // Between the ribbon's swallowtail notches.
         quad.width = std::max(1.0f, quad.width - 2 * kRibbonNotchShare * kRibbonHeight * quad.height);
     }
     if (text.look.locked) {
-        // As the drawer's lock plate: the ink moves right of the lock.
+        // A dark plate behind the ink with a lock at its left, within the text's box: a long price
+        // shrinks to the room the lock leaves, and the ink moves right of the lock.
         const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * pxPerUnit)));
-        const float lock = static_cast<float>(px) * 1.05f;
-        const float pad = static_cast<float>(px) * 0.3f;
+        const float lock = static_cast<float>(px) * kLockShare;
+        const float pad = static_cast<float>(px) * kLockPadShare;
         const float room = std::max(1.0f, quad.width - lock - 3 * pad);
         const float ink = std::min(room, textmetrics::LineWidth(text.text, px, bold));
-        const float left = quad.centre.x - (ink + lock + 3 * pad) * 0.5f + pad;
+        place.lockPlate = Around(quad.centre, ink + lock + 3 * pad, static_cast<float>(px) * kLockPlateShare);
+        const float left = place.lockPlate.left + pad;
+        place.lock = Around({left + lock * 0.5f, quad.centre.y}, lock, lock);
         quad.centre.x = left + lock + pad + ink * 0.5f;
         quad.width = ink + 2;
     }
     if (const Button* button = OwningButton(text.Owner())) {
         // Labels ride on the button's face, above its lip.
-        if (const auto* face = button->Owner().GetComponent<Image>();
-            face && SpriteKey(face->sprite) == "button") {
+        if (const auto* face = button->Owner().GetComponent<Image>(); face && face->look.raisedFace) {
             const float unitPx = kViewHeight / Canvas::kReferenceHeight;
-            float lip = std::min(12 * unitPx, ElementBox(view, button->Owner(), face->size).height * 0.1f);
+            const float lip =
+                std::min(12 * unitPx, ElementBox(view, button->Owner(), face->size).height * 0.1f);
             quad.centre.y -= lip * 0.5f;
+            place.pressDrop = lip;
         }
     }
-    int px = static_cast<int>(std::lround(text.fontSize * pxPerUnit));
-    if (px < 5) return out;
-    const int maxWidth = std::max(1, static_cast<int>(quad.width * 0.96f));
-    int wrap = 0;
-    if (text.text.find('\n') != std::string::npos) {
-        wrap = maxWidth;
-    } else {
-        int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
-        // As the drawer: a line never shrinks below 24 view pixels, chip numbers excepted.
-        if (!(d.style == DecorationStyle::Chip && !d.icon.empty()))
-            smallest =
-                std::max(smallest,
-                         std::min(px, static_cast<int>(kLegiblePx * kViewHeight / Canvas::kReferenceHeight)));
-        int fitted = textmetrics::FitSize(text.text, px, bold, maxWidth, smallest);
-        if (textmetrics::LineWidth(text.text, fitted, bold) > static_cast<float>(maxWidth) &&
-            quad.height >= 2.2f * static_cast<float>(px))
-            wrap = maxWidth;
-        else
-            px = fitted;
-    }
-    float w = 0, h = 0;
-    if (wrap > 0) {
-        std::vector<std::string> lines = Wrap(text.text, px, bold, wrap);
-        for (const std::string& line : lines) w = std::max(w, textmetrics::LineWidth(line, px, bold));
-        // The drawer's wrapped text of several lines is as wide as the wrap (SDL_ttf's way).
-        w = lines.size() > 1 ? static_cast<float>(wrap) : std::min(w, static_cast<float>(wrap));
-        h = textmetrics::LineHeight(px) * static_cast<float>(lines.size());
-    } else {
-        w = textmetrics::LineWidth(text.text, px, bold);
-        h = textmetrics::LineHeight(px);
-    }
+    place.box = quad.Rect();
+    const int px = static_cast<int>(std::lround(text.fontSize * pxPerUnit));
+    int smallest = std::max(6, static_cast<int>(static_cast<float>(px) * minShrink));
+    // A line never shrinks below what a phone shows legibly: it takes two lines instead when its
+    // box has room for them. Chip numbers may shrink further.
+    if (!chipWithIcon)
+        smallest = std::max(
+            smallest, std::min(px, static_cast<int>(kLegiblePx * kViewHeight / Canvas::kReferenceHeight)));
+    place.set = SetText(text.text, quad.width, quad.height, px, bold, smallest);
+    const float w = place.set.width, h = place.set.height;
     float x = quad.centre.x - w * 0.5f;
     if (text.alignment == TextAlignment::Left) x = quad.centre.x - quad.width * 0.5f;
     if (text.alignment == TextAlignment::Right) x = quad.centre.x + quad.width * 0.5f - w;
     x = std::round(x);
     const float y = std::round(quad.centre.y - h * 0.5f);
-    out.rect = {x, y, x + w, y + h};
-    out.fontSize = static_cast<float>(px);
+    if (!place.set.lines.empty()) {
+        out.rect = {x, y, x + w, y + h};
+        out.fontSize = static_cast<float>(place.set.px);
+    }
     out.shown = text.enabled && !Collapsed(text) && w > 0;
-    return out;
+    return finish();
 }
 
 }  // namespace
+
+DecorationParts PlaceDecoration(const UiElement& element, const ViewRect& box) {
+    DecorationParts parts;
+    const Decoration& d = element.look.decoration;
+    const float width = box.Width(), height = box.Height();
+    if (d.style == DecorationStyle::None || width < 2 || height < 2) return parts;
+    const Vec2 centre{(box.left + box.right) * 0.5f, (box.top + box.bottom) * 0.5f};
+    const auto* text = dynamic_cast<const Text*>(&element);
+    const bool empty = text && text->text.empty();
+    switch (d.style) {
+        case DecorationStyle::Chip:
+            parts.back = box;
+            if (!d.icon.empty()) {
+                const float s = height * kChipIconShare;
+                parts.icon = Around({box.left + s * 0.55f, centre.y}, s, s);
+            }
+            break;
+        case DecorationStyle::IconBefore:
+            if (text && !empty && text->size.y > 0 && !d.icon.empty()) {
+                const int px = static_cast<int>(std::lround(text->fontSize * height / text->size.y));
+                const float ink = textmetrics::LineWidth(text->text, px, text->fontSize >= 30);
+                const float s = static_cast<float>(px) * kIconBeforeShare;
+                parts.icon = Around({centre.x - ink * 0.5f - s * 0.6f, centre.y}, s, s);
+            }
+            break;
+        case DecorationStyle::Banner:
+            if (!empty) parts.back = Around(centre, width, height * kRibbonHeight);
+            break;
+        case DecorationStyle::Track:
+            parts.back = Around(centre, width + height * 0.6f, height * 1.6f);
+            break;
+        case DecorationStyle::IconOnFace:  // on a control's face: drawn with the face
+        case DecorationStyle::None:
+            break;
+    }
+    return parts;
+}
+
+TextSetting SetText(std::string_view text, float boxWidth, float boxHeight, int px, bool bold,
+                    int smallestPx) {
+    TextSetting set;
+    set.px = px;
+    set.bold = bold;
+    if (text.empty() || px < 5) return set;
+    const int maxWidth = std::max(1, static_cast<int>(boxWidth * 0.96f));
+    int wrap = 0;
+    if (text.find('\n') != std::string_view::npos) {
+        wrap = maxWidth;
+    } else {
+        const int fitted = textmetrics::FitSize(text, px, bold, maxWidth, smallestPx);
+        if (textmetrics::LineWidth(text, fitted, bold) > static_cast<float>(maxWidth) &&
+            boxHeight >= 2.2f * static_cast<float>(px))
+            wrap = maxWidth;
+        else
+            set.px = fitted;
+    }
+    set.lines = wrap > 0 ? Wrap(text, set.px, bold, wrap) : std::vector<std::string>{std::string(text)};
+    for (const std::string& line : set.lines)
+        set.width = std::max(set.width, textmetrics::LineWidth(line, set.px, bold));
+    set.height = textmetrics::LineHeight(set.px) * static_cast<float>(set.lines.size());
+    return set;
+}
 
 ViewRect BoxInView(const CameraView& view, const GameObject& object, Vec2 size) {
     return ElementBox(view, object, size).Rect();
 }
 
-std::optional<LaidOut> LayOut(const CameraView& view, const GameObject& object) {
+std::optional<LaidOut> LayOut(const CameraView& view, const GameObject& object, const ViewRect& free) {
     const bool live = object.ActiveInHierarchy() && !object.PendingDestroy();
     if (const auto* text = object.GetComponent<Text>()) {
-        LaidOut out = LayOutText(view, *text);
+        LaidOut out = LayOutText(view, *text, free);
         out.shown = out.shown && live;
         return out;
     }

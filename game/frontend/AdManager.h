@@ -36,6 +36,9 @@ public:
     static engine::Ref<AdManager> Instance;
 
     static constexpr const char* kTestDeviceId = "0123456789ABCDEF0123456789ABCDEF";
+    // What a watched rewarded video pays (the session gives it to the engine's ad network).
+    static constexpr const char* kRewardType = "coins";
+    static constexpr double kRewardAmount = 10.0;
 
     std::unique_ptr<engine::BannerAd> bannerView;
     std::unique_ptr<engine::InterstitialAd> interstitial;

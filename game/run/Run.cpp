@@ -9,6 +9,7 @@
 #include "engine/data/FloatChars.h"
 #include "engine/data/Format.h"
 #include "engine/data/Json.h"
+#include "engine/data/Words.h"
 #include "engine/data/Sha256.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveLoad.h"
@@ -80,38 +81,8 @@ const char* KindCode(RunEventKind kind) {
     return "b";
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-// Whole-word numbers only: "12x", "+3", "" and non-finite floats are refused.
-template <class T>
-std::optional<T> Number(std::string_view word) {
-    T value{};
-    const char* first = word.data();
-    const char* last = first + word.size();
-    std::from_chars_result read{};
-    if constexpr (std::is_same_v<T, float>)
-        read = engine::FloatFromChars(first, last, value);
-    else
-        read = std::from_chars(first, last, value);
-    if (read.ec != std::errc() || read.ptr != last || word.empty()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::int64_t> FrameNumber(std::string_view word) {
-    auto frame = Number<std::int64_t>(word);
+    auto frame = engine::WholeNumber<std::int64_t>(word);
     if (!frame || *frame < 0 || *frame > kMaxRunFrames) return std::nullopt;
     return frame;
 }
@@ -126,7 +97,7 @@ public:
             return Fail(RunReadError::TooLarge, "the run is larger than any run");
         std::vector<std::string_view> w = NextLine();
         if (w.size() != 2 || w[0] != kMagic) return Fail(RunReadError::NotARun, "it does not start as a run");
-        auto format = Number<int>(w[1]);
+        auto format = engine::WholeNumber<int>(w[1]);
         if (!format) return Fail(RunReadError::NotARun, "its format is no number");
         w = NextLine();
         // The version comes before anything else is read, so a run of another version says so
@@ -134,7 +105,7 @@ public:
         if (w.size() != 4 || w[0] != "game" || w[2] != "sim")
             return *format == kRunFormatVersion ? Damaged("expected 'game VERSION sim N'")
                                                 : Other(w.size() >= 2 && w[0] == "game" ? w[1] : "another");
-        auto simulation = Number<int>(w[3]);
+        auto simulation = engine::WholeNumber<int>(w[3]);
         run_.version = std::string(w[1]);
         if (*format != kRunFormatVersion || !simulation || *simulation != kRunSimulationRevision ||
             run_.version != RunGameVersion())
@@ -160,7 +131,7 @@ private:
         std::string_view line = text_.substr(at_, length);
         at_ = newline == std::string_view::npos ? text_.size() : newline + 1;
         lastLine_ = line;
-        return Words(line);
+        return engine::SplitWords(line, " ");  // a run is written with single spaces only
     }
 
     RunReadResult Fail(RunReadError error, std::string detail) {
@@ -198,8 +169,8 @@ private:
     }
     bool ParseRandom() {
         auto w = NextLine();
-        auto seed = w.size() == 3 && w[0] == "random" ? Number<std::uint64_t>(w[1]) : std::nullopt;
-        auto draws = w.size() == 3 ? Number<std::uint64_t>(w[2]) : std::nullopt;
+        auto seed = w.size() == 3 && w[0] == "random" ? engine::WholeNumber<std::uint64_t>(w[1]) : std::nullopt;
+        auto draws = w.size() == 3 ? engine::WholeNumber<std::uint64_t>(w[2]) : std::nullopt;
         // Catching up on more draws than a long session takes would stall the watcher.
         if (!seed || !draws || *draws > (std::uint64_t{1} << 32)) return Bad("expected 'random SEED DRAWS'");
         run_.seed = *seed;
@@ -209,10 +180,10 @@ private:
     bool ParseClock() {
         auto w = NextLine();
         if (w.size() != 5 || w[0] != "clock") return Bad("expected 'clock GAME REAL REMAINDER PHASE'");
-        auto game = Number<std::int64_t>(w[1]);
-        auto real = Number<std::int64_t>(w[2]);
-        auto remainder = Number<std::int64_t>(w[3]);
-        auto phase = Number<int>(w[4]);
+        auto game = engine::WholeNumber<std::int64_t>(w[1]);
+        auto real = engine::WholeNumber<std::int64_t>(w[2]);
+        auto remainder = engine::WholeNumber<std::int64_t>(w[3]);
+        auto phase = engine::WholeNumber<int>(w[4]);
         constexpr std::int64_t kCenturyUs = std::int64_t{100} * 365 * 24 * 3600 * 1000000;
         if (!game || !real || !remainder || !phase || *game < 0 || *game > kCenturyUs || *real < 0 ||
             *real > kCenturyUs || *remainder < 0 || *remainder >= engine::Clock::kFixedStepUs || *phase < 0 ||
@@ -224,7 +195,7 @@ private:
     }
     bool ParseGravity() {
         auto w = NextLine();
-        auto y = w.size() == 2 && w[0] == "gravity" ? Number<float>(w[1]) : std::nullopt;
+        auto y = w.size() == 2 && w[0] == "gravity" ? engine::WholeNumber<float>(w[1]) : std::nullopt;
         if (!y || std::fabs(*y) > 1000.0f) return Bad("expected 'gravity Y'");
         run_.gravityY = *y;
         return true;
@@ -250,7 +221,7 @@ private:
         for (const IntField& f : kManagerInts) {
             const std::string_view word = w[i++];
             const std::string prefix = std::string(f.name) + "=";
-            auto value = word.starts_with(prefix) ? Number<int>(word.substr(prefix.size())) : std::nullopt;
+            auto value = word.starts_with(prefix) ? engine::WholeNumber<int>(word.substr(prefix.size())) : std::nullopt;
             if (!value || *value < -kMaxManagerInt || *value > kMaxManagerInt)
                 return Bad("expected '" + prefix + "N'");
             run_.manager.*f.field = *value;
@@ -278,9 +249,9 @@ private:
             w[5] != "coins" || w[7] != "energy")
             return Bad("expected 'end over|complete FRAME level N coins N energy N'");
         auto frame = FrameNumber(w[2]);
-        auto level = Number<int>(w[4]);
-        auto coins = Number<int>(w[6]);
-        auto energy = Number<int>(w[8]);
+        auto level = engine::WholeNumber<int>(w[4]);
+        auto coins = engine::WholeNumber<int>(w[6]);
+        auto energy = engine::WholeNumber<int>(w[8]);
         if (!frame || *frame < run_.startFrame || !level || *level < 1 || *level > SaveLimits::kMaxLevel ||
             !coins || !energy || *energy < SaveLimits::kMinEnergy)
             return Bad("the end's frame, level, coins or energy are out of range");
@@ -317,9 +288,9 @@ private:
             event.kind = code == "d"   ? RunEventKind::Down
                          : code == "m" ? RunEventKind::Move
                                        : RunEventKind::Up;
-            auto id = w.size() == 5 ? Number<int>(w[2]) : std::nullopt;
-            auto x = w.size() == 5 ? Number<float>(w[3]) : std::nullopt;
-            auto y = w.size() == 5 ? Number<float>(w[4]) : std::nullopt;
+            auto id = w.size() == 5 ? engine::WholeNumber<int>(w[2]) : std::nullopt;
+            auto x = w.size() == 5 ? engine::WholeNumber<float>(w[3]) : std::nullopt;
+            auto y = w.size() == 5 ? engine::WholeNumber<float>(w[4]) : std::nullopt;
             // Pointer ids are the host's (a browser's touch ids run high): any whole number.
             if (!id || !x || !y || std::fabs(*x) > kMaxRunWorldCoordinate || std::fabs(*y) > kMaxRunWorldCoordinate)
                 return Bad("expected 'FRAMES d|m|u ID X Y' in range");
@@ -335,7 +306,7 @@ private:
             return true;
         }
         if (code == "ab") {
-            auto banner = w.size() == 3 ? Number<std::uint64_t>(w[2]) : std::nullopt;
+            auto banner = w.size() == 3 ? engine::WholeNumber<std::uint64_t>(w[2]) : std::nullopt;
             if (!banner) return Bad("expected 'FRAMES ab N'");
             event.kind = RunEventKind::AdBanner;
             event.banner = *banner;

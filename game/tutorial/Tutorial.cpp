@@ -24,12 +24,13 @@ struct SignalRow {
 };
 
 // Rows 2 to 8 of the dispatch, in their order; the guide's own push-bar request comes first
-// and the finish signal last.
+// and the finish signal last. The tools' hand places are over the tutorial's tool row, which
+// keeps play's order (FREEZE, SLOW, NET, GUN from the left).
 constexpr SignalRow kRows[] = {
-    {&GameManager::FreezeTutorial, {2.41f, -4.47f, 100}, true},
-    {&GameManager::NetTutorial, {1.1f, -4.75f, 100}, false},
-    {&GameManager::DeaAccTutorial, {-0.55f, -4.75f, 100}, true},
-    {&GameManager::GunUse, {-1.95f, -4.75f, 100}, true},
+    {&GameManager::FreezeTutorial, {-2.03f, -4.75f, 100}, true},
+    {&GameManager::NetTutorial, {0.68f, -4.75f, 100}, false},
+    {&GameManager::DeaAccTutorial, {-0.68f, -4.75f, 100}, true},
+    {&GameManager::GunUse, {2.03f, -4.75f, 100}, true},
     {&GameManager::UseGun, {0.25f, -2.69f, 100}, false},
     {&GameManager::HookUse, {-2.2f, -4.4f, 100}, true},
     {&GameManager::BallSize, {0, 0, 100}, true},

@@ -163,7 +163,7 @@ TEST_P(EveryScreenTest, EveryControlFitsAThumbAndEveryTextIsLegible) {
     const engine::CameraView view = engine::DesignView(Engine());
     for (const auto& d : host_->Drawer().DrawnTexts()) {
         if (!Overlap(d.ink, View())) continue;
-        const auto laid = engine::LayOut(view, d.text->Owner());
+        const auto laid = engine::LayOut(view, d.text->Owner(), engine::FreeView(Engine()));
         ASSERT_TRUE(laid.has_value()) << d.content;
         EXPECT_GE(laid->fontSize, kLegiblePx) << d.text->Owner().name << " \"" << d.content << "\"";
     }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/host/StateDump.h"
 #include "engine/ui/Text.h"
 #include "game/field/BallWork.h"
 #include "game/state/SaveData.h"
@@ -65,6 +66,16 @@ TEST_P(PopupPlaceTest, CoinPopupIsDrawnInsideTheFreeView) {
     EXPECT_TRUE(Inside(drawn->ink, free)) << "ink " << Describe(drawn->ink) << " free " << Describe(free);
     ASSERT_GT(drawn->icon.w, 0);
     EXPECT_TRUE(Inside(drawn->icon, free)) << "icon " << Describe(drawn->icon) << " free " << Describe(free);
+    // The state dump puts it where it is drawn (kept clear of the banner there too).
+    const engine::Json dump = host::BuildStateDump(Engine());
+    const engine::Json* entry = nullptr;
+    for (const engine::Json& o : dump["objects"])
+        if (o["name"] == "CoinPopupText") entry = &o;
+    ASSERT_NE(entry, nullptr);
+    const engine::Json& rect = entry->at("rect");
+    EXPECT_NEAR(rect[0].get<float>(), drawn->ink.x, 3) << rect.dump() << " drawn " << Describe(drawn->ink);
+    EXPECT_NEAR(rect[1].get<float>(), drawn->ink.y, 3) << rect.dump() << " drawn " << Describe(drawn->ink);
+    EXPECT_NEAR(rect[3].get<float>(), drawn->ink.y + drawn->ink.h, 3) << rect.dump();
 }
 
 // A ball in the middle keeps its pop-up right above it: only what would leave the view moves.

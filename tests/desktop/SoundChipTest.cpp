@@ -12,7 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
+#include "engine/ui/ViewLayout.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/support/ParamName.h"
 
@@ -26,7 +28,16 @@ protected:
         host_->HandleEvent(events::Key(SDL_KEYUP, SDLK_m));
         Frames(1);
     }
-    const desktop::ScreenRect& Chip() { return host_->Drawer().SoundChip(); }
+    // The chip's plate as laid out (the test surface is the design view), empty while hidden.
+    desktop::ScreenRect Chip() {
+        engine::GameObject* chip = Engine().Objects().Find("SoundChip");
+        if (!chip) return {};
+        const std::optional<engine::LaidOut> laid =
+            engine::LayOut(engine::DesignView(Engine()), *chip, engine::FreeView(Engine()));
+        if (!laid || !laid->shown || !laid->text) return {};
+        const engine::ViewRect& r = laid->text->back;
+        return {r.left, r.top, r.Width(), r.Height()};
+    }
 
     // The on-screen rectangles of every shown control's images.
     std::vector<desktop::ScreenRect> Controls() {
@@ -61,7 +72,7 @@ TEST_P(SoundChipSceneTest, MutedChipCoversNoControlNorText) {
     // Nor any text or its icon (the menu's coin pill sat under it).
     for (const auto& d : host_->Drawer().DrawnTexts())
         for (const desktop::ScreenRect& r : {d.ink, d.icon}) {
-            if (r.w <= 0) continue;
+            if (r.w <= 0 || d.text->Owner().name == "SoundChip") continue;
             const bool overlap =
                 chip.x < r.x + r.w && r.x < chip.x + chip.w && chip.y < r.y + r.h && r.y < chip.y + chip.h;
             EXPECT_FALSE(overlap) << "\"" << d.content << "\" at " << r.x << "," << r.y;

@@ -1,7 +1,6 @@
 #include "game/field/Sounds.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "game/field/BgSoundScript.h"
 #include "tests/support/Must.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -44,9 +44,7 @@ Sounds& SoundsObject(engine::Engine& engine, const std::string& name) {
 class SoundsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookfall-sounds-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = testsupport::FreshTestFolder("sounds-");
         Sounds::instance = {};
         engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.string(), 1});
         auto& backend =

@@ -1,7 +1,6 @@
 #include "game/frontend/AdManager.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "tests/support/ParamName.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -38,12 +38,11 @@ const char kRewardedLine[] = "HandleRewardBasedVideoRewarded event received for 
 class AdManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookfall-admanager-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = testsupport::FreshTestFolder("admanager-");
         std::ofstream(folder_ / engine::AdSettings::kFileName)
             << R"({"appId": "app-h6", "bannerId": "banner-h6", "interstitialId": "inter-h6", "rewardedId": "video-h6"})";
-        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{folder_.string(), 1});
+        engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{
+            folder_.string(), 1, "hookfall", AdManager::kRewardType, AdManager::kRewardAmount});
         SaveData::Instance = SaveData();
         SaveLoad::Use(&engine_->Data(), &engine_->Logger());
         engine_->Scenes().Register(kAdScene, "Ads", [](engine::Engine& e) {

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -40,6 +42,8 @@ inline constexpr float kNetRestPx = 12;
 // A text the player reads or presses stands out from its plate at least this much (the contrast
 // of relative luminances, as the web's accessibility guidelines count it for body text).
 inline constexpr float kMinContrast = 4.5f;
+// A text lies inside what it is drawn on, this much of rounding aside.
+inline constexpr float kOnPlateSlackPx = 2;
 
 // One drawn object as the player sees it.
 struct Seen {
@@ -56,6 +60,9 @@ struct Seen {
     bool behind = false;  // under a later panel or veil: seen perhaps, but not reached
     bool hidden = false;  // out of sight: under an opaque panel, or parked outside the view
     bool ball = false;
+    // Texts: what each is drawn on (its chip or ribbon, its lock plate, its control, the panel it
+    // rides on), by name.
+    std::vector<std::pair<std::string, engine::ViewRect>> plates;
 };
 
 struct Finding {
@@ -83,7 +90,8 @@ inline bool IsBall(const engine::GameObject& object) {
 
 class Collector {
 public:
-    explicit Collector(engine::Engine& engine) : view_(engine::DesignView(engine)) {}
+    explicit Collector(engine::Engine& engine)
+        : view_(engine::DesignView(engine)), free_(engine::FreeView(engine)) {}
 
     void Tree(const engine::GameObject& object) {
         if (!object.ActiveSelf() || object.PendingDestroy()) return;
@@ -99,7 +107,7 @@ public:
 private:
     void Add(const engine::GameObject& object) {
         const bool control = object.GetComponent<engine::Button>() != nullptr;
-        std::optional<engine::LaidOut> laid = engine::LayOut(view_, object);
+        std::optional<engine::LaidOut> laid = engine::LayOut(view_, object, free_);
         Seen s;
         s.object = &object;
         s.name = object.name;
@@ -126,11 +134,32 @@ private:
             s.isText = true;
             s.text = text->text;
             s.fontSize = laid->fontSize;
+            if (laid->text) {
+                if (!laid->text->back.Empty()) s.plates.emplace_back("its decoration", laid->text->back);
+                if (!laid->text->lockPlate.Empty())
+                    s.plates.emplace_back("its lock plate", laid->text->lockPlate);
+            }
+            if (s.ownControl)
+                if (std::optional<engine::ViewRect> face = engine::ControlRect(view_, *s.ownControl))
+                    s.plates.emplace_back(s.ownControl->name, *face);
+            // The panel it rides on: its parent's picture, where the text's middle lies on it.
+            if (const engine::Transform* parent = object.transform().Parent(); parent && !s.ownControl) {
+                const engine::GameObject& owner = parent->Owner();
+                if (const auto* image = owner.GetComponent<engine::Image>(); image && image->enabled) {
+                    std::optional<engine::LaidOut> panel = engine::LayOut(view_, owner, free_);
+                    const float cx = (s.rect.left + s.rect.right) * 0.5f,
+                                cy = (s.rect.top + s.rect.bottom) * 0.5f;
+                    if (panel && panel->shown && cx > panel->rect.left && cx < panel->rect.right &&
+                        cy > panel->rect.top && cy < panel->rect.bottom)
+                        s.plates.emplace_back(owner.name, panel->rect);
+                }
+            }
         }
         seen_.push_back(std::move(s));
     }
 
     engine::CameraView view_;
+    engine::ViewRect free_;
     std::vector<Seen> seen_;
 };
 
@@ -235,6 +264,14 @@ inline std::vector<Finding> CheckScreen(const std::vector<Seen>& seen) {
             if (b.isControl && !a.behind && !b.behind && a.ownControl != b.object && clash(a.rect, b.rect))
                 add("text-over-control", a, &b, "overlaps the control");
         }
+    }
+    // A text lies inside what it is drawn on.
+    for (const Seen* s : visible) {
+        if (!s->isText || s->text.empty() || s->behind) continue;
+        for (const auto& [what, plate] : s->plates)
+            if (!s->rect.Inside(plate, kOnPlateSlackPx))
+                findings.push_back({"text-on-plate", s->name, what,
+                                    Named(*s) + " is not inside " + what + " " + plate.Describe()});
     }
     // One control per label (its first text that has words, the caption).
     std::map<std::string, const Seen*> byLabel;

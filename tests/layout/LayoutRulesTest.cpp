@@ -93,78 +93,154 @@ const Case kCases[] = {
          s.Text("Title", {0, 600, 0}, "TITLE");
          s.Control("Play", {0, 0, 0}, {400, 160}, "PLAY");
      },
-     {}, "", "", ""},
-    {"SmallControl", [](Screen& s) { s.Control("Tiny", {0, 0, 0}, {120, 120}, "GO"); }, {}, "control-size", "Tiny", ""},
-    {"ControlPartlyOutside", [](Screen& s) { s.Control("Edge", {500, 0, 0}, {300, 160}, "EDGE"); }, {},
-     "control-in-view", "Edge", ""},
-    {"ControlParkedOutsideIsNotSeen", [](Screen& s) { s.Control("Parked", {1200, 0, 0}, {100, 100}, "P"); }, {}, "", "",
+     {},
+     "",
+     "",
      ""},
-    {"SmallText", [](Screen& s) { s.Text("Fine", {0, 0, 0}, "5%", 30); }, {}, "text-size", "Fine", ""},
+    {"SmallControl",
+     [](Screen& s) {
+         s.Control("Tiny", {0, 0, 0}, {120, 120}, "GO");
+     },
+     {},
+     "control-size",
+     "Tiny",
+     ""},
+    {"ControlPartlyOutside",
+     [](Screen& s) {
+         s.Control("Edge", {500, 0, 0}, {300, 160}, "EDGE");
+     },
+     {},
+     "control-in-view",
+     "Edge",
+     ""},
+    {"ControlParkedOutsideIsNotSeen",
+     [](Screen& s) {
+         s.Control("Parked", {1200, 0, 0}, {100, 100}, "P");
+     },
+     {},
+     "",
+     "",
+     ""},
+    {"SmallText",
+     [](Screen& s) {
+         s.Text("Fine", {0, 0, 0}, "5%", 30);
+     },
+     {},
+     "text-size",
+     "Fine",
+     ""},
     {"TextsOverlap",
      [](Screen& s) {
          s.Text("Upper", {0, 0, 0}, "FIRST LINE");
          s.Text("Lower", {0, 30, 0}, "SECOND LINE");
      },
-     {}, "text-over-text", "Upper", "Lower"},
+     {},
+     "text-over-text",
+     "Upper",
+     "Lower"},
     {"TextOverAnotherControl",
      [](Screen& s) {
          s.Control("Play", {0, 0, 0}, {400, 160}, "");
          s.Text("Note", {0, 60, 0}, "A NOTE");
      },
-     {}, "text-over-control", "Note", "Play"},
+     {},
+     "text-over-control",
+     "Note",
+     "Play"},
     {"TwoControlsOneLabel",
      [](Screen& s) {
          s.Control("Left", {-250, 0, 0}, {400, 160}, "USE HOOK");
          s.Control("Right", {250, -400, 0}, {400, 160}, "USE HOOK");
      },
-     {}, "one-control-per-label", "Left", "Right"},
+     {},
+     "one-control-per-label",
+     "Left",
+     "Right"},
     {"NetUnderAControl",
      [](Screen& s) {
          s.Image("Net", {0, -600, 0}, {900, 50}, 1);
          s.Control("Push", {-300, -600, 0}, {300, 170}, "PUSH");
      },
-     {}, "net-covered", "Net", "Push"},
+     {},
+     "net-covered",
+     "Net",
+     "Push"},
     {"BallInTheNetUnderAControl",
      [](Screen& s) {
          s.Image("Net", {0, -600, 0}, {900, 50}, 1);
          s.Control("Hook", {300, -500, 0}, {300, 150}, "HOOK");
          s.Ball({1.72f, -2.75f, 100}, 0.47f);  // resting on the net's top, under HOOK
      },
-     {}, "net-ball-covered", "Ball", "Hook"},
+     {},
+     "net-ball-covered",
+     "Ball",
+     "Hook"},
+    {"CaptionRunsPastItsControl",
+     [](Screen& s) {
+         s.Control("Tool", {0, 0, 0}, {300, 160}, "EXTINGUISHERS");
+     },
+     {},
+     "text-on-plate",
+     "ToolLabel",
+     "Tool"},
+    {"TextRunsPastThePanelItRidesOn",
+     [](Screen& s) {
+         s.Text("Line", {0, 0, 0}, "A LONG LINE ON A SMALL CARD", 48,
+                &s.Image("Card", {0, 0, 0}, {400, 100}, 1));
+     },
+     {},
+     "text-on-plate",
+     "Line",
+     "Card"},
     {"OverlapHiddenByAnOpaquePanel",
      [](Screen& s) {
          s.Text("Upper", {0, 0, 0}, "FIRST LINE");
          s.Text("Lower", {0, 30, 0}, "SECOND LINE");
          s.Image("Panel", {0, 0, 0}, {1080, 1000}, 1);
      },
-     {}, "", "", ""},
+     {},
+     "",
+     "",
+     ""},
     {"TextSeenThroughADimVeil",
      [](Screen& s) {
          s.Text("Name", {0, 0, 0}, "HOOK NAME");
          testsupport::MustHave<engine::Image>(s.Control("Veil", {0, 0, 0}, {2160, 3840}, ""), "veil").color.a = 0.6f;
          s.Text("Loading", {0, 10, 0}, "LOADING...");
      },
-     {}, "text-over-text", "Name", "Loading"},
+     {},
+     "text-over-text",
+     "Name",
+     "Loading"},
     {"TextUnderAnOpaqueVeilIsOutOfSight",
      [](Screen& s) {
          s.Text("Name", {0, 0, 0}, "HOOK NAME");
          s.Control("Veil", {0, 0, 0}, {2160, 3840}, "");
          s.Text("Loading", {0, 10, 0}, "LOADING...");
      },
-     {}, "", "", ""},
+     {},
+     "",
+     "",
+     ""},
     {"ControlBehindAVeilIsNotJudged",
      [](Screen& s) {
          s.Control("Tiny", {0, 0, 0}, {120, 120}, "");
          testsupport::MustHave<engine::Image>(s.Control("Veil", {0, 0, 0}, {2160, 3840}, ""), "veil").color.a = 0.6f;
      },
-     {}, "", "", ""},
+     {},
+     "",
+     "",
+     ""},
     {"NoticeOverItsValue",
      [](Screen& s) {
          s.Text("Energy", {0, 150, 0}, "0/5");
          engine::GameObject& notice = s.Image("Notice", {0, 0, 0}, {900, 250}, 1);
          s.Text("NoticeText", {0, 0, 0}, "OUT OF ENERGY", 48, &notice);
      },
-     {{"Notice", {"Energy"}}}, "notice-over-value", "Notice", "Energy"},
+     {{"Notice", {"Energy"}}},
+     "notice-over-value",
+     "Notice",
+     "Energy"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {

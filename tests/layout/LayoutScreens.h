@@ -21,6 +21,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/ProgressPanel.h"
+#include "game/frontend/SoundSwitch.h"
 #include "game/run/Run.h"
 #include "game/run/RunLink.h"
 #include "game/run/RunService.h"
@@ -173,6 +174,13 @@ inline bool LoseUntouched(ScreenRun& run) {
     return run.Until(over, 180);
 }
 
+// The sound turned off (as the M key does), and a moment for the chip that says so.
+inline bool Muted(ScreenRun& run) {
+    game::SoundSwitch::Toggle(run.Engine());
+    run.Seconds(0.5);
+    return true;
+}
+
 inline bool LoseTheLevel(ScreenRun& run) {
     if (!StartLevel(run, 2.0)) return false;
     run.Manager().BallMissed = run.Save().Level + 1;  // one miss too many
@@ -242,6 +250,7 @@ inline const std::vector<Screen>& Screens() {
              [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
             {"MenuOutOfEnergy", "MainMenu", [](game::SaveData& save) { save.Energy = 0; },
              [](ScreenRun& run) { return run.Tap("PlayButton") && (run.Seconds(0.5), true); }},
+            {"MenuMuted", "MainMenu", {}, detail::Muted},
             {"Shop", "PlayerSelection", {}, [](ScreenRun& run) { return run.Seconds(1), true; }},
             {"ShopLockedHook",
              "PlayerSelection",
@@ -259,6 +268,17 @@ inline const std::vector<Screen>& Screens() {
             {"PlayCountIn", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 0.4); }},
             {"PlayCountInGo", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 1.4); }},
             {"InPlay", "GamePlay", {}, [](ScreenRun& run) { return StartLevel(run, 3.0); }},
+            {"InPlayMuted",
+             "GamePlay",
+             {},
+             [](ScreenRun& run) { return StartLevel(run, 3.0) && detail::Muted(run); }},
+            {"InPlaySoundBackOn",
+             "GamePlay",
+             {},
+             [](ScreenRun& run) {
+                 return StartLevel(run, 2.0) && detail::Muted(run) &&
+                        (game::SoundSwitch::Toggle(run.Engine()), true) && (run.Seconds(0.5), true);
+             }},
             detail::Tool("PlayFreeze", "FreezeButton", 1.0),
             detail::Tool("PlaySlow", "DeaccelerateButton", 1.0),
             detail::Tool("PlayNet", "NetButton", 2.0),
@@ -304,11 +324,21 @@ inline const std::vector<Screen>& Screens() {
             {"PlayGameOver", "GamePlay", {}, detail::LoseTheLevel},
             {"PlayGameOverNoEnergy", "GamePlay", [](game::SaveData& save) { save.Energy = 1; },
              detail::LoseTheLevel},
-            {"PlayGameOverShared", "GamePlay", {},
-             [](ScreenRun& run) { return detail::LoseTheLevel(run) && run.Tap("ShareButton") && (run.Seconds(0.5), true); }},
-            {"WatchedRun", "GamePlay", {},
-             [](ScreenRun& run) { return detail::LoseUntouched(run) && run.WatchLastRun() && (run.Seconds(3), true); }},
-            {"WatchedRunEnded", "GamePlay", {},
+            {"PlayGameOverShared",
+             "GamePlay",
+             {},
+             [](ScreenRun& run) {
+                 return detail::LoseTheLevel(run) && run.Tap("ShareButton") && (run.Seconds(0.5), true);
+             }},
+            {"WatchedRun",
+             "GamePlay",
+             {},
+             [](ScreenRun& run) {
+                 return detail::LoseUntouched(run) && run.WatchLastRun() && (run.Seconds(3), true);
+             }},
+            {"WatchedRunEnded",
+             "GamePlay",
+             {},
              [](ScreenRun& run) {
                  return detail::LoseUntouched(run) && run.WatchLastRun() &&
                         run.Until([&run] { return run.Runs().WatchEnded(); }, 180) && (run.Seconds(1), true);

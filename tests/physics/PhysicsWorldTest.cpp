@@ -564,10 +564,10 @@ TEST(PhysicsCopies, DestroyingAnObjectRemovesItsBody) {
     PhysicsWorld& physics = engine.Service<PhysicsWorld>();
     GameObject& wall = Wall(engine, "wall", {0, 0}, {4, 0.2f});
     GameObject& ball = Ball(engine, "ball", {0, 3});
-    const int bodies = physics.NativeWorld().GetBodyCount();
+    const int bodies = physics.BodyCount();
     engine.Objects().Destroy(wall);
     Steps(engine, 1);
-    EXPECT_EQ(physics.NativeWorld().GetBodyCount(), bodies - 1);
+    EXPECT_EQ(physics.BodyCount(), bodies - 1);
     Steps(engine, 60);
     EXPECT_LT(Pos(ball).y, -0.5f);
     EXPECT_TRUE(Contacts(ball).calls.empty());

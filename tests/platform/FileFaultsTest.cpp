@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::platform {
 namespace {
@@ -22,9 +22,7 @@ namespace {
 class FileFaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hookfall-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::FreshTestFolder("faults-").string();
         path_ = dir_ + "/SavedGame.json";
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -4,7 +4,6 @@
 #include "engine/platform/FileSync.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::platform {
 namespace {
@@ -19,9 +19,7 @@ namespace {
 class FileSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hookfall-filesync-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::FreshTestFolder("filesync-").string();
         SetFileChangedHook([this](const std::string& path) {
             // What lasting storage would copy at this moment.
             seen_.push_back({path, ReadWholeFile(path, 1 << 20)});

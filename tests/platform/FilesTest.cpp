@@ -1,9 +1,9 @@
 #include "engine/platform/Files.h"
 #include "tests/support/ParamName.h"
 #include "tests/support/ReadFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +17,7 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hookfall-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { dir_ = testsupport::FreshTestFolder("files-").string(); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Read(const std::string& path) const { return testsupport::ReadFile(path); }
@@ -165,7 +161,7 @@ TEST_P(DefaultDataFolderTest, FollowsTheEnvironment) {
     // Without a usable variable, the account's home from the password database.
     const std::string expected =
         GetParam().folder ? GetParam().folder : PathJoin(AccountHome(), ".local/share/hookfall");
-    EXPECT_EQ(DefaultDataFolder(), expected);
+    EXPECT_EQ(DefaultDataFolder("hookfall"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

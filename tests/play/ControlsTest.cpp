@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/play/PlaySceneFixture.h"
 #include "tests/support/Must.h"
+#include "tests/support/ParamName.h"
 
 namespace playtest {
 namespace {
@@ -28,43 +29,55 @@ protected:
         engine::GameObject& head = testsupport::Must(arm.Child(0), "push head");
         return testsupport::Must(head.GetComponent<engine::BoxCollider>(), "push box");
     }
+
+public:
+    engine::Collider& HookCollider() { return HookSphere(); }
+    engine::Collider& PushCollider() { return PushBox(); }
 };
 
-TEST_F(ControlsTest, HoldingTheHookControlLowersTheArmedHookAndLettingGoRaisesIt) {
+// The hook and the push are held the same way: the control arms its piece's collider and sends
+// the piece to its target; letting go disarms it at once and brings the piece back.
+struct HoldCase {
+    const char* name;
+    const char* control;
+    engine::Collider& (ControlsTest::*collider)();
+    engine::ObjectRef game::Game_Controllers::*piece;
+    engine::ObjectRef game::Game_Controllers::*target;
+    engine::ObjectRef game::Game_Controllers::*rest;
+    engine::ObjectRef game::Game_Controllers::*highlight;
+    float highlightAtRest;  // the push highlight keeps a sliver
+};
+
+class ControlsHoldTest : public ControlsTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(ControlsHoldTest, HoldingTheControlSendsItsArmedPieceOutAndLettingGoBringsItBack) {
+    const HoldCase& c = GetParam();
     game::Game_Controllers& gc = *Controller();
-    EXPECT_FALSE(HookSphere().IsEnabled());
+    EXPECT_FALSE((this->*c.collider)().IsEnabled());
 
-    Hold("HookButton");
-    EXPECT_TRUE(HookSphere().IsEnabled());
+    Hold(c.control);
+    EXPECT_TRUE((this->*c.collider)().IsEnabled());
     RunSeconds(0.1);
-    EXPECT_EQ(LocalXY(gc.Hook), LocalXY(gc.HookTarget));
-    EXPECT_FLOAT_EQ(gc.hookBg->transform().localScale.x, 1.0f);
+    EXPECT_EQ(LocalXY(gc.*c.piece), LocalXY(gc.*c.target));
+    EXPECT_FLOAT_EQ((gc.*c.highlight)->transform().localScale.x, 1.0f);
 
-    Release("HookButton");
-    // Disarmed at once, before the hook is back up.
-    EXPECT_FALSE(HookSphere().IsEnabled());
+    Release(c.control);
+    // Disarmed at once, before the piece is back.
+    EXPECT_FALSE((this->*c.collider)().IsEnabled());
     RunSeconds(0.1);
-    EXPECT_EQ(LocalXY(gc.Hook), LocalXY(gc.HookOriginal));
-    EXPECT_FLOAT_EQ(gc.hookBg->transform().localScale.x, 0.0f);
+    EXPECT_EQ(LocalXY(gc.*c.piece), LocalXY(gc.*c.rest));
+    EXPECT_FLOAT_EQ((gc.*c.highlight)->transform().localScale.x, c.highlightAtRest);
 }
 
-TEST_F(ControlsTest, HoldingThePushControlShovesTheRodOutAndLettingGoPullsItBack) {
-    game::Game_Controllers& gc = *Controller();
-    EXPECT_FALSE(PushBox().IsEnabled());
-
-    Hold("PushButton");
-    EXPECT_TRUE(PushBox().IsEnabled());
-    RunSeconds(0.1);
-    EXPECT_EQ(LocalXY(gc.PushRod), LocalXY(gc.PushTarget));
-    EXPECT_FLOAT_EQ(gc.PushBg->transform().localScale.x, 1.0f);
-
-    Release("PushButton");
-    EXPECT_FALSE(PushBox().IsEnabled());
-    RunSeconds(0.1);
-    EXPECT_EQ(LocalXY(gc.PushRod), LocalXY(gc.PushOriginal));
-    // The push highlight keeps a sliver.
-    EXPECT_FLOAT_EQ(gc.PushBg->transform().localScale.x, 0.1f);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlsHoldTest,
+    ::testing::Values(HoldCase{"Hook", "HookButton", &ControlsTest::HookCollider,
+                               &game::Game_Controllers::Hook, &game::Game_Controllers::HookTarget,
+                               &game::Game_Controllers::HookOriginal, &game::Game_Controllers::hookBg, 0.0f},
+                      HoldCase{"Push", "PushButton", &ControlsTest::PushCollider,
+                               &game::Game_Controllers::PushRod, &game::Game_Controllers::PushTarget,
+                               &game::Game_Controllers::PushOriginal, &game::Game_Controllers::PushBg, 0.1f}),
+    testsupport::ByName{});
 
 struct SharedHoldCase {
     const char* control;

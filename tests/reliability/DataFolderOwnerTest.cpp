@@ -349,6 +349,38 @@ int MenuStart(const fs::path& folder, std::int64_t now, std::int64_t utcOffsetSe
     return game::SaveData::Instance.Energy;
 }
 
+// A new game's save in a fresh folder, with the preferences set writes beside it.
+void FreshGameIn(const fs::path& folder, const std::function<void(engine::Preferences&)>& set) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const engine::DataFolder data(folder.string());
+    engine::Log log;
+    engine::Preferences prefs(data, log);
+    set(prefs);
+    game::SaveLoad::Use(&data, &log);
+    game::SaveData::Instance = game::SaveData();
+    game::SaveLoad::SaveProgress();
+    game::SaveLoad::Use(nullptr, nullptr);
+}
+
+// The menu's start in a child killed at its killAt-th file step (a write, a sync, a rename or a
+// folder's sync): whether the kill came, and the energy the start showed when it did not.
+std::pair<bool, int> MenuStartKilledAt(const fs::path& folder, int killAt, std::int64_t now,
+                                       std::int64_t utcOffsetSeconds = 0) {
+    return InChild([&] {
+        int steps = 0;
+        const engine::platform::ScopedFileCallHook hook(
+            [&steps, killAt](const engine::platform::FileCallSite& site) {
+                using engine::platform::FileCall;
+                const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
+                                  site.call == FileCall::Rename || site.call == FileCall::FolderSync;
+                if (step && ++steps == killAt) ::raise(SIGKILL);
+                return 0;
+            });
+        return MenuStart(folder, now, utcOffsetSeconds);
+    });
+}
+
 // The refill killed at each write, sync, rename and folder sync of its start: the next start
 // at the same moment never grants the same refill again.
 TEST_F(DataFolderOwnerTest, AKillDuringARefillNeverGivesItTwice) {
@@ -357,32 +389,12 @@ TEST_F(DataFolderOwnerTest, AKillDuringARefillNeverGivesItTwice) {
     int kills = 0;
     int granted = 0;
     for (int killAt = 1; killAt <= 16; ++killAt) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        {
-            const engine::DataFolder data(folder_.string());
-            engine::Log log;
-            engine::Preferences prefs(data, log);
+        FreshGameIn(folder_, [&](engine::Preferences& prefs) {
             prefs.SetInt("LifTim", 0);
             prefs.SetInt(game::TimeManage::kRealTimeKey, 1);
             prefs.SetString("LastOpen", std::to_string(now - wait - 5 * engine::kTicksPerSecond));
-            game::SaveLoad::Use(&data, &log);
-            game::SaveData::Instance = game::SaveData();
-            game::SaveLoad::SaveProgress();
-            game::SaveLoad::Use(nullptr, nullptr);
-        }
-        const auto [killed, firstEnergy] = InChild([&] {
-            int steps = 0;
-            const engine::platform::ScopedFileCallHook hook(
-                [&steps, killAt](const engine::platform::FileCallSite& site) {
-                    using engine::platform::FileCall;
-                    const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
-                                      site.call == FileCall::Rename || site.call == FileCall::FolderSync;
-                    if (step && ++steps == killAt) ::raise(SIGKILL);
-                    return 0;
-                });
-            return MenuStart(folder_, now);
         });
+        const auto [killed, firstEnergy] = MenuStartKilledAt(folder_, killAt, now);
         kills += killed ? 1 : 0;
         if (!killed) {
             EXPECT_EQ(firstEnergy, 6) << "kill at step " << killAt << " came after the run";
@@ -409,31 +421,11 @@ TEST_F(DataFolderOwnerTest, AKillWhileTheAnchorMovesToUtcNeverMixesTheTwo) {
     const std::int64_t anchorLocal = anchorUtc + offset * engine::kTicksPerSecond;
     int kills = 0;
     for (int killAt = 1; killAt <= 12; ++killAt) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        {
-            const engine::DataFolder data(folder_.string());
-            engine::Log log;
-            engine::Preferences prefs(data, log);
+        FreshGameIn(folder_, [&](engine::Preferences& prefs) {
             prefs.SetInt("LifTim", 0);
             prefs.SetString("LastOpen", std::to_string(anchorLocal));
-            game::SaveLoad::Use(&data, &log);
-            game::SaveData::Instance = game::SaveData();
-            game::SaveLoad::SaveProgress();
-            game::SaveLoad::Use(nullptr, nullptr);
-        }
-        const auto [killed, firstEnergy] = InChild([&] {
-            int steps = 0;
-            const engine::platform::ScopedFileCallHook hook(
-                [&steps, killAt](const engine::platform::FileCallSite& site) {
-                    using engine::platform::FileCall;
-                    const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
-                                      site.call == FileCall::Rename || site.call == FileCall::FolderSync;
-                    if (step && ++steps == killAt) ::raise(SIGKILL);
-                    return 0;
-                });
-            return MenuStart(folder_, now, offset);
         });
+        const auto [killed, firstEnergy] = MenuStartKilledAt(folder_, killAt, now, offset);
         kills += killed ? 1 : 0;
         if (!killed) {
             EXPECT_EQ(firstEnergy, 5) << "kill at step " << killAt << " came after the run";

@@ -22,6 +22,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "tests/support/ReadFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ int Warnings(const engine::Log& log) {
 
 class IoFaultTest : public testing::TestWithParam<IoFault> {
 protected:
-    IoFaultTest()
-        : folder_(fs::temp_directory_path() / ("hookfall-io-" + std::string(GetParam().name) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                               "-" + std::to_string(getpid()))) {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    IoFaultTest() : folder_(testsupport::FreshTestFolder("io-")) {}
     ~IoFaultTest() override { fs::remove_all(folder_); }
 
     // Runs body with the fault in force (or the folder gone), then mends it.

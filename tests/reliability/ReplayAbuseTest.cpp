@@ -14,15 +14,14 @@
 #include <string>
 
 #include "tests/reliability/SaveJournal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ReplayAbuseTest, AMillionWildEventsEndCleanly) {
-    const fs::path folder = fs::temp_directory_path() / ("hookfall-replay-abuse-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = testsupport::FreshTestFolder("replay-abuse-");
     const fs::path replay = folder / "wild.txt";
     {
         std::ofstream out(replay);

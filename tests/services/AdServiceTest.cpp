@@ -1,7 +1,6 @@
 #include "engine/ads/AdService.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -19,9 +19,7 @@ constexpr std::int64_t kFrameUs = 16667;
 class AdServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookfall-adservice-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = testsupport::FreshTestFolder("adservice-");
         engine_ = std::make_unique<Engine>(EngineOptions{folder_.string(), 1});
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include "engine/ads/AdSettings.h"
 #include "tests/support/ParamName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,11 @@
 namespace engine {
 namespace {
 
+constexpr const char* kApp = "hookfall";
+
 class AdSettingsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookfall-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
+    void SetUp() override { path_ = testsupport::FreshTestFolder("ads-").string(); }
     void TearDown() override { std::filesystem::remove_all(path_); }
 
     void WriteFile(const std::string& text) {
@@ -25,7 +24,7 @@ protected:
     }
 
     AdSettings Load() {
-        return LoadAdSettings(DataFolder(path_), log_,
+        return LoadAdSettings(DataFolder(path_), log_, kApp,
                               [this](const std::string& name) -> std::optional<std::string> {
                                   const auto found = environment_.find(name);
                                   if (found == environment_.end()) return std::nullopt;
@@ -58,9 +57,9 @@ TEST_F(AdSettingsTest, WithoutFileOrVariablesTheTestIdentifiersApply) {
 
 TEST_F(AdSettingsTest, VariablesOverrideTheFileWhichOverridesTheDefaults) {
     WriteFile(R"({"appId": "file-app", "bannerId": "file-banner", "interstitialId": ""})");
-    environment_[AdSettings::kBannerIdVariable] = "env-banner";
-    environment_[AdSettings::kRewardedIdVariable] = "env-rewarded";
-    environment_[AdSettings::kAppIdVariable] = "";  // empty counts as not set
+    environment_[AdSettings::BannerIdVariable(kApp)] = "env-banner";
+    environment_[AdSettings::RewardedIdVariable(kApp)] = "env-rewarded";
+    environment_[AdSettings::AppIdVariable(kApp)] = "";  // empty counts as not set
 
     const AdSettings settings = Load();
     EXPECT_EQ(settings.appId, "file-app");
@@ -70,10 +69,25 @@ TEST_F(AdSettingsTest, VariablesOverrideTheFileWhichOverridesTheDefaults) {
     EXPECT_EQ(Warnings(), 0);
 }
 
+TEST_F(AdSettingsTest, TheVariablesAreNamedAfterTheApplication) {
+    EXPECT_EQ(AdSettings::AppIdVariable(kApp), "HOOKFALL_ADS_APP_ID");
+    EXPECT_EQ(AdSettings::RewardedIdVariable("Other"), "OTHER_ADS_REWARDED_ID");
+    environment_["HOOKFALL_ADS_BANNER_ID"] = "ours";
+    environment_["OTHER_ADS_BANNER_ID"] = "theirs";
+    EXPECT_EQ(Load().bannerId, "ours");
+    const AdSettings other = LoadAdSettings(DataFolder(path_), log_, "other",
+                                            [this](const std::string& name) -> std::optional<std::string> {
+                                                const auto found = environment_.find(name);
+                                                if (found == environment_.end()) return std::nullopt;
+                                                return found->second;
+                                            });
+    EXPECT_EQ(other.bannerId, "theirs");
+}
+
 TEST_F(AdSettingsTest, TheProcessEnvironmentIsReadByDefault) {
-    ::setenv(AdSettings::kInterstitialIdVariable, "process-interstitial", 1);
-    const AdSettings settings = LoadAdSettings(DataFolder(path_), log_);
-    ::unsetenv(AdSettings::kInterstitialIdVariable);
+    ::setenv(AdSettings::InterstitialIdVariable(kApp).c_str(), "process-interstitial", 1);
+    const AdSettings settings = LoadAdSettings(DataFolder(path_), log_, kApp);
+    ::unsetenv(AdSettings::InterstitialIdVariable(kApp).c_str());
     EXPECT_EQ(settings.interstitialId, "process-interstitial");
 }
 
@@ -94,7 +108,7 @@ class AdSettingsDamaged : public AdSettingsTest, public testing::WithParamInterf
 
 TEST_P(AdSettingsDamaged, FileIsIgnoredWithAWarningAndVariablesStillApply) {
     WriteFile(GetParam().content);
-    environment_[AdSettings::kAppIdVariable] = "env-app";
+    environment_[AdSettings::AppIdVariable(kApp)] = "env-app";
     const AdSettings settings = Load();
     AdSettings expected = AdSettings::TestIdentifiers();
     expected.appId = "env-app";

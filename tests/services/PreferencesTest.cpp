@@ -14,17 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileFaults.h"
 #include "tests/support/ParamName.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 class PreferencesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hookfall-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
+    void SetUp() override { path_ = testsupport::FreshTestFolder("prefs-").string(); }
     void TearDown() override { std::filesystem::remove_all(path_); }
 
     DataFolder Folder() const { return DataFolder(path_); }

@@ -248,12 +248,12 @@ TEST_F(TestAdProviderTest, RewardedVideoCountsDownThenRewardsThenCloses) {
     ASSERT_TRUE(overlay.has_value());
     EXPECT_TRUE(overlay->closeVisible);
     EXPECT_EQ(overlay->secondsUntilReward, 0.0);
-    EXPECT_EQ(log.Events(), (Events{"loaded", "opening", "started", "rewarded 10 coins"}));
+    EXPECT_EQ(log.Events(), (Events{"loaded", "opening", "started", "rewarded 10 reward"}));
 
     EXPECT_TRUE(provider_.TapClose());
     provider_.WaitUntilIdle();
     EXPECT_FALSE(provider_.Overlay().has_value());
-    EXPECT_EQ(log.Events(), (Events{"loaded", "opening", "started", "rewarded 10 coins", "closed"}));
+    EXPECT_EQ(log.Events(), (Events{"loaded", "opening", "started", "rewarded 10 reward", "closed"}));
     EXPECT_FALSE(provider_.TapClose());
 }
 

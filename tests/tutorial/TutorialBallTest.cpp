@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/ui/ViewLayout.h"
 #include "game/tutorial/BallTutorial.h"
 #include "game/tutorial/Gun_WorkTutorial.h"
 #include "tests/tutorial/TutorialSceneFixture.h"
@@ -35,6 +38,29 @@ protected:
         return false;
     }
 };
+
+// A ball comes back into the field at a spawn marker (one of which its first frame brought to
+// where it was made) and falls straight down from there: every marker in the title chip's column
+// is below the title row, so no fall crosses the chip.
+TEST_F(TutorialBallTest, BallsComeBackBelowTheTitleChip) {
+    const engine::CameraView view = engine::DesignView(Engine());
+    const engine::ViewRect free = engine::FreeView(Engine());
+    const std::optional<engine::LaidOut> title = engine::LayOut(view, Obj("TutorialTitle"), free);
+    ASSERT_TRUE(title && title->text);
+    const engine::ViewRect chip = title->text->back;
+    ASSERT_FALSE(chip.Empty());
+    const auto& markers = Comp<game::BallTutorial>(BallObject()).OriginalPosition;
+    ASSERT_FALSE(markers.empty());
+    for (const engine::ObjectRef& marker : markers) {
+        BallObject().transform().SetPosition(Of(marker).transform().Position());
+        const std::optional<engine::LaidOut> ball = engine::LayOut(view, BallObject(), free);
+        ASSERT_TRUE(ball);
+        const bool underTheChip = ball->rect.left < chip.right && chip.left < ball->rect.right;
+        if (!underTheChip) continue;
+        EXPECT_GE(ball->rect.top, chip.bottom)
+            << Of(marker).name << ": ball " << ball->rect.Describe() << ", title chip " << chip.Describe();
+    }
+}
 
 TEST_F(TutorialBallTest, ATapRaisesFinishEvenOnACatchableBallAndChangesNoCoins) {
     const int coins = game::SaveData::Instance.Coins;

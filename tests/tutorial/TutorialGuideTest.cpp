@@ -23,7 +23,7 @@ TEST_F(TutorialGuideTest, APushRequestThenTheFreezeSignalMoveTheHandInTurn) {
     EXPECT_FALSE(guide.Pushbar);
     EXPECT_TRUE(Interactable("FreezeBtn"));
     Frame();
-    EXPECT_EQ(HandLocal(), (engine::Vec3{2.41f, -4.47f, 100}));
+    EXPECT_EQ(HandLocal(), (engine::Vec3{-2.03f, -4.75f, 100}));
     EXPECT_EQ(Of(Tut().ball).transform().localPosition, Guide()->StartPlace(game::Tutorial::kBallStart));
     EXPECT_TRUE(Kinematic(Tut().ball));
 }
@@ -36,7 +36,7 @@ TEST_F(TutorialGuideTest, TwoSignalsOfOneFrameAreHandledInRowOrderAndTheLaterWin
     Frame();
     EXPECT_FALSE(Manager().NetTutorial);
     EXPECT_FALSE(Manager().DeaAccTutorial);
-    EXPECT_EQ(HandLocal(), (engine::Vec3{-0.55f, -4.75f, 100}));
+    EXPECT_EQ(HandLocal(), (engine::Vec3{-0.68f, -4.75f, 100}));
 }
 
 TEST_F(TutorialGuideTest, ATapOnABallHidesTheHandAndTheHintUntilTheNextSignal) {
@@ -95,7 +95,7 @@ TEST_F(TutorialGuideTest, AVisitStartsCleanWhateverTheLastOneOrThePlaySceneLeftR
     EXPECT_FALSE(manager.UseGun);
     EXPECT_FALSE(manager.net);
     EXPECT_TRUE(HandShown());
-    EXPECT_EQ(HandLocal(), (engine::Vec3{2.41f, -4.47f, 100}));
+    EXPECT_EQ(HandLocal(), (engine::Vec3{-2.03f, -4.75f, 100}));
     EXPECT_EQ(Object("balltext"), nullptr);
     EXPECT_EQ(Object("GunArea"), nullptr);
 }
@@ -120,7 +120,7 @@ TEST_F(TutorialGuideTest, ASecondVisitHasItsOwnGuideAndStartsAgainFromTheFreeze)
     EXPECT_EQ(Guide()->Freezebtn.Get(), &ButtonOf("FreezeBtn"));
     EXPECT_TRUE(Interactable("FreezeBtn"));
     EXPECT_FALSE(Interactable("NetBtn"));
-    EXPECT_EQ(HandLocal(), (engine::Vec3{2.41f, -4.47f, 100}));
+    EXPECT_EQ(HandLocal(), (engine::Vec3{-2.03f, -4.75f, 100}));
     Press("FreezeBtn");
     EXPECT_EQ(Banner(), "BALL FREEZING");
     RunSeconds(7.2);

@@ -10,10 +10,10 @@ namespace {
 
 using game::GameTutorial;
 
-constexpr engine::Vec3 kFreezeHand{2.41f, -4.47f, 100};
-constexpr engine::Vec3 kNetHand{1.1f, -4.75f, 100};
-constexpr engine::Vec3 kDeaccHand{-0.55f, -4.75f, 100};
-constexpr engine::Vec3 kGunHand{-1.95f, -4.75f, 100};
+constexpr engine::Vec3 kFreezeHand{-2.03f, -4.75f, 100};
+constexpr engine::Vec3 kNetHand{0.68f, -4.75f, 100};
+constexpr engine::Vec3 kDeaccHand{-0.68f, -4.75f, 100};
+constexpr engine::Vec3 kGunHand{2.03f, -4.75f, 100};
 constexpr engine::Vec3 kAimHand{0.25f, -2.69f, 100};
 constexpr engine::Vec3 kHookHand{-2.2f, -4.4f, 100};
 constexpr engine::Vec3 kBallSizeHand{0, 0, 100};
