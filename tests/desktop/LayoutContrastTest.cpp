@@ -17,9 +17,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace layouttest {
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.name;
-}
+void PrintTo(const Screen& screen, std::ostream* out);  // with the drawn layout's sweep
 }  // namespace layouttest
 
 namespace desktoptest {
