@@ -24,8 +24,8 @@ struct ServiceOrder {
 };
 
 // clang-format off
-// input phase: the wall clock's anchor first (what the frame's calls read), then sound, then ad
-// taps, then the pointers and keys
+// the frame's beginning (OnFrameBegin): the wall clock's anchor first (what the frame's calls
+// read), then sound, then ad taps; the input phase (OnInput), after the starts: pointers and keys
 template <> struct ServiceOrder<WallClockService>  { static constexpr int value = 10; };
 template <> struct ServiceOrder<AudioService>      { static constexpr int value = 20; };
 template <> struct ServiceOrder<AdService>         { static constexpr int value = 30; };  // also late frame
