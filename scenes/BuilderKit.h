@@ -29,8 +29,13 @@ inline constexpr float kBallBounce = 0.3f;
 inline constexpr float kGravityY = -5.0f;
 
 inline const engine::Color kPanelColor{0.05f, 0.07f, 0.15f, 0.85f};
-inline const engine::Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
-inline const engine::Color kToolColor{0.25f, 0.6f, 0.35f, 1};
+inline const engine::Color kButtonColor{0.13f, 0.36f, 0.72f, 1};
+// A tool's face is light and its ink dark, so a tool out of use (dimmed to a dark face with light
+// ink) differs in lightness, not in hue alone.
+inline const engine::Color kToolColor{0.3f, 0.68f, 0.4f, 1};
+inline const engine::Color kToolInk{0.02f, 0.09f, 0.04f, 1};
+// The ribbon of good news (a purchase, a repair): deep enough for white ink.
+inline const engine::Color kGoodNewsRibbon{0.07f, 0.4f, 0.2f, 0.94f};
 
 engine::GameObject& Node(engine::Engine& engine, std::string name, engine::GameObject* parent,
                          engine::Vec3 local);

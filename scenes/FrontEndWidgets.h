@@ -20,14 +20,14 @@ namespace scenes::frontend {
 inline const engine::Color kPanelColor{0.05f, 0.07f, 0.15f, 0.92f};
 inline const engine::Color kDimColor{0.0f, 0.0f, 0.0f, 0.6f};
 inline const engine::Color kDialogueColor{0.1f, 0.13f, 0.3f, 1};
-inline const engine::Color kButtonColor{0.18f, 0.45f, 0.85f, 1};
-inline const engine::Color kPlayColor{0.2f, 0.68f, 0.3f, 1};
+inline const engine::Color kButtonColor{0.13f, 0.36f, 0.72f, 1};
+inline const engine::Color kPlayColor{0.11f, 0.45f, 0.19f, 1};
 inline const engine::Color kQuietColor{0.3f, 0.32f, 0.42f, 1};
-inline const engine::Color kWarnColor{0.8f, 0.25f, 0.2f, 1};
+inline const engine::Color kWarnColor{0.7f, 0.18f, 0.15f, 1};
 inline const engine::Color kGold{1.0f, 0.85f, 0.3f, 1};
 
 // Play at no energy: the notice names every way back to play.
-inline constexpr const char* kOutOfEnergyNotice = "Out of energy! Wait, watch a video or buy a pack";
+inline constexpr const char* kOutOfEnergyNotice = "OUT OF ENERGY! WAIT, WATCH A VIDEO OR BUY A PACK";
 
 // Named nodes and images are made as in every other scene.
 using kit::AddImage;

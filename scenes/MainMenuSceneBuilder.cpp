@@ -104,9 +104,9 @@ GameObject& TutorialOffer(engine::Engine& engine, GameObject& canvas, MainMenu& 
     GameObject& dialogue = Backdrop(engine, "TutorialOfferDialogue", &canvas);
     GameObject& box = Node(engine, "TutorialOfferBox", &dialogue, {0, 0, 0});
     AddImage(box, {940, 720}, "panel", kDialogueColor, false);
-    Label(engine, "TutorialOfferTitle", &box, {0, 250, 0}, "New to Hookfall?", {820, 100}, 64, kGold);
+    Label(engine, "TutorialOfferTitle", &box, {0, 250, 0}, "NEW TO HOOKFALL?", {820, 100}, 64, kGold);
     Label(engine, "TutorialOfferText", &box, {0, 80, 0},
-          "The tutorial shows the hook, the push and every tool, one step at a time, in about a minute.",
+          "THE TUTORIAL SHOWS THE HOOK, THE PUSH AND EVERY TOOL, ONE STEP AT A TIME, IN ABOUT A MINUTE.",
           {820, 200}, 46);
     engine::Button& take = MakeButton(engine, "TutorialOfferTakeButton", &box, {-220, -210, 0}, {380, 170},
                                       "TUTORIAL", kPlayColor);
@@ -141,7 +141,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
     Label(engine, "Title", &canvas, {0, 722, 0}, "HOOKFALL", {900, 160}, 124, kGold);
     // The notices take the tagline's place, clear of the coins, the energy and PLAY they speak of.
     GameObject& tagline = Label(engine, "Tagline", &canvas, {0, 455, 0},
-                                "Catch the falling balls with your hook", {900, 80}, 44)
+                                "CATCH THE FALLING BALLS WITH YOUR HOOK", {900, 80}, 44)
                               .Owner();
 
     // Coins and level under the title (the banner ad takes the top of the screen).
@@ -229,9 +229,9 @@ void BuildMainMenuScene(engine::Engine& engine) {
     menu.EnergyPanel =
         &Notice(engine, "EnergyPanel", &canvas, noticeAt, noticeSize, kOutOfEnergyNotice, kWarnColor);
     timer.SorryImg =
-        &Notice(engine, "SorryNotice", &canvas, noticeAt, noticeSize, "Not enough coins", kWarnColor);
+        &Notice(engine, "SorryNotice", &canvas, noticeAt, noticeSize, "NOT ENOUGH COINS", kWarnColor);
     timer.CongratsImg =
-        &Notice(engine, "CongratsNotice", &canvas, noticeAt, noticeSize, "Energy added!", kPlayColor);
+        &Notice(engine, "CongratsNotice", &canvas, noticeAt, noticeSize, "ENERGY ADDED!", kPlayColor);
     auto& notices = Node(engine, "Notices", nullptr, {}).AddComponent<game::NoticeStack>();
     notices.notices = {menu.EnergyPanel, timer.SorryImg, timer.CongratsImg};
     notices.makeWay = {&tagline};
@@ -239,11 +239,11 @@ void BuildMainMenuScene(engine::Engine& engine) {
     // The dialogues, on top of everything.
     engine::Button* confirm = nullptr;
     engine::Button* cancel = nullptr;
-    menu.ExitDialogue = &Dialogue(engine, "ExitDialogue", canvas, "Quit Hookfall?", "ExitConfirmButton",
+    menu.ExitDialogue = &Dialogue(engine, "ExitDialogue", canvas, "QUIT HOOKFALL?", "ExitConfirmButton",
                                   "QUIT", "ExitCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.Exit(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CloseExitDialogue(); });
-    menu.ResetDialogue = &Dialogue(engine, "ResetDialogue", canvas, "Erase all progress?",
+    menu.ResetDialogue = &Dialogue(engine, "ResetDialogue", canvas, "ERASE ALL PROGRESS?",
                                    "ResetConfirmButton", "ERASE", "ResetCancelButton", &confirm, &cancel);
     Bind(*confirm, menu, [](MainMenu& m) { m.ResetSaveData(); });
     Bind(*cancel, menu, [](MainMenu& m) { m.CancelResetSaveData(); });

@@ -79,10 +79,19 @@ constexpr Vec2 kBannerSize{770, 110};
 constexpr Vec2 kShareSize{420, 132};
 constexpr Vec3 kLevelUpSharePlace{0, kPanelPlace.y - kPanelSize.y / 2 - kShareSize.y / 2 - 4, 0};
 constexpr Vec3 kGameOverSharePlace{0, kGameOverPlace.y - kGameOverSize.y / 2 - kShareSize.y / 2 - 2, 0};
-constexpr Vec3 kWatchedRunPlace{0, 888, 0};
+// Just under the heads-up row, at the field's top: the view's top edge is the ad banner's, which
+// would cover it.
+constexpr Vec3 kWatchedRunPlace{0, 470, 0};
+// MENU and II in the heads-up row's corners: 20 units (13 view px) clear of the view's side and of
+// the ad banner along the top (150 units), their labels well inside them.
+constexpr Vec2 kCornerControlSize{160, 132};
+constexpr Vec3 kCornerControlPlace{-540 + 20 + 80, 960 - 150 - 20 - 66, 0};
+// The label's box keeps 20 units from each side of the face.
+constexpr Vec2 kCornerLabelSize{kCornerControlSize.x - 40, 64};
 constexpr Vec2 kWatchedRunSize{1080, 144};
 // The tools' caption, percentage and price: the smallest text a phone shows legibly.
 constexpr float kToolFont = 36;
+constexpr Color kHookWarningInk{1, 0.35f, 0.2f, 1};
 
 // The heads-up row hides the view above this world y; a ball is in sight below it.
 constexpr float kFieldTopY = 2.84f;
@@ -410,7 +419,7 @@ CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
     AddImage(paused, {1080, 1920}, "", {0, 0, 0, 0.45f}, false);
     // The card that says the game is paused; RESUME and the speaker stand on it.
     GameObject& pauseCard = Node(engine, "PausePanel", &paused, kPauseCardPlace);
-    AddImage(pauseCard, kPauseCardSize, "panel", {0.05f, 0.07f, 0.15f, 0.96f}, false);
+    AddImage(pauseCard, kPauseCardSize, "panel", {0.05f, 0.07f, 0.15f, 1}, false);
     Label(engine, "PauseTitle", &pauseCard, {0, 235, 0}, "PAUSED", {540, 90}, 64);
     // Two lines on the card between the title and RESUME: one would run past the card's edges.
     Label(engine, "PauseHint", &pauseCard, {0, 140, 0}, "PICK A TOOL BELOW, OR RESUME", {560, 104}, 40);
@@ -418,6 +427,15 @@ CanvasParts BuildBarsAndHook(Engine& engine, Game_Controllers& gc) {
     parts.slowMotionShade = &slowMotionShade;
     parts.paused = &paused;
     return parts;
+}
+
+// A heads-up corner control (MENU, II) with its label inside a margin of the face.
+engine::Button& CornerControl(Engine& engine, const std::string& name, GameObject& canvas, Vec3 at,
+                              std::string caption) {
+    engine::Button& button = MakeButton(engine, name, &canvas, at, kCornerControlSize, std::move(caption));
+    if (GameObject* label = button.Owner().Child(0))
+        if (auto* text = label->GetComponent<engine::Text>()) text->size = kCornerLabelSize;
+    return button;
 }
 
 // ---- Heads-up row -------------------------------------------------------------------------
@@ -436,26 +454,28 @@ HeadsUpParts BuildHeadsUpRow(Engine& engine, GameObject& canvas, Game_Controller
     coinsText.look.decoration = ChipDecoration("coin");
     energyText.look.decoration = ChipDecoration("energy");
     // The back key (Escape) leaves for the menu, as the MENU control does.
-    auto& homeButton = MakeButton(engine, "HomeButton", &canvas, {-466, 740, 0}, {140, 132}, "MENU");
+    auto& homeButton = CornerControl(engine, "HomeButton", canvas, kCornerControlPlace, "MENU");
     homeButton.key = engine::Key::Back;
     Bind(homeButton.onClick, gc, &Game_Controllers::Menu);
     parts.homeButton = &homeButton.Owner();
     // The level's two bars, each named: the catches towards the target with the misses left
     // beside them (misses decide the loss), and the hook's health.
-    Label(engine, "ProgressCaption", &canvas, {-440, 640, 0}, "CATCH", {180, 56}, 36);
-    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {-70, 640, 0});
+    Label(engine, "ProgressCaption", &canvas, {-440, 632, 0}, "CATCH", {180, 56}, 36);
+    GameObject& sliderObject = Node(engine, "ProgressSlider", &canvas, {-70, 632, 0});
     auto& slider = sliderObject.AddComponent<engine::Slider>();
     slider.size = {500, 28};
     slider.fillColor = {0.3f, 0.9f, 0.4f, 1};
     slider.raycastTarget = false;
-    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {270, 640, 0}, "0/0", {150, 60}, 40);
+    engine::Text& ballShowText = Label(engine, "BallShowText", &canvas, {270, 632, 0}, "0/0", {150, 60}, 40);
     ballShowText.look.decoration = ChipDecoration();
-    engine::Text& missesLeftText = Label(engine, "MissesLeftText", &canvas, {445, 640, 0}, "", {170, 60}, 40);
+    engine::Text& missesLeftText = Label(engine, "MissesLeftText", &canvas, {445, 632, 0}, "", {170, 60}, 40);
     missesLeftText.look.decoration = ChipDecoration("heart");
-    Label(engine, "HealthCaption", &canvas, {-440, 580, 0}, "HOOK", {180, 56}, 36);
-    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {-70, 580, 0});
-    auto& healthBarImage = AddImage(healthBar, {500, 24}, "healthbar", {0.9f, 0.25f, 0.25f, 1}, false);
+    Label(engine, "HealthCaption", &canvas, {-440, 574, 0}, "HOOK", {180, 56}, 36);
+    GameObject& healthBar = Node(engine, "HealthBar", &canvas, {-70, 574, 0});
+    auto& healthBarImage = AddImage(healthBar, {500, 24}, "healthbar", {0.3f, 0.85f, 0.95f, 1}, false);
     healthBarImage.fillMethod = engine::FillMethod::Horizontal;
+    // Sound steel reads cool and full; it warms to amber and red as the hook wears.
+    healthBarImage.look.fillColors = {{0.92f, 0.22f, 0.2f, 1}, {1, 0.72f, 0.2f, 1}, {0.3f, 0.85f, 0.95f, 1}};
     healthBarImage.look.decoration = TrackDecoration({0.04f, 0.05f, 0.14f, 0.7f});
 
     parts.levelText = &levelText;
@@ -526,7 +546,8 @@ ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers&
         Bind(button.onClick, gc, tool.purchase);
         button.key = tool.key;
         Label(engine, std::string(tool.name) + "Caption", &button.Owner(), {0, 52, 0}, tool.caption,
-              {240, 50}, kToolFont);
+              {240, 50}, kToolFont)
+            .color = kToolInk;
         toolObjects.push_back(&button.Owner());
         gc.tools.push_back(&button.Owner());
     }
@@ -539,6 +560,11 @@ ControlParts BuildControls(Engine& engine, GameObject& canvas, Game_Controllers&
     gc.freezePercent = Label(engine, "freezePercent", toolObjects[0], {0, 4, 0}, "", {240, 46}, kToolFont);
     gc.deaccPercent = Label(engine, "deaccPercent", toolObjects[1], {0, 4, 0}, "", {240, 46}, kToolFont);
     gc.netPercent = Label(engine, "netPercent", toolObjects[2], {0, 4, 0}, "", {240, 46}, kToolFont);
+
+    for (engine::Text* label :
+         {gc.FreezeText.Get(), gc.DeaccelerationText.Get(), gc.NetCollectorText.Get(), gc.GunText.Get(),
+          gc.freezePercent.Get(), gc.deaccPercent.Get(), gc.netPercent.Get()})
+        if (label) label->color = kToolInk;
 
     GameObject& repairSlot = Node(engine, "RepairSlot", &canvas, {kRepairSlotX, 0, 0});
     auto& hookRepairBtn = MakeButton(engine, "HookRepairBtn", &repairSlot, {916, 480, 0}, {150, 140}, "");
@@ -565,7 +591,7 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
     BannerParts parts;
     GameObject& hookWarning = Node(engine, "HookWarning", &canvas, {0, 480, 0});
     auto& hookWarningText = AddText(hookWarning, "", kBannerSize, 40);
-    hookWarningText.color = {1, 0.35f, 0.2f, 1};
+    hookWarningText.color = kHookWarningInk;
     hookWarningText.look.decoration = BannerDecoration(Color::Hex(0x1a0508, 0.92f), 0.28f);
     hookWarning.SetActive(false);
     GameObject& warning = Node(engine, "Warning", &canvas, {0, 220, 0});
@@ -574,8 +600,7 @@ BannerParts BuildBanners(Engine& engine, GameObject& canvas) {
     warningText.look.decoration = BannerDecoration(Color::Hex(0x1a1005, 0.92f), 0.26f);
     warning.SetActive(false);
     GameObject& upgradePurchase = Node(engine, "UpgradePurchase", &canvas, {0, 350, 0});
-    AddText(upgradePurchase, "", kBannerSize, 40).look.decoration =
-        BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
+    AddText(upgradePurchase, "", kBannerSize, 40).look.decoration = BannerDecoration(kGoodNewsRibbon, 0);
     upgradePurchase.SetActive(false);
     parts.hookWarning = &hookWarning;
     parts.warning = &warning;
@@ -626,7 +651,8 @@ PanelParts BuildPanels(Engine& engine, GameObject& canvas, Game_Controllers& gc,
     unpauseBtn.key = engine::Key::Return;
     Bind(unpauseBtn.onClick, gc, &Game_Controllers::UnPauseOnTool);
     // Opens the tool pause: the field holds still while the player picks a tool.
-    auto& toolPauseBtn = MakeButton(engine, "ToolPauseButton", &canvas, {466, 740, 0}, {140, 132}, "II");
+    auto& toolPauseBtn = CornerControl(engine, "ToolPauseButton", canvas,
+                                       {-kCornerControlPlace.x, kCornerControlPlace.y, 0}, "II");
     Bind(toolPauseBtn.onClick, gc, &Game_Controllers::PauseOnTool);
     toolPauseBtn.key = engine::Key::P;
     gc.playOnlyControls = {&toolPauseBtn.Owner(), controls.hookRepairBtn, controls.extinguisher};
@@ -785,6 +811,8 @@ void WireController(Game_Controllers& gc, const FieldParts& field, const HazardO
     gc.ExtinguisherCoins = *controls.extinguisherCoins;
     gc.HookRepairText = *controls.hookRepairText;
     gc.HookWarning = banners.hookWarning;
+    gc.HookWarningTone = {kHookWarningInk, BannerDecoration(Color::Hex(0x1a0508, 0.92f), 0.28f)};
+    gc.HookRepairedTone = {Color::White(), BannerDecoration(kGoodNewsRibbon, 0)};
     gc.Particle = field.particle;
     gc.EnergyTxt = *headsUp.energyText;
     gc.BallShowTxt = *headsUp.ballShowText;

@@ -101,6 +101,7 @@ engine::Ref<engine::Button> GuideControl(Engine& engine, GameObject& canvas, con
     if (engine::GameObject* label = button.Owner().Child(0))
         if (auto* text = label->GetComponent<engine::Text>()) {
             text->fontSize = kCaptionFont;
+            text->color = kToolInk;
             label->transform().localPosition = {guide.label.x, guide.label.y, 0};
             text->size = {guide.size.x - 2 * std::abs(guide.label.x), guide.size.y};
         }
@@ -282,7 +283,7 @@ TutorialControls BuildTutorialControls(Engine& engine, GameObject& canvas, GameT
 TutorialTexts BuildTutorialTexts(Engine& engine, GameObject& canvas) {
     TutorialTexts texts;
     GameObject& purchased = Node(engine, "purchased", &canvas, {0, 480, 0});
-    AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(Color::Hex(0x1f8f4e, 0.92f), 0);
+    AddText(purchased, "", {900, 90}, 56).look.decoration = BannerDecoration(kGoodNewsRibbon, 0);
     purchased.SetActive(false);
     texts.purchased = &purchased;
     // The dialogues slide in to where the guide's steps say, on a layer lifted so that they

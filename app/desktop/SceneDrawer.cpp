@@ -445,7 +445,7 @@ ScreenRect SceneDrawer::DrawLines(const engine::TextSetting& set, float scale, c
             else
                 SDL_RenderCopyExF(renderer_, t->texture, nullptr, &r, angle, &centre, SDL_FLIP_NONE);
         };
-        if (shadow) {
+        if (shadow && !inkless_) {
             const float off = std::max(1.0f, std::round(static_cast<float>(px) * 0.07f));
             SDL_SetTextureColorMod(t->texture, 10, 10, 30);
             SDL_SetTextureAlphaMod(t->texture,
@@ -454,7 +454,7 @@ ScreenRect SceneDrawer::DrawLines(const engine::TextSetting& set, float scale, c
         }
         SDL_SetTextureColorMod(t->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
         SDL_SetTextureAlphaMod(t->texture, Channel(colour.a));
-        copy(dst);
+        if (!inkless_) copy(dst);
         const ScreenRect r{dst.x, dst.y, dst.w, dst.h};
         if (!any) {
             drawn = r;
@@ -517,6 +517,7 @@ bool SceneDrawer::Draw(engine::Engine& engine, const DrawExtras& extras) {
 
 void SceneDrawer::DrawFrame(engine::Engine& engine, const DrawExtras& extras) {
     engine_ = &engine;
+    inkless_ = extras.inkless;
     if (!collecting_) ++frame_;
     bakedThisFrame_ = 0;
     drawnThings_ = 0;

@@ -41,6 +41,9 @@ namespace desktop {
 struct DrawExtras {
     std::vector<engine::Vec2> heldPointsWorld;  // pointers that are down: their controls look pressed
     bool paused = false;                        // the window lost focus: a veil over the game
+    // Everything but the ink of texts (their plates, chips and ribbons stay), each text still
+    // laid out and listed in DrawnTexts: what a text stands on, for measuring its contrast.
+    bool inkless = false;
 };
 
 class SceneDrawer {
@@ -78,6 +81,7 @@ public:
         std::string content;
         ScreenRect ink;
         ScreenRect icon;
+        Rgba colour;  // the ink as drawn (a disabled or locked text's own)
     };
     const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
 
@@ -166,6 +170,8 @@ private:
     void DrawAdScreen();
     void DrawTitleCard();
     void DrawPauseVeil(const DrawExtras& extras);
+    // The colour over the bands beside the field (a veil reaching on past it).
+    void FillBands(Rgba colour);
     void EvictUnused();
 
     // Per frame.
@@ -218,6 +224,7 @@ private:
         int variant;
     };
     bool collecting_ = false;
+    bool inkless_ = false;
     std::vector<BakeJob> queued_;
     std::unordered_set<std::string> queuedKeys_;
     int lastScene_ = -1;

@@ -20,11 +20,29 @@ void SceneDrawer::DrawTitleCard() {
     Quad title{{cx, cy + 130 * u}, 1000 * u, 200 * u};
     DrawTextIn("HOOKFALL", title, 170 * u, palette::kGold, TextAlign::Center);
     Quad tagline{{cx, cy + 260 * u}, 1000 * u, 80 * u};
-    DrawTextIn("catch them all", tagline, 50 * u, Rgba{0.85f, 0.9f, 1, 0.85f}, TextAlign::Center, false);
+    DrawTextIn("CATCH THEM ALL", tagline, 50 * u, Rgba{0.85f, 0.9f, 1, 0.85f}, TextAlign::Center, false);
     int dots = static_cast<int>(realTime_ * 3.0) % 4;
     for (int i = 0; i < 3; ++i)
         DrawSprite("circle", {{cx + static_cast<float>(i - 1) * 50 * u, cy + 420 * u}, 22 * u, 22 * u},
                    Rgba{1, 1, 1, i < dots ? 0.9f : 0.25f});
+}
+
+void SceneDrawer::FillBands(Rgba colour) {
+    if (collecting_ || colour.a <= 0.003f) return;
+    const float right = viewport_.x + viewport_.width, bottom = viewport_.y + viewport_.height;
+    const SDL_FRect bands[] = {{0, 0, output_.x, viewport_.y},
+                               {0, bottom, output_.x, output_.y - bottom},
+                               {0, viewport_.y, viewport_.x, viewport_.height},
+                               {right, viewport_.y, output_.x - right, viewport_.height}};
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Channel(colour.r), Channel(colour.g), Channel(colour.b),
+                           Channel(colour.a));
+    for (const SDL_FRect& band : bands)
+        if (band.w > 0.5f && band.h > 0.5f) SDL_RenderFillRectF(renderer_, &band);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
 
 void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
@@ -34,11 +52,12 @@ void SceneDrawer::DrawPauseVeil(const DrawExtras& extras) {
                            Channel(palette::kPauseVeil.b), Channel(palette::kPauseVeil.a));
     SDL_FRect all{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     if (!collecting_) SDL_RenderFillRectF(renderer_, &all);
+    FillBands(palette::kPauseVeil);
     Quad card{{all.x + all.w * 0.5f, all.y + all.h * 0.5f}, 620 * u, 260 * u};
-    DrawSprite("panel", card, Rgba{0.05f, 0.07f, 0.15f, 0.9f});
+    DrawSprite("panel", card, Rgba{0.05f, 0.07f, 0.15f, 0.98f});
     DrawTextIn("PAUSED", {{card.centre.x, card.centre.y - 30 * u}, card.width, 100 * u}, 76 * u,
                Rgba{1, 1, 1, 1}, TextAlign::Center);
-    DrawTextIn("back in the window to go on", {{card.centre.x, card.centre.y + 60 * u}, card.width, 60 * u},
+    DrawTextIn("BACK IN THE WINDOW TO GO ON", {{card.centre.x, card.centre.y + 60 * u}, card.width, 60 * u},
                34 * u, Rgba{0.8f, 0.85f, 1, 0.9f}, TextAlign::Center, false);
 }
 

@@ -70,6 +70,12 @@ inline bool CaptionsLockedPrice(const engine::GameObject& control) {
     return false;
 }
 
+// A button face dimmed because a caption's price is out of reach (see DrawImage).
+inline bool DimmedForLockedPrice(const engine::GameObject& control) {
+    const auto* face = control.GetComponent<engine::Image>();
+    return face && NormaliseSpriteId(face->sprite) == "button" && CaptionsLockedPrice(control);
+}
+
 inline const engine::Button* OwningButton(const engine::GameObject& object) {
     for (const engine::Transform* t = &object.transform(); t; t = t->Parent()) {
         if (const auto* button = t->Owner().GetComponent<engine::Button>()) return button;

@@ -37,14 +37,16 @@ void SceneDrawer::DrawImage(engine::Image& image) {
     Quad quad = ElementQuad(image.Owner(), image.size);
     DrawDecoration(image, engine::PlaceDecoration(image, RectOf(quad)), quad.angle);
     ButtonLook look = LookOf(image);
-    Rgba tint = ToRgba(image.color);
+    Rgba tint = ToRgba(image.look.FillColor(image.FillAmount(), image.color));
     std::string id = image.sprite.empty() ? std::string("solid") : image.sprite;
     bool isButton = NormaliseSpriteId(id) == "button";
     int variant = 0;
+    // A control out of use, or one whose price the coins do not cover, goes dark and grey: it
+    // differs from a live one in lightness, not in hue alone, and its captions turn light.
     if (look.disabled) {
-        tint = Darker(Desaturate(tint, 0.8f), 0.3f);
+        tint = Darker(Desaturate(tint, 0.8f), 0.82f);
     } else if (isButton && CaptionsLockedPrice(image.Owner())) {
-        tint = Darker(Desaturate(tint, 0.7f), 0.35f);
+        tint = Darker(Desaturate(tint, 0.7f), 0.7f);
     } else if (look.pressed) {
         if (isButton)
             variant = 1;
@@ -63,6 +65,14 @@ void SceneDrawer::DrawImage(engine::Image& image) {
         DrawSpritePart(id, body, tint, image.FillAmount(), static_cast<int>(image.fillMethod));
     else
         DrawSprite(id, body, tint, variant);
+    // A plain layer over the whole field (a dialogue's dim, the pause's veil, the loading
+    // screen) goes on over a tall or wide screen's bands, so nothing outside it stays bright.
+    if (NormaliseSpriteId(id) == "solid" && std::fabs(body.angle) < 0.01f &&
+        body.centre.x - body.width * 0.5f <= viewport_.x + 1 &&
+        body.centre.x + body.width * 0.5f >= viewport_.x + viewport_.width - 1 &&
+        body.centre.y - body.height * 0.5f <= viewport_.y + 1 &&
+        body.centre.y + body.height * 0.5f >= viewport_.y + viewport_.height - 1)
+        FillBands(tint);
     owner_ = nullptr;
     if (const engine::Decoration& d = image.look.decoration;
         d.style == engine::DecorationStyle::IconOnFace && !d.icon.empty()) {
@@ -109,7 +119,13 @@ void SceneDrawer::DrawText(engine::Text& text) {
     if (set.lines.empty()) return;
     ButtonLook look = LookOf(text);
     Rgba colour = ToRgba(text.color);
-    if (look.disabled) colour = Rgba{0.85f, 0.87f, 0.92f, colour.a * 0.6f};
+    // A control out of use, or one dimmed for a price out of reach, takes light ink on its dark face.
+    if (look.disabled) {
+        colour = Rgba{0.84f, 0.86f, 0.92f, colour.a};
+    } else if (const engine::Button* button = OwningButton(text.Owner());
+               button && !text.look.locked && DimmedForLockedPrice(button->Owner())) {
+        colour = Rgba{0.93f, 0.94f, 0.98f, colour.a};
+    }
     if (text.look.locked) {
         // A dark plate behind the ink with a lock at its left; the ink turns light, so the state
         // reads without colour.
@@ -131,7 +147,7 @@ void SceneDrawer::DrawText(engine::Text& text) {
     const ScreenRect inkRect{inkQuad.centre.x - inkQuad.width * 0.5f,
                              inkQuad.centre.y - inkQuad.height * 0.5f, inkQuad.width, inkQuad.height};
     ScreenRect drawn = DrawLines(set, k, inkRect, align, colour, true, angle, box.centre);
-    if (drawn.w > 0) drawnTexts_.push_back({&text, text.text, drawn, icon});
+    if (drawn.w > 0) drawnTexts_.push_back({&text, text.text, drawn, icon, colour});
 }
 
 void SceneDrawer::DrawSlider(engine::Slider& slider) {

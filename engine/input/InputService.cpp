@@ -361,7 +361,7 @@ void InputService::Press(int id, Vec2 world) {
     Pointer pointer;
     pointer.id = id;
     if (const auto* ui = engine_.FindService<UiService>(); ui) {
-        if (UiHit hit = ui->HitTest(world)) {
+        if (UiHit hit = ui->HitTest(world, watching_)) {
             if (hit.button->Receives()) pointer.button = Ref<Button>(hit.button);
             // A control already held by another pointer or key stays one hold: it was pressed
             // once and is let go once, by the last of them.
@@ -397,7 +397,7 @@ void InputService::Release(int id, Vec2 world, bool click) {
         // A click is a press and a release on the same control.
         if (const auto* ui = engine_.FindService<UiService>();
             click && ui && pointer.button.Get() == button) {
-            UiHit hit = ui->HitTest(world);
+            UiHit hit = ui->HitTest(world, watching_);
             if (hit.button == button && button->Receives()) button->onClick.Invoke();
         }
     }

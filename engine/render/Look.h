@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +129,10 @@ struct Look {
     // lock before it, and the control it captions dimmed, so the state never rests on colour
     // alone (red on a green control is unreadable to a red-green colour-blind player).
     bool locked = false;
+    // UI images with a fill: the colours from empty to full, evenly spaced, that the drawn colour
+    // follows as the fill changes (a health bar green when full and red near empty); empty: the
+    // image's own colour at every fill. The image's alpha stays its own.
+    std::vector<Color> fillColors;
     // UI images: a control's face raised on a lip (the scenes' raised button): the labels on it
     // ride above the lip, and sink onto it while the control is pressed.
     bool raisedFace = false;
@@ -140,6 +146,18 @@ struct Look {
         Look look;
         look.clock = LookClock::Real;
         return look;
+    }
+
+    // The colour at this fill (0 to 1) by fillColors, or `own` without them.
+    Color FillColor(float fill, Color own) const {
+        if (fillColors.empty()) return own;
+        const float at = std::clamp(fill, 0.0f, 1.0f) * static_cast<float>(fillColors.size() - 1);
+        const std::size_t i = std::min(static_cast<std::size_t>(at), fillColors.size() - 1);
+        const std::size_t j = std::min(i + 1, fillColors.size() - 1);
+        const float t = at - static_cast<float>(i);
+        const Color& a = fillColors[i];
+        const Color& b = fillColors[j];
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, own.a};
     }
 
     const LookAnimation* Find(AnimationKind kind) const {

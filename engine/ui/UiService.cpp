@@ -113,13 +113,16 @@ void UiService::ForEachElement(const std::function<void(UiElement&)>& visit) con
         if (Visible(canvas->Owner())) VisitTree(canvas->Owner(), visit);
 }
 
-UiHit UiService::HitTest(Vec2 worldPoint) const {
+UiHit UiService::HitTest(Vec2 worldPoint, bool passWatcherControls) const {
     std::vector<UiElement*> drawn;
     ForEachElement([&drawn](UiElement& element) { drawn.push_back(&element); });
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         UiElement* element = *it;
         if (!element->raycastTarget || !element->Contains(worldPoint)) continue;
-        if (Button* button = OwningButton(*element)) return {element, button};
+        if (Button* button = OwningButton(*element)) {
+            if (passWatcherControls && button->forWatcher) continue;
+            return {element, button};
+        }
     }
     return {};
 }

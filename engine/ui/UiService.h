@@ -39,7 +39,9 @@ public:
 
     // The topmost raycast target under the point that sits on a button or inside one.
     // Elements that belong to no button (labels, backgrounds) let the pointer through.
-    UiHit HitTest(Vec2 worldPoint) const;
+    // `passWatcherControls`: a watched run's own input goes through the watcher's controls
+    // (forWatcher): the player who made the run never saw them.
+    UiHit HitTest(Vec2 worldPoint, bool passWatcherControls = false) const;
 
     // The rule the tween service asks: an object without collider or rigid body whose
     // nearest UI element (on itself, else on the closest parent with one) is marked

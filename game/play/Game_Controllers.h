@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/render/Color.h"
+#include "engine/render/Look.h"
 #include "game/field/ParkingPlaces.h"
 
 namespace engine {
@@ -85,6 +86,14 @@ public:
     engine::Ref<engine::Text> ExtinguisherCoins;
     engine::Ref<engine::Text> HookRepairText;
     engine::ObjectRef HookWarning;
+    // The one banner says both a danger and the repair's success: each in its own ink and ribbon,
+    // so good news never wears the warning's colours.
+    struct BannerTone {
+        engine::Color ink = engine::Color::White();
+        engine::Decoration ribbon;
+    };
+    BannerTone HookWarningTone;
+    BannerTone HookRepairedTone;
     engine::ObjectRef Particle;
     engine::Ref<engine::Text> EnergyTxt;
     engine::Ref<engine::Text> BallShowTxt;
@@ -263,6 +272,8 @@ private:
     engine::Sequence HazardFall(WaveKind kind);
     engine::Sequence WindStart(bool right);
     engine::Sequence HookWarningDelay();
+    // Shows HookWarning with this text in this tone.
+    void ShowHookBanner(const std::string& line, const BannerTone& tone);
 
     // Every way of leaving the scene: settles the hook catches, ends the running tools and
     // clears what the attempt leaves behind (all of it for a retry or after a loss, only this

@@ -57,9 +57,7 @@ void Game_Controllers::HookRepair() {
     MoveLocal(GetEngine(), hook->HookRepairBtn, {kRepairButtonOutX, 0, 0}, engine::TweenAxis::X, 0.5f,
               "easeInElastic");
 
-    SetActive(HookWarning, true);
-    if (engine::GameObject* warning = HookWarning.Get())
-        if (auto* text = warning->GetComponent<engine::Text>()) text->text = "HOOK REPAIRED";
+    ShowHookBanner("HOOK REPAIRED", HookRepairedTone);
     StartSequence("HookWarningDelay");
 }
 

@@ -131,10 +131,7 @@ engine::Sequence Game_Controllers::TriggerSequence(std::string_view name) {
 
 engine::Sequence Game_Controllers::HazardFall(WaveKind kind) {
     std::size_t j = 0;
-    if (engine::GameObject* banner = HookWarning.Get()) {
-        banner->SetActive(true);
-        if (auto* text = banner->GetComponent<engine::Text>()) text->text = kind.warning;
-    }
+    ShowHookBanner(kind.warning, HookWarningTone);
     SetActive(this->*kind.templ, true);
     co_await engine::WaitSeconds(kind.firstWait);
 
@@ -158,6 +155,17 @@ engine::Sequence Game_Controllers::HazardFall(WaveKind kind) {
         co_await engine::WaitSeconds(kBetweenCopies);
     }
     StartSequence("HookWarningDelay");
+}
+
+void Game_Controllers::ShowHookBanner(const std::string& line, const BannerTone& tone) {
+    engine::GameObject* banner = HookWarning.Get();
+    if (!banner) return;
+    banner->SetActive(true);
+    if (auto* text = banner->GetComponent<engine::Text>()) {
+        text->text = line;
+        text->color = tone.ink;
+        text->look.decoration = tone.ribbon;
+    }
 }
 
 engine::Sequence Game_Controllers::HookWarningDelay() {

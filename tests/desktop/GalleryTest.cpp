@@ -12,6 +12,7 @@
 
 #include "app/desktop/Offscreen.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DrawnContrast.h"
 #include "tests/layout/LayoutRules.h"
 #include "tests/layout/LayoutScreens.h"
 #include "tests/support/TempFolder.h"
@@ -54,19 +55,26 @@ TEST(Gallery, DISABLED_DrawsEveryScreenStateAndOnePageOfThem) {
             std::vector<layouttest::Finding> findings = layouttest::CheckScreen(seen);
             for (layouttest::Finding& f : layouttest::CheckNotices(seen, layouttest::Notices()))
                 findings.push_back(std::move(f));
+            for (layouttest::Finding& f : layouttest::CheckContrast(seen, MeasureInk(run.Engine())))
+                findings.push_back(std::move(f));
             for (const layouttest::Finding& f : findings) notes += "<li>" + Escaped(f.rule + ": " + f.message) + "</li>";
-            figures += "<figure><a href=\"" + picture + "\"><img src=\"" + picture + "\" alt=\"" + screen.name +
-                       "\" width=\"240\" height=\"427\"></a><figcaption>" + screen.name + "</figcaption>" +
-                       (notes.empty() ? std::string() : "<ul>" + notes + "</ul>") + "</figure>\n";
+            figures += "<figure><a href=\"" + picture + "\"><img src=\"" + picture + "\" alt=\"" +
+                       screen.name + "\" width=\"240\" height=\"427\"></a><figcaption>" + screen.name +
+                       "</figcaption>" +
+                       (notes.empty() ? std::string("<p class=\"clean\">no findings</p>")
+                                      : "<ul>" + notes + "</ul>") +
+                       "</figure>\n";
         }
         std::filesystem::remove_all(folder);
     }
     std::ofstream page(out / "index.html", std::ios::trunc);
-    page << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Hookfall screens</title>\n"
+    page << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<title>Hookfall screens</title>\n"
             "<style>body{font-family:sans-serif;background:#1b1f2e;color:#eee;margin:16px}"
             "main{display:flex;flex-wrap:wrap;gap:16px}figure{margin:0;width:240px}"
             "img{border:1px solid #555;display:block}figcaption{margin:4px 0;font-weight:bold}"
-            "ul{margin:0;padding-left:16px;font-size:11px;color:#f9b}</style></head>\n"
+            "ul{margin:0;padding-left:16px;font-size:11px;color:#f9b}"
+            ".clean{margin:0;font-size:11px;color:#9e9}</style></head>\n"
             "<body><h1>Hookfall: every screen at 720 x 1280</h1>\n"
             "<p>Each picture opens at full size. Under it, what the layout sweep finds there.</p>\n<main>\n"
          << figures << "</main></body></html>\n";

@@ -206,8 +206,8 @@ TEST_F(PhoneScreensTest, MenuNoticesStandClearOfWhatTheySpeakOfAndNameEveryWayTo
     }
     const std::string out =
         testsupport::MustHave<engine::Text>(AnyObject("EnergyPanelText"), "notice text").text;
-    EXPECT_NE(out.find("video"), std::string::npos) << out;
-    EXPECT_NE(out.find("pack"), std::string::npos) << out;
+    EXPECT_NE(out.find("VIDEO"), std::string::npos) << out;
+    EXPECT_NE(out.find("PACK"), std::string::npos) << out;
 }
 
 TEST_F(PhoneScreensTest, TheNewestMenuNoticeShowsAtOnce) {

@@ -156,5 +156,51 @@ TEST_F(PlayLayoutTest, TheLargestCrackStaysOnTheHooksHead) {
     EXPECT_TRUE(Inside(drawn, headBox, 1)) << "crack " << Describe(drawn) << " head " << Describe(headBox);
 }
 
+// MENU and II keep a margin from the view's sides and from the ad banner along its top, and
+// their labels keep one inside their faces.
+TEST_F(PlayLayoutTest, TheCornerControlsKeepAMarginFromTheEdgeTheBannerAndTheirLabels) {
+    // The banner comes once its ad has loaded.
+    for (int i = 0; i < 600 && host_->Drawer().Ads().banners.empty(); i += 30) {
+        Frames(30);
+        Draw();
+    }
+    const auto& banners = host_->Drawer().Ads().banners;
+    ASSERT_FALSE(banners.empty()) << "play shows its banner";
+    const desktop::ScreenRect banner = banners.front().rect;
+    constexpr float kMargin = 8;  // view pixels
+    for (const char* name : {"HomeButton", "ToolPauseButton"}) {
+        SCOPED_TRACE(name);
+        const desktop::ScreenRect face = Panel(name);
+        EXPECT_GE(face.x, kMargin);
+        EXPECT_LE(face.x + face.w, desktop::kDefaultWidth - kMargin);
+        EXPECT_GE(face.y, banner.y + banner.h + kMargin)
+            << "face " << Describe(face) << " banner " << Describe(banner);
+        const auto* drawn = Drawn(*AnyObject(std::string(name) + "Label").GetComponent<engine::Text>());
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(Inside(drawn->ink, {face.x + kMargin, face.y, face.w - 2 * kMargin, face.h}))
+            << "ink " << Describe(drawn->ink) << " face " << Describe(face);
+    }
+}
+
+// The hook's health bar: cool and clear when full, red only as the hook nears breaking.
+TEST_F(PlayLayoutTest, TheHealthBarIsRedOnlyWhenTheHookIsNearlyBroken) {
+    auto* bar = AnyObject("HealthBar").GetComponent<engine::Image>();
+    ASSERT_NE(bar, nullptr);
+    const desktop::ScreenRect r = Panel("HealthBar");
+    const SDL_Point left{static_cast<int>(r.x + 6), static_cast<int>(r.y + r.h / 2)};
+    struct Fill {
+        float amount;
+        bool red;
+    };
+    for (const Fill fill : {Fill{1.0f, false}, Fill{0.6f, false}, Fill{0.1f, true}}) {
+        SCOPED_TRACE(fill.amount);
+        bar->SetFillAmount(fill.amount);
+        Draw();
+        const Uint32 p = Pixel(left);
+        EXPECT_EQ(Red(p) > Green(p) + 60 && Red(p) > Blue(p) + 60, fill.red)
+            << Red(p) << "," << Green(p) << "," << Blue(p);
+    }
+}
+
 }  // namespace
 }  // namespace desktoptest

@@ -403,6 +403,32 @@ TEST_F(SceneDrawingTest, TallScreenExtendsTheFieldIntoTheBands) {
     EXPECT_LT(distance(tall.Pixel(390, 2), tall.Pixel(390, top + 4)), 12);
 }
 
+// A layer that dims the whole field (the tool pause's veil here) dims a tall phone's bands with
+// it: no bright strip stays above or below a dimmed game.
+TEST_F(SceneDrawingTest, TallScreenDimsTheBandsWithTheField) {
+    Boot("GamePlay");
+    desktop::OffscreenTarget tall(780, 1688);
+    desktop::SceneDrawer drawer(tall.Renderer(), SharedAtlas());
+    auto brightness = [&tall](int x, int y) {
+        const Uint32 p = tall.Pixel(x, y);
+        return Red(p) + Green(p) + Blue(p);
+    };
+    drawer.Draw(Engine());
+    SDL_RenderFlush(tall.Renderer());
+    const int band = brightness(390, 1680), field = brightness(100, 1100);
+    engine::GameObject* veil = nullptr;
+    Engine().Objects().ForEachObject([&](engine::GameObject& o) {
+        if (o.name == "paused") veil = &o;
+    });
+    ASSERT_NE(veil, nullptr);
+    veil->SetActive(true);
+    Frames(1);
+    drawer.Draw(Engine());
+    SDL_RenderFlush(tall.Renderer());
+    EXPECT_LT(brightness(100, 1100), field * 3 / 4) << "the veil dims the field";
+    EXPECT_LT(brightness(390, 1680), band * 3 / 4) << "the veil leaves the band bright";
+}
+
 TEST_F(SceneDrawingTest, ScreenshotIsAPortraitPng) {
     Boot("GamePlay");
     std::string path = (folder_ / "shot.png").string();

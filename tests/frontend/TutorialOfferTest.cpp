@@ -67,7 +67,7 @@ TEST_P(TutorialOfferAnswerTest, EachAnswerLeadsOnAndIsKeptInThePreferencesNotThe
     Tap("PlayButton");
     ASSERT_TRUE(IsShown("TutorialOfferDialogue"));
     // The dialogue says what the tutorial shows.
-    EXPECT_NE(TextOf("TutorialOfferText").find("tutorial shows"), std::string::npos);
+    EXPECT_NE(TextOf("TutorialOfferText").find("TUTORIAL SHOWS"), std::string::npos);
     Tap(c.control);
     Frame();
     EXPECT_EQ(Engine().Scenes().CurrentName(), c.scene);

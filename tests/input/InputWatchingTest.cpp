@@ -81,5 +81,21 @@ TEST_F(InputWatchingTest, TheRunsOwnInputIsHandledAndObserved) {
     EXPECT_EQ(observed, 2);
 }
 
+// The watcher's banner may lie over one of the game's controls: the run's own taps go through it
+// to what the player who made the run pressed.
+TEST_F(InputWatchingTest, TheRunsOwnTapsPassThroughTheWatchersControls) {
+    skip->Owner().transform().localPosition = game->Owner().transform().localPosition;
+    engine.RunFrame(20000);
+    input->SetWatching(true);
+    input->QueueReplayed({PointerPhase::Down, 0, At(*game), true, input->ScreenSize()});
+    input->QueueReplayed({PointerPhase::Up, 0, At(*game), true, input->ScreenSize()});
+    engine.RunFrame(20000);
+    EXPECT_EQ(gameClicks, 1);
+    EXPECT_EQ(skipClicks, 0);
+    Tap(*skip);
+    EXPECT_EQ(skipClicks, 1) << "the watcher's own tap still reaches SKIP";
+    EXPECT_EQ(gameClicks, 1);
+}
+
 }  // namespace
 }  // namespace engine

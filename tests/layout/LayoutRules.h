@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ inline constexpr float kOpaqueAlpha = 0.95f;
 inline constexpr float kNetSliverShare = 0.1f;
 inline constexpr float kBallSliverShare = 0.25f;
 inline constexpr float kNetRestPx = 12;
+// A text the player reads or presses stands out from its plate at least this much (the contrast
+// of relative luminances, as the web's accessibility guidelines count it for body text).
+inline constexpr float kMinContrast = 4.5f;
 // A text lies inside what it is drawn on, this much of rounding aside.
 inline constexpr float kOnPlateSlackPx = 2;
 
@@ -330,6 +335,62 @@ inline std::vector<Finding> CheckNotices(const std::vector<Seen>& seen, const st
                 if (!v.hidden && v.name == value && v.rect.Overlaps(area))
                     findings.push_back({"notice-over-value", rule.notice, v.name,
                                         std::string(rule.notice) + " " + area.Describe() + " covers " + Named(v)});
+    }
+    return findings;
+}
+
+// ---- Contrast ------------------------------------------------------------------------------
+
+// An sRGB colour's relative luminance (channels 0 to 1).
+inline float RelativeLuminance(float r, float g, float b) {
+    auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+inline float ContrastRatio(float luminanceA, float luminanceB) {
+    const float hi = std::max(luminanceA, luminanceB), lo = std::min(luminanceA, luminanceB);
+    return (hi + 0.05f) / (lo + 0.05f);
+}
+
+// A text's ink as drawn and the plate under it (what the screen shows there without any ink),
+// both opaque sRGB; measured by whoever draws the screen.
+struct InkOnPlate {
+    const engine::GameObject* object = nullptr;
+    float ink[3] = {0, 0, 0};
+    float plate[3] = {0, 0, 0};
+    float Ratio() const {
+        return ContrastRatio(RelativeLuminance(ink[0], ink[1], ink[2]),
+                             RelativeLuminance(plate[0], plate[1], plate[2]));
+    }
+};
+
+inline std::string HexColour(const float (&c)[3]) {
+    static const char* digits = "0123456789abcdef";
+    std::string out = "#";
+    for (float v : c) {
+        const int byte = std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255);
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
+// Every text in sight and in reach (not behind a veil or panel) holds kMinContrast on its plate.
+inline std::vector<Finding> CheckContrast(const std::vector<Seen>& seen,
+                                          const std::vector<InkOnPlate>& samples) {
+    std::vector<Finding> findings;
+    for (const Seen& s : seen) {
+        if (!s.isText || s.hidden || s.behind || s.text.empty()) continue;
+        for (const InkOnPlate& sample : samples) {
+            if (sample.object != s.object) continue;
+            const float ratio = sample.Ratio();
+            if (ratio >= kMinContrast) continue;
+            char figure[16];
+            std::snprintf(figure, sizeof figure, "%.1f:1", static_cast<double>(ratio));
+            findings.push_back({"text-contrast", s.name, "",
+                                Named(s) + " holds " + figure + " (ink " + HexColour(sample.ink) + " on " +
+                                    HexColour(sample.plate) + ")"});
+        }
     }
     return findings;
 }

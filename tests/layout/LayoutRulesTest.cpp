@@ -272,5 +272,52 @@ TEST_P(LayoutRulesTest, FindsEachFaultAndNamesBothObjects) {
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutRulesTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// The contrast rule on measured samples: white on the old button blue fails, white on the
+// panel's navy holds, and a text behind a dimming veil is not judged.
+TEST(LayoutContrastRuleTest, FindsTextsUnderTheirContrastOnlyWhereThePlayerReadsThem) {
+    EXPECT_NEAR(ContrastRatio(RelativeLuminance(1, 1, 1), RelativeLuminance(0, 0, 0)), 21.0f, 0.01f);
+    EXPECT_NEAR(ContrastRatio(RelativeLuminance(1, 1, 1), RelativeLuminance(0x48 / 255.0f, 0x82 / 255.0f, 0xd7 / 255.0f)),
+                3.9f, 0.05f);
+
+    engine::Engine engine{engine::EngineOptions{"/tmp/hookfall-layout-contrast", 1}};
+    engine.Objects().Create("Main Camera").AddComponent<engine::Camera>();
+    engine::GameObject& canvas = engine::CreateCanvas(engine);
+    auto text = [&](const std::string& name, engine::Vec3 at) -> engine::GameObject& {
+        engine::GameObject& o = engine.Objects().Create(name, &canvas);
+        o.transform().localPosition = at;
+        auto& t = o.AddComponent<engine::Text>();
+        t.text = name;
+        t.fontSize = 48;
+        t.size = {600, 80};
+        return o;
+    };
+    engine::GameObject& pale = text("PALE", {0, 300, 0});
+    engine::GameObject& clear = text("CLEAR", {0, 0, 0});
+    auto sample = [](const engine::GameObject& o, float plateR, float plateG, float plateB) {
+        InkOnPlate s;
+        s.object = &o;
+        s.ink[0] = s.ink[1] = s.ink[2] = 1;
+        s.plate[0] = plateR;
+        s.plate[1] = plateG;
+        s.plate[2] = plateB;
+        return s;
+    };
+    const std::vector<InkOnPlate> samples = {sample(pale, 0x48 / 255.0f, 0x82 / 255.0f, 0xd7 / 255.0f),
+                                             sample(clear, 0.05f, 0.07f, 0.15f)};
+    std::vector<Finding> findings = CheckContrast(SeeScreen(engine), samples);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].rule, "text-contrast");
+    EXPECT_EQ(findings[0].first, "PALE");
+    EXPECT_NE(findings[0].message.find("3.9:1"), std::string::npos) << findings[0].message;
+
+    // Behind a dimming veil the text is seen through it, not read as a control's: not judged.
+    engine::GameObject& veil = engine.Objects().Create("Veil", &canvas);
+    auto& dim = veil.AddComponent<engine::Image>();
+    dim.size = {2160, 3840};
+    dim.color = {0, 0, 0, 0.6f};
+    veil.AddComponent<engine::Button>();
+    EXPECT_TRUE(CheckContrast(SeeScreen(engine), samples).empty());
+}
+
 }  // namespace
 }  // namespace layouttest

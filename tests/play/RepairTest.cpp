@@ -46,7 +46,13 @@ TEST_F(RepairTest, ARepairMendsTheHookAndTheFileKeepsItMended) {
     EXPECT_EQ(Hook().Crack->transform().localScale, (engine::Vec3{0, 0, 0}));
     EXPECT_TRUE(MustHave<engine::ParticleEmitter>(Hook().RepairParticle, "repair particles").IsPlaying());
     EXPECT_TRUE(gc.HookWarning->ActiveSelf());
-    EXPECT_EQ(MustHave<engine::Text>(gc.HookWarning, "hook warning text").text, "HOOK REPAIRED");
+    const engine::Text& banner = MustHave<engine::Text>(gc.HookWarning, "hook warning text");
+    EXPECT_EQ(banner.text, "HOOK REPAIRED");
+    // Good news in the good-news tone, not in the hazard warning's ink and ribbon.
+    EXPECT_EQ(banner.color, gc.HookRepairedTone.ink);
+    EXPECT_EQ(banner.look.decoration, gc.HookRepairedTone.ribbon);
+    EXPECT_NE(banner.color, gc.HookWarningTone.ink);
+    EXPECT_NE(banner.look.decoration.color, gc.HookWarningTone.ribbon.color);
     const SaveData stored = SavedRecord();
     EXPECT_EQ(stored.Coins, 70);
     EXPECT_EQ(stored.HookRepairCoins, 100);

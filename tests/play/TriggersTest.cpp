@@ -65,6 +65,8 @@ TEST_P(WaveTest, DropsItsHazardsAtItsDropPointsUnderItsBannerAndResetsItsCounter
         EXPECT_EQ(SavedRecord().*c.counter, 0);
         EXPECT_TRUE(Shown(gc.HookWarning));
         EXPECT_EQ(BannerText(gc), c.banner);
+        EXPECT_EQ(testsupport::MustHave<engine::Text>(gc.HookWarning, "HookWarning's Text").color,
+                  gc.HookWarningTone.ink);
         EXPECT_TRUE(Shown(gc.*c.templ));
         EXPECT_TRUE((gc.*c.pool).empty());
 
