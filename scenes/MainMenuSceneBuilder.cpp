@@ -207,20 +207,22 @@ void BuildMainMenuScene(engine::Engine& engine) {
         Bind(pack, timer, [amount](TimeManage& t) { t.EnergyPack(amount); });
     }
     // Reset only asks; its dialogue's ERASE (Y) does it.
-    engine::Button& reset =
-        MakeButton(engine, "ResetButton", &canvas, {-395, -872, 0}, {250, 140}, "RESET", kQuietColor, 44);
+    // The bottom row: RESET, the sound, PROGRESS and EXIT. A host that cannot quit (a page) shows
+    // no EXIT, and the row keeps to the middle without it.
+    const float rowShift = engine.Host().canQuit ? 0.0f : 140.0f;
+    engine::Button& reset = MakeButton(engine, "ResetButton", &canvas, {-395 + rowShift, -872, 0}, {250, 140},
+                                       "RESET", kQuietColor, 44);
     reset.key = engine::Key::R;
     Bind(reset, menu, [](MainMenu& m) { m.AskResetSaveData(); });
     engine::Button& exit =
         MakeButton(engine, "ExitButton", &canvas, {395, -872, 0}, {250, 140}, "EXIT", kQuietColor, 44);
     Bind(exit, menu, [](MainMenu& m) { m.ShowExitDialogue(); });
-    // A host that cannot quit (a page) shows no EXIT; the rest of the menu stays where it is.
     if (!engine.Host().canQuit) exit.Owner().SetActive(false);
     // Beside them, in a thumb's reach: the sound on or off (M in a window), and the progress
     // panel (P) that moves the progress to another device.
-    kit::SoundControl(engine, &canvas, {-185, -872, 0});
-    engine::Button& progressButton =
-        MakeButton(engine, "ProgressButton", &canvas, {80, -872, 0}, {320, 140}, "PROGRESS", kQuietColor, 44);
+    kit::SoundControl(engine, &canvas, {-185 + rowShift, -872, 0});
+    engine::Button& progressButton = MakeButton(engine, "ProgressButton", &canvas, {80 + rowShift, -872, 0},
+                                                {320, 140}, "PROGRESS", kQuietColor, 44);
     progressButton.key = engine::Key::P;
 
     // Notices in the tagline's place; the newest stands alone at once.

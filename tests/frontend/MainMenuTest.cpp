@@ -4,13 +4,16 @@
 
 #include "game/frontend/MainMenu.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/FileFaults.h"
+#include "engine/ui/Image.h"
 #include "game/frontend/SplashScreen.h"
 #include "tests/frontend/FrontEndFixture.h"
+#include "tests/support/Must.h"
 
 namespace frontendtest {
 namespace {
@@ -254,6 +257,29 @@ TEST_F(MainMenuTest, AHostThatCannotQuitShowsNoExitAndItsBackKeyLeavesWithoutAsk
     Frame();
     EXPECT_EQ(Engine().Scenes().CurrentName(), "MainMenu");
     EXPECT_FALSE(Engine().QuitRequested());
+}
+
+// The bottom row's controls (RESET, the sound, PROGRESS and, where the host can quit, EXIT) sit
+// in the middle of the view, with or without EXIT.
+TEST_F(MainMenuTest, TheBottomRowIsCentredWithOrWithoutExit) {
+    for (const bool canQuit : {true, false}) {
+        Launch();
+        Engine().Host().canQuit = canQuit;
+        Boot("MainMenu");
+        float left = 1e9f;
+        float right = -1e9f;
+        for (const char* name : {"ResetButton", "SoundButton", "ProgressButton", "ExitButton"}) {
+            const engine::GameObject* control = Shown(name);
+            if (!control || !control->ActiveInHierarchy()) continue;  // EXIT where the host cannot quit
+            const auto& face = testsupport::MustHave<engine::Image>(*control, name);
+            const float x = control->transform().localPosition.x;
+            left = std::min(left, x - face.size.x / 2);
+            right = std::max(right, x + face.size.x / 2);
+        }
+        EXPECT_GT(right - left, 700.0f) << "RESET, the sound and PROGRESS at least";
+        EXPECT_NEAR(left + right, 0.0f, 1.0f) << (canQuit ? "with EXIT" : "without EXIT");
+        Engine().Shutdown();
+    }
 }
 
 // The page lets the browser's own back act where the game's back would leave: on the main

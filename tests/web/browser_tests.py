@@ -240,6 +240,10 @@ def test_a_phone_held_sideways_pauses_under_a_turn_notice_and_resumes_upright(ga
         assert game.dump()["time"] == before, "game time ran under the turn notice"
         text = game.page.evaluate("document.getElementById('turn').innerText")
         assert "Turn your phone" in text, text
+        # Opaque: nothing of the game shows through the notice.
+        alpha = game.page.evaluate("(function(){var c = getComputedStyle(document.getElementById('turn'))"
+                                   ".backgroundColor.match(/[0-9.]+/g); return c.length > 3 ? Number(c[3]) : 1;})()")
+        assert alpha == 1, f"the turn notice lets {1 - alpha:.0%} of the game through"
     finally:
         game.page.send("Emulation.setDeviceMetricsOverride", **PHONE)
     game.page.wait_for("!document.getElementById('turn').classList.contains('shown')", what="the notice to go")
