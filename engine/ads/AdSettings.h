@@ -13,7 +13,8 @@ namespace engine {
 // The ad network's identifiers: the application's and one ad unit per kind of ad.
 // They come from here only. Sources, later ones winning member by member: the ad network's
 // public test identifiers, the settings file in the data folder, the environment variables
-// (named after the application: HOOKFALL_ADS_APP_ID and so on for "hookfall").
+// (named after the application: APP_ADS_APP_ID and so on, APP its name from EngineOptions::appName
+// in capitals).
 // An empty value counts as not given.
 //
 // Settings file (every member optional):

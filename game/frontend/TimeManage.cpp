@@ -28,18 +28,6 @@ constexpr std::uint64_t kTicksPerMs = 10000;
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseAnchor(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < kEarliestAnchorTicks || value > static_cast<std::uint64_t>(engine::kMaxTicks))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<engine::BootTime> ParseBootAnchor(const std::string& text) {
     const std::size_t space = text.find(' ');
     if (space == 0 || space == std::string::npos || space > 64) return std::nullopt;

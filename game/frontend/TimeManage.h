@@ -1,8 +1,11 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ObjectRef.h"
@@ -99,8 +102,19 @@ private:
 inline constexpr std::uint64_t kEarliestAnchorTicks = 630'822'816'000'000'000;
 
 // The stored anchor: a decimal tick count without sign or separators, from kEarliestAnchorTicks
-// to engine::kMaxTicks; nullopt for anything else (missing, empty, not a number, "1").
-std::optional<std::uint64_t> ParseAnchor(const std::string& text);
+// to engine::kMaxTicks; nullopt for anything else (missing, empty, not a number, "1"). Inline,
+// so that readers of progress files use the same rule without the timer's code.
+inline std::optional<std::uint64_t> ParseAnchor(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < kEarliestAnchorTicks || value > static_cast<std::uint64_t>(engine::kMaxTicks))
+        return std::nullopt;
+    return value;
+}
 
 // The stored boot-time reading, "BOOTID TICKS" (an id of printable characters without spaces,
 // ticks a decimal count from 0); nullopt for anything else.

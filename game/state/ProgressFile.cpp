@@ -42,20 +42,6 @@ std::vector<std::string> Canonical(std::vector<std::string> hooks) {
     return hooks;
 }
 
-// The energy timer's own rule for an anchor (ParseAnchor), kept here so the reader needs
-// nothing of the timer but its constants.
-std::optional<std::uint64_t> ReadAnchor(std::string_view text) {
-    if (text.empty() || text.size() > 20 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < kEarliestAnchorTicks || value > static_cast<std::uint64_t>(engine::kMaxTicks))
-        return std::nullopt;
-    return value;
-}
-
 ProgressRead Refuse(std::string error) {
     return ProgressRead{std::nullopt, std::move(error)};
 }
@@ -143,7 +129,7 @@ ProgressRead Read(std::string_view text) {
         progress.hooks.emplace_back(name);
     }
     if (i < lines.size() && lines[i].starts_with(kAnchorPrefix)) {
-        const std::optional<std::uint64_t> anchor = ReadAnchor(lines[i].substr(kAnchorPrefix.size()));
+        const std::optional<std::uint64_t> anchor = ParseAnchor(lines[i].substr(kAnchorPrefix.size()));
         if (!anchor) return Refuse("has an energy anchor that is not a real time");
         progress.anchor = anchor;
         ++i;
@@ -203,7 +189,7 @@ Progress FromPreferences(const SaveData& record, const engine::Preferences& pref
     progress.soundOff = preferences.GetInt(SoundSwitch::kSoundOffKey, 0) == 1;
     // An anchor of an older game's local time is left behind: the wait starts again there.
     if (preferences.GetInt(TimeManage::kRealTimeKey, 0) == 1)
-        progress.anchor = ReadAnchor(preferences.GetString(TimeManage::kAnchorKey, ""));
+        progress.anchor = ParseAnchor(preferences.GetString(TimeManage::kAnchorKey, ""));
     return progress;
 }
 

@@ -24,6 +24,7 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveLoad.h"
 #include "tests/reliability/SaveJournal.h"
+#include "tests/support/KillAtFileStep.h"
 
 namespace {
 
@@ -144,15 +145,7 @@ TEST(PreferencesKillTest, FileHoldsTheLastFinishedValueAfterEveryKill) {
         const pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
-            int steps = 0;
-            const engine::platform::ScopedFileCallHook hook(
-                [&steps, killAt](const engine::platform::FileCallSite& site) {
-                    using engine::platform::FileCall;
-                    const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
-                                      site.call == FileCall::Rename || site.call == FileCall::FolderSync;
-                    if (step && ++steps == killAt) raise(SIGKILL);
-                    return 0;
-                });
+            const engine::platform::ScopedFileCallHook hook(testsupport::KillAtFileStep(killAt));
             engine::Log log;
             engine::Preferences preferences(engine::DataFolder(folder.string()), log);
             for (int i = 0; i < 30; ++i) {

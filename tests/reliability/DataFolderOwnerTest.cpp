@@ -34,6 +34,7 @@
 #include "game/state/SaveLoad.h"
 #include "scenes/GameSession.h"
 #include "scenes/MainMenuSceneBuilder.h"
+#include "tests/support/KillAtFileStep.h"
 #include "tests/support/ReadFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -368,15 +369,7 @@ void FreshGameIn(const fs::path& folder, const std::function<void(engine::Prefer
 std::pair<bool, int> MenuStartKilledAt(const fs::path& folder, int killAt, std::int64_t now,
                                        std::int64_t utcOffsetSeconds = 0) {
     return InChild([&] {
-        int steps = 0;
-        const engine::platform::ScopedFileCallHook hook(
-            [&steps, killAt](const engine::platform::FileCallSite& site) {
-                using engine::platform::FileCall;
-                const bool step = site.call == FileCall::Write || site.call == FileCall::Sync ||
-                                  site.call == FileCall::Rename || site.call == FileCall::FolderSync;
-                if (step && ++steps == killAt) ::raise(SIGKILL);
-                return 0;
-            });
+        const engine::platform::ScopedFileCallHook hook(testsupport::KillAtFileStep(killAt));
         return MenuStart(folder, now, utcOffsetSeconds);
     });
 }
